@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumvane {
+
+// Paths are standardized before they are compared or stored, so one folder has one spelling.
+struct StandardPath {
+    // Expands a leading "~" or "~/" to home, drops "." parts, empty parts and the trailing "/",
+    // and resolves ".." against the part before it ("/.." stays "/"; a relative path keeps the
+    // ".." it cannot resolve). Symbolic links are not followed.
+    static std::string standardized(std::string_view path, std::string_view home);
+    // The same, with the home folder of this process.
+    static std::string standardized(std::string_view path);
+    // Whether path is folder itself or lies below it: equal, or folder followed by "/".
+    static bool isInside(std::string_view path, std::string_view folder);
+    // $HOME when set and not empty, else the password database's home folder, else "/".
+    static std::string homeFolder();
+};
+
+} // namespace lumvane
