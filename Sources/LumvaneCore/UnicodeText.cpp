@@ -1,5 +1,6 @@
 #include "LumvaneCore/UnicodeText.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -98,6 +99,13 @@ std::string_view UnicodeText::category(char32_t c) {
     case U_SURROGATE: return "Cs";
     default: return "Cn";
     }
+}
+
+bool UnicodeText::isControl(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+bool UnicodeText::containsControl(std::string_view text) {
+    const std::u32string points = Utf8::decode(text);
+    return std::any_of(points.begin(), points.end(), isControl);
 }
 
 std::string UnicodeText::trimmingWhiteSpace(std::string_view text) {

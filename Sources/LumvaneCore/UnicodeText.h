@@ -17,6 +17,10 @@ struct UnicodeText {
     static bool isWhiteSpaceOrNewline(char32_t c);
     // The two-letter general category: "Lu", "Cc", "Zs", ...
     static std::string_view category(char32_t c);
+    // The control characters (category "Cc": U+0000 to U+001F and U+007F to U+009F), which no
+    // text taken from a program's output may carry into a name or a record.
+    static bool isControl(char32_t c);
+    static bool containsControl(std::string_view text);
 
     static std::string trimmingWhiteSpace(std::string_view text);
 

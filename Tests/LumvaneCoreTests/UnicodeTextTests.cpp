@@ -17,6 +17,17 @@ TEST(UnicodeTextTests, WhiteSpaceAndCategories) {
     EXPECT_EQ(UnicodeText::trimmingWhiteSpace(" \n "), "");
 }
 
+TEST(UnicodeTextTests, ControlsAreExactlyTheCcCategory) {
+    for (char32_t c = 0; c < 0x3000; ++c) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        EXPECT_EQ(UnicodeText::isControl(c), UnicodeText::category(c) == "Cc");
+    }
+    EXPECT_TRUE(UnicodeText::containsControl("title\u0085"));
+    EXPECT_TRUE(UnicodeText::containsControl("a\x7F"));
+    EXPECT_FALSE(UnicodeText::containsControl("caf\u00E9 \u201D \u00A0"));
+    EXPECT_FALSE(UnicodeText::containsControl(""));
+}
+
 TEST(UnicodeTextTests, CountsAndCutsUserPerceivedCharacters) {
     const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
     const std::string text = "e\u0301" + family + "\U0001F1E9\U0001F1EA!";

@@ -1,0 +1,315 @@
+#include "LumvaneCore/TitleScanner.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "LumvaneCore/HashCombine.h"
+#include "LumvaneCore/UnicodeText.h"
+#include "LumvaneCore/Utf8.h"
+
+namespace lumvane {
+
+namespace {
+
+constexpr unsigned char bel = 0x07;
+constexpr unsigned char can = 0x18;
+constexpr unsigned char sub = 0x1A;
+constexpr unsigned char esc = 0x1B;
+// In UTF-8 the C1 controls U+0080 to U+009F are exactly C2 followed by 80 to 9F, and C2 is never
+// a continuation byte: whatever came before it, a C2 starts a new character. So the only decoding
+// state that decides how a byte is read is whether the byte before it was a C2.
+constexpr unsigned char c1Lead = 0xC2;
+constexpr unsigned char oscIntroducer = 0x9D;
+constexpr unsigned char csiIntroducer = 0x9B;
+constexpr unsigned char stringTerminator = 0x9C;
+
+bool isC1Second(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
+
+// Plain text is most of what programs write; eight bytes at a time it is skipped up to the next
+// byte that can start a sequence.
+const unsigned char* nextEscapeOrLead(const unsigned char* at, const unsigned char* end) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t escapes = word ^ (ones * esc);
+        const std::uint64_t leads = word ^ (ones * c1Lead);
+        // A zero byte in either word marks a match; the lowest marked byte is always a true one.
+        const std::uint64_t found = (((escapes - ones) & ~escapes) | ((leads - ones) & ~leads)) & highs;
+        if (found != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return at + std::countr_zero(found) / 8;
+            else
+                return at + std::countl_zero(found) / 8;
+        }
+        at += 8;
+    }
+    while (at != end && *at != esc && *at != c1Lead)
+        ++at;
+    return at;
+}
+
+// Runs of title text inside an operating-system command end at a control or at a C2.
+const unsigned char* nextOscSpecial(const unsigned char* at, const unsigned char* end) {
+    while (at != end && *at >= 0x20 && *at != c1Lead)
+        ++at;
+    return at;
+}
+
+} // namespace
+
+void TitleScanner::read(std::string_view bytes, const Owner& owner) {
+    const Byte* at = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* const end = at + bytes.size();
+    while (at != end) {
+        if (lead_) {
+            lead_ = false;
+            if (isC1Second(*at)) {
+                control(*at++, owner);
+                continue;
+            }
+            leadWasText();
+        }
+        switch (state_) {
+        case State::ground: at = ground(at, end, owner); break;
+        case State::escape: escape(*at++, owner); break;
+        case State::osc: at = osc(at, end, owner); break;
+        case State::csi: at = csi(at, end, owner); break;
+        }
+    }
+}
+
+std::optional<TitleScanner::Owner> TitleScanner::take(std::string_view title) {
+    if (queued_.empty())
+        return std::nullopt;
+    const Callback oldest = std::move(queued_.front());
+    queued_.pop_front();
+    const auto* exactly = std::get_if<Words::Exactly>(&oldest.words.value);
+    if (exactly && (exactly->text == title || UnicodeText::canonicallyEqual(exactly->text, title)))
+        return oldest.owner;
+    return std::nullopt;
+}
+
+const TitleScanner::Byte* TitleScanner::ground(const Byte* at, const Byte* end, const Owner& owner) {
+    at = nextEscapeOrLead(at, end);
+    if (at == end)
+        return end;
+    if (*at == esc)
+        escapeBy(owner);
+    else
+        lead_ = true;
+    return at + 1;
+}
+
+void TitleScanner::escape(Byte byte, const Owner& owner) {
+    switch (byte) {
+    case esc: escaper_ = owner; return;
+    case can:
+    case sub: state_ = State::ground; return;
+    case '[': beginCsi(); return;
+    case ']': beginOsc(escaper_); return;
+    case c1Lead: lead_ = true; return;
+    default:
+        // Controls and DEL inside an escape sequence are executed by the emulator and leave the
+        // sequence open.
+        if (byte >= 0x20 && byte != 0x7F)
+            state_ = State::ground;
+    }
+}
+
+const TitleScanner::Byte* TitleScanner::osc(const Byte* at, const Byte* end, const Owner& owner) {
+    while (at != end) {
+        const Byte* special = nextOscSpecial(at, end);
+        keep(at, special);
+        if (special == end)
+            return end;
+        at = special + 1;
+        switch (*special) {
+        case bel:
+            endOsc();
+            state_ = State::ground;
+            return at;
+        case esc:
+            endOsc();
+            escapeBy(owner);
+            return at;
+        case can:
+            state_ = State::ground;
+            return at;
+        case sub:
+            // SUB cancels a command that has not begun its text; inside the text it is ignored.
+            if (osc_.empty()) {
+                state_ = State::ground;
+                return at;
+            }
+            break;
+        case c1Lead:
+            lead_ = true;
+            return at;
+        default: break; // other controls are not part of the text
+        }
+    }
+    return end;
+}
+
+const TitleScanner::Byte* TitleScanner::csi(const Byte* at, const Byte* end, const Owner& owner) {
+    while (at != end) {
+        const Byte byte = *at++;
+        if (byte >= '0' && byte <= '9') {
+            if (plain_) {
+                int& last = parameters_[parameterCount_ - 1];
+                last = std::min(last * 10 + (byte - '0'), 99999);
+            }
+        } else if (byte == ':' || byte == ';') {
+            if (plain_ && parameterCount_ < parameterLimit)
+                parameters_[parameterCount_++] = 0;
+            else
+                plain_ = false;
+        } else if ((byte >= 0x20 && byte <= 0x2F) || (byte >= '<' && byte <= '?')) {
+            plain_ = false;
+        } else if (byte >= 0x40 && byte <= 0x7E) {
+            csiFinal(byte);
+            return at;
+        } else if (byte == esc) {
+            escapeBy(owner);
+            return at;
+        } else if (byte == can || byte == sub) {
+            state_ = State::ground;
+            return at;
+        } else if (byte == c1Lead) {
+            lead_ = true;
+            return at;
+        }
+    }
+    return end;
+}
+
+void TitleScanner::control(Byte second, const Owner& owner) {
+    switch (second) {
+    case oscIntroducer: beginOsc(owner); return;
+    case csiIntroducer: beginCsi(); return;
+    case stringTerminator:
+        if (state_ == State::osc)
+            endOsc();
+        state_ = State::ground;
+        return;
+    default:
+        // Any other C1 control ends what was open; an operating-system command is dropped.
+        state_ = State::ground;
+    }
+}
+
+void TitleScanner::leadWasText() {
+    // The C2 began an ordinary character (or a broken one): title text inside a command, the end
+    // of an escape sequence, nothing elsewhere.
+    if (state_ == State::osc) {
+        const Byte lead = c1Lead;
+        keep(&lead, &lead + 1);
+    } else if (state_ == State::escape) {
+        state_ = State::ground;
+    }
+}
+
+void TitleScanner::escapeBy(const Owner& owner) {
+    escaper_ = owner;
+    state_ = State::escape;
+}
+
+void TitleScanner::beginOsc(const Owner& opener) {
+    osc_.clear();
+    truncated_ = false;
+    opener_ = opener;
+    state_ = State::osc;
+}
+
+void TitleScanner::beginCsi() {
+    parameters_ = {};
+    parameterCount_ = 1;
+    plain_ = true;
+    state_ = State::csi;
+}
+
+void TitleScanner::keep(const Byte* from, const Byte* to) {
+    const std::size_t wanted = static_cast<std::size_t>(to - from);
+    const std::size_t room = oscLimit - osc_.size();
+    if (wanted > room)
+        truncated_ = true;
+    osc_.append(reinterpret_cast<const char*>(from), std::min(wanted, room));
+}
+
+void TitleScanner::endOsc() {
+    if (osc_.empty())
+        return;
+    const std::string_view command(osc_);
+    const std::size_t separator = command.find(';');
+    const auto number = decimal(command.substr(0, separator));
+    if (number == 0 || number == 2) {
+        if (truncated_) {
+            queued_.push_back({Words::unknown(), opener_});
+        } else {
+            const std::string_view text =
+                separator == std::string_view::npos ? std::string_view() : command.substr(separator + 1);
+            queued_.push_back({Words::exactly(Utf8::isValid(text) ? std::string(text) : std::string()), opener_});
+        }
+    }
+    osc_.clear();
+}
+
+void TitleScanner::csiFinal(Byte final) {
+    state_ = State::ground;
+    if (!plain_ || final != 't' || parameters_[0] != 23)
+        return;
+    // The pops taken to bring a title back from the engine's stack: CSI 23;0 t, CSI 23;0;0 t and
+    // CSI 23;1 t. Who pushed that title is not known here.
+    const bool pop = (parameterCount_ == 2 && parameters_[1] <= 1) ||
+                     (parameterCount_ == 3 && parameters_[1] == 0 && parameters_[2] == 0);
+    if (pop)
+        queued_.push_back({Words::pushed(), Owner::guest(std::nullopt)});
+}
+
+std::optional<std::int64_t> TitleScanner::decimal(std::string_view digits) {
+    if (digits.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const int digit = c - '0';
+        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+} // namespace lumvane
+
+std::size_t std::hash<lumvane::TitleScanner::Owner>::operator()(const lumvane::TitleScanner::Owner& owner) const {
+    std::size_t seed = owner.value.index();
+    if (const auto* guest = std::get_if<lumvane::TitleScanner::Owner::Guest>(&owner.value))
+        lumvane::hashCombine(seed, guest->group);
+    return seed;
+}
+
+std::size_t std::hash<lumvane::TitleScanner>::operator()(const lumvane::TitleScanner& scanner) const {
+    using lumvane::hashCombine;
+    std::size_t seed = static_cast<std::size_t>(scanner.state_);
+    hashCombine(seed, scanner.lead_);
+    hashCombine(seed, scanner.osc_);
+    hashCombine(seed, scanner.truncated_);
+    hashCombine(seed, scanner.opener_);
+    hashCombine(seed, scanner.escaper_);
+    for (const auto& callback : scanner.queued_) {
+        hashCombine(seed, callback.words.value.index());
+        if (const auto* exactly = std::get_if<lumvane::TitleScanner::Words::Exactly>(&callback.words.value))
+            hashCombine(seed, exactly->text);
+        hashCombine(seed, callback.owner);
+    }
+    for (std::size_t index = 0; index < scanner.parameterCount_; ++index)
+        hashCombine(seed, scanner.parameters_[index]);
+    hashCombine(seed, scanner.plain_);
+    return seed;
+}
