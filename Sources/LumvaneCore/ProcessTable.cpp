@@ -1,0 +1,427 @@
+#include "LumvaneCore/ProcessTable.h"
+
+#include "LumvaneCore/Utf8.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <thread>
+#include <unordered_set>
+
+namespace lumvane {
+namespace {
+
+constexpr std::uint32_t processExiting = 0x4; // PF_EXITING in the stat flags
+constexpr std::size_t commandCut = 15;        // the kernel keeps 15 bytes of a command name
+constexpr int tableTries = 4;
+constexpr int sweepTries = 4;
+constexpr int sweepRounds = 8;
+
+template <typename Number>
+bool parseNumber(std::string_view text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string procPath(pid_t pid, const char* leaf) {
+    std::array<char, 48> path{};
+    std::snprintf(path.data(), path.size(), "/proc/%d/%s", static_cast<int>(pid), leaf);
+    return path.data();
+}
+
+// Reads a /proc file whole. None when it cannot be opened or read (typically: the process has
+// vanished) or, with a cap, when it holds more than `cap` bytes.
+std::optional<std::string> readWhole(const std::string& path, std::optional<std::size_t> cap) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::string content;
+    std::array<char, 4096> chunk{};
+    bool failed = false;
+    for (;;) {
+        const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            failed = true;
+            break;
+        }
+        if (count == 0)
+            break;
+        content.append(chunk.data(), static_cast<std::size_t>(count));
+        if (cap && content.size() > *cap) {
+            failed = true;
+            break;
+        }
+    }
+    ::close(descriptor);
+    if (failed)
+        return std::nullopt;
+    return content;
+}
+
+// The stat line is read into a stack buffer: it is read for every process of every snapshot.
+std::optional<ProcessTable::Stat> readStat(pid_t pid) {
+    const std::string path = procPath(pid, "stat");
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::array<char, 1024> line{};
+    ssize_t count;
+    do
+        count = ::read(descriptor, line.data(), line.size());
+    while (count < 0 && errno == EINTR);
+    ::close(descriptor);
+    if (count <= 0)
+        return std::nullopt;
+    auto stat = ProcessTable::parseStat(std::string_view(line.data(), static_cast<std::size_t>(count)));
+    if (!stat || stat->pid != pid)
+        return std::nullopt;
+    return stat;
+}
+
+// Boot time in whole seconds since 1970. The kernel derives it from the clock and the uptime, so
+// it can move by a second between reads; it is read once per run, which keeps every start time of
+// one run on the same footing.
+std::uint64_t bootSeconds() {
+    static const std::uint64_t seconds = [] {
+        const auto content = readWhole("/proc/stat", std::nullopt);
+        if (!content)
+            return std::uint64_t{0};
+        const std::string_view text = *content;
+        const std::size_t at = text.find("\nbtime ");
+        if (at == std::string_view::npos)
+            return std::uint64_t{0};
+        const std::size_t start = at + 7;
+        const std::size_t end = text.find('\n', start);
+        std::uint64_t value = 0;
+        if (!parseNumber(text.substr(start, end - start), value))
+            return std::uint64_t{0};
+        return value;
+    }();
+    return seconds;
+}
+
+long ticksPerSecond() {
+    static const long ticks = ::sysconf(_SC_CLK_TCK);
+    return ticks;
+}
+
+ProcessIdentity identityFrom(const ProcessTable::Stat& stat) {
+    ProcessIdentity identity;
+    identity.pid = stat.pid;
+    identity.parent = stat.parent;
+    identity.startedAt = ProcessTable::startTime(stat.startTicks, bootSeconds(), ticksPerSecond());
+    identity.isDefunct = stat.isDefunct();
+    identity.isEnding = stat.isEnding();
+    return identity;
+}
+
+bool isAllDigits(const char* name) {
+    if (*name == '\0')
+        return false;
+    for (; *name != '\0'; ++name)
+        if (*name < '0' || *name > '9')
+            return false;
+    return true;
+}
+
+// Calls `visit` with the stat of every process in /proc; processes that vanish while the folder
+// is walked are skipped. False when /proc cannot be listed at all.
+template <typename Visit>
+bool forEachProcess(Visit&& visit) {
+    DIR* folder = nullptr;
+    for (int tries = 0; folder == nullptr && tries < tableTries; ++tries)
+        folder = ::opendir("/proc");
+    if (folder == nullptr)
+        return false;
+    while (const dirent* entry = ::readdir(folder)) {
+        pid_t pid = 0;
+        if (!isAllDigits(entry->d_name) || !parseNumber(std::string_view(entry->d_name), pid))
+            continue;
+        if (auto stat = readStat(pid); stat && !stat->isGone())
+            visit(*stat);
+    }
+    ::closedir(folder);
+    return true;
+}
+
+} // namespace
+
+bool ProcessTable::Stat::isEnding() const { return (flags & processExiting) != 0; }
+
+std::optional<ProcessTable::Stat> ProcessTable::parseStat(std::string_view line) {
+    // The command name may hold spaces and parentheses, so it runs to the last ")".
+    const std::size_t open = line.find(" (");
+    const std::size_t close = line.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open + 1)
+        return std::nullopt;
+    Stat stat;
+    if (!parseNumber(line.substr(0, open), stat.pid))
+        return std::nullopt;
+    stat.command = std::string(line.substr(open + 2, close - open - 2));
+
+    // Fields after the name, counted from 0: state, ppid, pgrp, session, tty_nr, tpgid, flags,
+    // then twelve counters, then starttime.
+    std::array<std::string_view, 20> fields;
+    std::size_t found = 0;
+    std::string_view rest = line.substr(close + 1);
+    while (found < fields.size()) {
+        const std::size_t start = rest.find_first_not_of(" \n");
+        if (start == std::string_view::npos)
+            break;
+        rest.remove_prefix(start);
+        const std::size_t end = std::min(rest.find_first_of(" \n"), rest.size());
+        fields[found++] = rest.substr(0, end);
+        rest.remove_prefix(end);
+    }
+    if (found < fields.size() || fields[0].size() != 1)
+        return std::nullopt;
+    stat.state = fields[0][0];
+    if (!parseNumber(fields[1], stat.parent) || !parseNumber(fields[2], stat.group) ||
+        !parseNumber(fields[3], stat.session) || !parseNumber(fields[4], stat.terminal) ||
+        !parseNumber(fields[6], stat.flags) || !parseNumber(fields[19], stat.startTicks))
+        return std::nullopt;
+    return stat;
+}
+
+std::optional<std::vector<std::string>> ProcessTable::parseArguments(std::string_view area) {
+    std::vector<std::string> arguments;
+    while (!area.empty()) {
+        const std::size_t end = std::min(area.find('\0'), area.size());
+        arguments.push_back(Utf8::repaired(area.substr(0, end)));
+        area.remove_prefix(std::min(end + 1, area.size()));
+    }
+    // A program that sets its own title over its argument area leaves NUL padding behind, which
+    // would read as empty trailing arguments.
+    while (!arguments.empty() && arguments.back().empty())
+        arguments.pop_back();
+    if (arguments.empty())
+        return std::nullopt;
+    return arguments;
+}
+
+std::uint64_t ProcessTable::startTime(std::uint64_t startTicks, std::uint64_t bootSeconds, long ticksPerSecond) {
+    constexpr std::uint64_t micro = 1'000'000;
+    const std::uint64_t hertz = ticksPerSecond > 0 ? static_cast<std::uint64_t>(ticksPerSecond) : 100;
+    return bootSeconds * micro + startTicks / hertz * micro + startTicks % hertz * micro / hertz;
+}
+
+std::string ProcessTable::fullName(std::string_view command,
+                                   const std::optional<std::vector<std::string>>& arguments) {
+    if (command.size() < commandCut || !arguments || arguments->empty())
+        return std::string(command);
+    std::string_view first = arguments->front();
+    if (const std::size_t slash = first.rfind('/'); slash != std::string_view::npos)
+        first.remove_prefix(slash + 1);
+    if (first.size() > command.size() && first.substr(0, command.size()) == command)
+        return std::string(first);
+    return std::string(command);
+}
+
+std::optional<ProcessTable::Table> ProcessTable::snapshot() {
+    Table table;
+    table.reserve(512);
+    if (!forEachProcess([&](const Stat& stat) { table.push_back(identityFrom(stat)); }))
+        return std::nullopt;
+    return table;
+}
+
+std::optional<ProcessTable::Stat> ProcessTable::stat(pid_t pid) {
+    if (pid < 1)
+        return std::nullopt;
+    auto stat = readStat(pid);
+    if (!stat || stat->isGone())
+        return std::nullopt;
+    return stat;
+}
+
+std::optional<ProcessIdentity> ProcessTable::identity(pid_t pid) {
+    // One stat read answers for one process; a whole snapshot would give the same row.
+    const auto read = stat(pid);
+    if (!read)
+        return std::nullopt;
+    ProcessIdentity identity = identityFrom(*read);
+    if (read->session == pid)
+        identity.leads = pid;
+    return identity;
+}
+
+std::optional<pid_t> ProcessTable::session(pid_t pid) {
+    if (pid < 1)
+        return std::nullopt;
+    const pid_t session = ::getsid(pid);
+    if (session < 1)
+        return std::nullopt;
+    return session;
+}
+
+std::optional<ProcessTable::Look> ProcessTable::look(pid_t pid) {
+    const auto read = stat(pid);
+    if (!read || read->session < 1)
+        return std::nullopt;
+    return Look{pid, identityFrom(*read).startedAt, read->session == pid, read->terminal != 0};
+}
+
+std::optional<std::string> ProcessTable::workingDirectory(pid_t pid) {
+    if (pid < 1)
+        return std::nullopt;
+    std::array<char, 4096> path{};
+    const ssize_t count = ::readlink(procPath(pid, "cwd").c_str(), path.data(), path.size());
+    if (count <= 0)
+        return std::nullopt;
+    return Utf8::repaired(std::string_view(path.data(), static_cast<std::size_t>(count)));
+}
+
+std::optional<std::vector<std::string>> ProcessTable::arguments(pid_t pid) {
+    if (pid < 1)
+        return std::nullopt;
+    const auto area = readWhole(procPath(pid, "cmdline"), std::nullopt);
+    if (!area)
+        return std::nullopt;
+    return parseArguments(*area);
+}
+
+std::optional<std::vector<std::string>> ProcessTable::boundedArguments(pid_t pid) {
+    if (pid < 1)
+        return std::nullopt;
+    const auto area = readWhole(procPath(pid, "cmdline"), argumentsLimit);
+    if (!area)
+        return std::nullopt;
+    return parseArguments(*area);
+}
+
+std::optional<pid_t> ProcessTable::foregroundGroup(int descriptor) {
+    const pid_t group = ::tcgetpgrp(descriptor);
+    if (group <= 0)
+        return std::nullopt;
+    return group;
+}
+
+std::optional<pid_t> ProcessTable::leadership(pid_t pid, const Asking& asking) {
+    if (asking(pid) == pid)
+        return pid;
+    return std::nullopt;
+}
+
+ProcessIdentity ProcessTable::settling(ProcessIdentity identity, const Asking& asking) {
+    if (identity.leads || identity.pid < 1)
+        return identity;
+    identity.leads = leadership(identity.pid, asking);
+    return identity;
+}
+
+ProcessIdentity ProcessTable::settled(ProcessIdentity identity, const Asking& asking,
+                                      const std::function<void()>& waiting, int upTo) {
+    if (identity.leads || identity.pid < 1)
+        return identity;
+    for (int asks = 0; asks < upTo; ++asks) {
+        const auto answer = asking(identity.pid);
+        if (!answer)
+            return identity; // the process is gone
+        if (*answer == identity.pid) {
+            identity.leads = identity.pid;
+            return identity;
+        }
+        waiting();
+    }
+    return identity;
+}
+
+void ProcessTable::beat() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+
+std::optional<std::set<pid_t>> ProcessTable::numbersInUse(const Reading& reading, const Asking& asking) {
+    for (int tries = 0; tries < sweepTries; ++tries)
+        if (auto numbers = swept(reading, asking))
+            return numbers;
+    return std::nullopt;
+}
+
+// A session id that could not be read is tolerated only when its process vanished or started
+// ending before the next round; a quiet round (nothing new to ask) ends the sweep.
+std::optional<std::set<pid_t>> ProcessTable::swept(const Reading& reading, const Asking& asking) {
+    using Mark = ProcessIdentity::Mark;
+    std::set<pid_t> numbers;
+    std::unordered_set<Mark> asked;
+    std::unordered_set<Mark> unanswered;
+    for (int round = 0; round < sweepRounds; ++round) {
+        const auto table = reading();
+        if (!table)
+            return std::nullopt;
+        std::vector<Mark> queued;
+        for (const auto& row : *table) {
+            numbers.insert(row.pid);
+            if (row.isDefunct || row.isEnding || row.pid < 2)
+                continue;
+            if (unanswered.contains(row.mark()))
+                return std::nullopt;
+            if (!asked.contains(row.mark()))
+                queued.push_back(row.mark());
+        }
+        unanswered.clear();
+        if (queued.empty())
+            return numbers;
+        for (const auto& mark : queued) {
+            asked.insert(mark);
+            if (const auto session = asking(mark.pid))
+                numbers.insert(*session);
+            else
+                unanswered.insert(mark);
+        }
+    }
+    return std::nullopt;
+}
+
+bool ProcessTable::numberWasFree(pid_t pid, const std::optional<std::set<pid_t>>& before) {
+    return pid >= 2 && before && !before->contains(pid);
+}
+
+ProcessTable::Children ProcessTable::children(const Table& table) {
+    Children children;
+    for (std::size_t index = 0; index < table.size(); ++index)
+        if (table[index].pid != table[index].parent)
+            children[table[index].parent].push_back(index);
+    return children;
+}
+
+ProcessTable::Table ProcessTable::tree(pid_t pid, const Table& table) {
+    Table spared;
+    return tree(pid, table, nullptr, spared);
+}
+
+ProcessTable::Table ProcessTable::tree(pid_t pid, const Table& table, const Sparing& sparing, Table& spared) {
+    if (pid < 1)
+        return {};
+    const auto first = std::find_if(table.begin(), table.end(), [&](const auto& row) { return row.pid == pid; });
+    if (first == table.end())
+        return {};
+    const Children parentMap = children(table);
+    Table answer{*first};
+    std::unordered_set<pid_t> taken{pid};
+    for (std::size_t next = 0; next < answer.size(); ++next) {
+        const auto found = parentMap.find(answer[next].pid);
+        if (found == parentMap.end())
+            continue;
+        for (const std::size_t index : found->second) {
+            const ProcessIdentity& child = table[index];
+            if (!taken.insert(child.pid).second)
+                continue;
+            if (sparing && sparing(child))
+                spared.push_back(child);
+            else
+                answer.push_back(child);
+        }
+    }
+    return answer;
+}
+
+} // namespace lumvane
