@@ -12,4 +12,18 @@ void hashCombine(std::size_t& seed, const T& value) {
     seed ^= std::hash<T>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
+// The hash of an unordered map that, like the map's equality, does not depend on the order its
+// entries are visited in.
+template <typename Map>
+std::size_t unorderedHash(const Map& entries) {
+    std::size_t sum = 0;
+    for (const auto& [key, value] : entries) {
+        std::size_t seed = 0;
+        hashCombine(seed, key);
+        hashCombine(seed, value);
+        sum += seed;
+    }
+    return sum;
+}
+
 } // namespace lumvane

@@ -108,13 +108,15 @@ bool UnicodeText::containsControl(std::string_view text) {
     return std::any_of(points.begin(), points.end(), isControl);
 }
 
-std::string UnicodeText::trimmingWhiteSpace(std::string_view text) {
+std::string UnicodeText::trimmingWhiteSpace(std::string_view text) { return trimming(text, isWhiteSpaceOrNewline); }
+
+std::string UnicodeText::trimming(std::string_view text, bool (*trims)(char32_t)) {
     const std::u32string points = Utf8::decode(text);
     std::size_t begin = 0;
     std::size_t end = points.size();
-    while (begin < end && isWhiteSpaceOrNewline(points[begin]))
+    while (begin < end && trims(points[begin]))
         ++begin;
-    while (end > begin && isWhiteSpaceOrNewline(points[end - 1]))
+    while (end > begin && trims(points[end - 1]))
         --end;
     return Utf8::encode(std::u32string_view(points).substr(begin, end - begin));
 }

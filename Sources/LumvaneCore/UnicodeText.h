@@ -23,6 +23,8 @@ struct UnicodeText {
     static bool containsControl(std::string_view text);
 
     static std::string trimmingWhiteSpace(std::string_view text);
+    // The text without the leading and trailing characters that `trims` accepts.
+    static std::string trimming(std::string_view text, bool (*trims)(char32_t));
 
     // User-perceived characters (extended grapheme clusters).
     static std::vector<std::string> graphemes(std::string_view text);

@@ -15,6 +15,9 @@ TEST(UnicodeTextTests, WhiteSpaceAndCategories) {
     EXPECT_EQ(UnicodeText::category(U'\u3000'), "Zs");
     EXPECT_EQ(UnicodeText::trimmingWhiteSpace("\u3000 \t title \n\u2029"), "title");
     EXPECT_EQ(UnicodeText::trimmingWhiteSpace(" \n "), "");
+    const auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    EXPECT_EQ(UnicodeText::trimming("12a3b45", digit), "a3b");
+    EXPECT_EQ(UnicodeText::trimming("123", digit), "");
 }
 
 TEST(UnicodeTextTests, ControlsAreExactlyTheCcCategory) {
