@@ -22,6 +22,12 @@ constexpr auto sextets = decodingTable();
 
 } // namespace
 
+std::optional<std::string> Base64::decodeUnpadded(std::string_view text) {
+    std::string padded(text);
+    padded.append((4 - padded.size() % 4) % 4, '=');
+    return decode(padded);
+}
+
 std::optional<std::string> Base64::decode(std::string_view text) {
     if (text.size() % 4 != 0)
         return std::nullopt;

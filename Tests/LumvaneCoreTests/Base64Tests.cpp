@@ -29,3 +29,15 @@ TEST(Base64Tests, RefusesLooseText) {
         EXPECT_FALSE(Base64::decode(text));
     }
 }
+
+TEST(Base64Tests, AddsLeftOutPaddingOnlyWhereItCanBelong) {
+    struct Case { const char* text; std::optional<std::string> bytes; };
+    const Case cases[] = {
+        {"Zg", "f"}, {"Zg=", "f"}, {"Zg==", "f"}, {"Zm8", "fo"}, {"Zm9v", "foo"}, {"", ""},
+        {"Z", std::nullopt}, {"Zm9vY", std::nullopt}, {"Zh", std::nullopt}, {"Zg-", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Base64::decodeUnpadded(c.text), c.bytes);
+    }
+}
