@@ -1,5 +1,7 @@
 #include "LumvaneCore/TerminalLink.h"
 
+#include "LumvaneCore/HexDigit.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -155,16 +157,6 @@ bool isOneWord(std::string_view text) {
     return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
 }
 
-int hexValue(char c) {
-    if (isAsciiDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::string> percentDecoded(std::string_view text) {
     std::string result;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -174,7 +166,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
         }
         if (at + 2 >= text.size())
             return std::nullopt;
-        const int high = hexValue(text[at + 1]), low = hexValue(text[at + 2]);
+        const int high = hexDigitValue(text[at + 1]), low = hexDigitValue(text[at + 2]);
         if (high < 0 || low < 0 || (high == 0 && low == 0))
             return std::nullopt;
         result += static_cast<char>(high * 16 + low);
