@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "LumvaneCore/HexDigit.h"
+
 namespace lumvane {
 
 namespace {
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHex(char c) { return hexDigitValue(c) >= 0; }
 
 bool isAllowed(char c) {
     const auto byte = static_cast<unsigned char>(c);
