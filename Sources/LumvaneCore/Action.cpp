@@ -159,6 +159,26 @@ bool isTreeAct(Action action) {
     }
 }
 
+std::optional<PaneTree::Direction> besideDirection(Action action) {
+    switch (action) {
+    case Action::newSessionRight:
+    case Action::newSessionRightChoosing: return PaneTree::Direction::right;
+    case Action::newSessionDown:
+    case Action::newSessionDownChoosing: return PaneTree::Direction::down;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<PaneFrames::Heading> focusHeading(Action action) {
+    switch (action) {
+    case Action::focusPaneLeft: return PaneFrames::Heading::left;
+    case Action::focusPaneRight: return PaneFrames::Heading::right;
+    case Action::focusPaneUp: return PaneFrames::Heading::up;
+    case Action::focusPaneDown: return PaneFrames::Heading::down;
+    default: return std::nullopt;
+    }
+}
+
 bool choosesBesideKind(Action action) {
     return action == Action::newSessionRightChoosing || action == Action::newSessionDownChoosing;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "LumvaneCore/EnumCases.h"
+#include "LumvaneCore/PaneFrames.h"
+#include "LumvaneCore/PaneTree.h"
 
 namespace lumvane {
 
@@ -111,7 +113,11 @@ bool allowsKeyRepeat(Action action);
 bool isLocalControl(Action action);
 bool isTerminalFind(Action action);
 bool isTreeAct(Action action);
+// The side a new-session-beside action opens on; none for other actions.
+std::optional<PaneTree::Direction> besideDirection(Action action);
 bool choosesBesideKind(Action action);
+// The heading a focus-pane action travels in; none for other actions.
+std::optional<PaneFrames::Heading> focusHeading(Action action);
 // Detaching and the waiting walk are left to a panel that is in front.
 bool belongsToAPanelInFront(Action action);
 std::optional<int> sessionPosition(Action action);

@@ -1,5 +1,6 @@
 #include "LumvaneCore/Action.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -145,6 +146,24 @@ TEST(ActionTests, RoutingTraits) {
                           Action::detachSession, Action::joinRows, Action::separateSession, Action::commandPalette,
                           Action::shortcutMap, Action::findInTerminal, Action::findNextInTerminal,
                           Action::findPreviousInTerminal, Action::settings, Action::quit});
+}
+
+TEST(ActionTests, DirectionsAndHeadingsOfThePaneActions) {
+    using Direction = PaneTree::Direction;
+    using Heading = PaneFrames::Heading;
+    const std::map<Action, Direction> directions{
+        {Action::newSessionRight, Direction::right}, {Action::newSessionRightChoosing, Direction::right},
+        {Action::newSessionDown, Direction::down}, {Action::newSessionDownChoosing, Direction::down}};
+    const std::map<Action, Heading> headings{
+        {Action::focusPaneLeft, Heading::left}, {Action::focusPaneRight, Heading::right},
+        {Action::focusPaneUp, Heading::up}, {Action::focusPaneDown, Heading::down}};
+    for (const Action action : allActions) {
+        SCOPED_TRACE(std::string(title(action)));
+        const auto direction = directions.find(action);
+        const auto heading = headings.find(action);
+        EXPECT_EQ(besideDirection(action), direction == directions.end() ? std::nullopt : std::optional(direction->second));
+        EXPECT_EQ(focusHeading(action), heading == headings.end() ? std::nullopt : std::optional(heading->second));
+    }
 }
 
 TEST(ActionTests, PositionsOfTheNumberedActions) {
