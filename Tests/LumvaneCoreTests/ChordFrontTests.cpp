@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/NumberedActions.h"
+
 using namespace lumvane;
 
 namespace {
@@ -14,13 +16,6 @@ using Target = ChordFront::Target;
 
 const Uuid focus = *Uuid::parse("6F1C2B7E-0D4A-4E55-9B1A-3C2D1E0F9A87");
 const ChordFront sessionWindow = ChordFront::sessionWindow(7, focus);
-
-std::vector<Action> numbered(Action first) {
-    std::vector<Action> actions;
-    for (std::size_t step = 0; step < 9; ++step)
-        actions.push_back(static_cast<Action>(ordinal(first) + step));
-    return actions;
-}
 
 std::vector<Action> joined(std::vector<Action> actions, const std::vector<Action>& more) {
     actions.insert(actions.end(), more.begin(), more.end());
@@ -32,9 +27,9 @@ const std::vector<Action> applicationWide{Action::biggerText, Action::smallerTex
                                           Action::checkForUpdates, Action::settings, Action::quit};
 
 const std::vector<Action> mainWindowWalks =
-    joined(joined(numbered(Action::selectSession1), {Action::nextSession, Action::previousSession,
+    joined(joined(lumvane::testing::numberedActions(Action::selectSession1), {Action::nextSession, Action::previousSession,
                                                      Action::nextWorkspace, Action::previousWorkspace}),
-           numbered(Action::selectWorkspace1));
+           lumvane::testing::numberedActions(Action::selectWorkspace1));
 
 struct Landing {
     Target target;

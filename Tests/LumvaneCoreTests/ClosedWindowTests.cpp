@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/NumberedActions.h"
+
 using namespace lumvane;
 
 namespace {
@@ -12,13 +14,6 @@ std::unordered_set<Action> everyActionBut(const std::unordered_set<Action>& left
         if (!left.contains(action))
             rest.insert(action);
     return rest;
-}
-
-std::unordered_set<Action> numbered(Action first) {
-    std::unordered_set<Action> actions;
-    for (std::size_t step = 0; step < 9; ++step)
-        actions.insert(static_cast<Action>(ordinal(first) + step));
-    return actions;
 }
 
 } // namespace
@@ -35,8 +30,10 @@ TEST(ClosedWindowTests, TheThreeSets) {
                                         Action::nextWindow,     Action::commandPalette, Action::shortcutMap,
                                         Action::copy,           Action::paste,          Action::selectAll,
                                         Action::settings,       Action::quit};
-    settings.merge(numbered(Action::selectSession1));
-    settings.merge(numbered(Action::selectWorkspace1));
+    for (const Action first : {Action::selectSession1, Action::selectWorkspace1}) {
+        const auto run = lumvane::testing::numberedActions(first);
+        settings.insert(run.begin(), run.end());
+    }
     EXPECT_EQ(ClosedWindow::liveInSettings(), settings);
 }
 
@@ -56,7 +53,7 @@ TEST(ClosedWindowTests, AdmittedByTheKeyWindow) {
         {false, false, false, &ClosedWindow::liveWhileClosed()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.open << c.sessionWindowIsKey << c.settingsIsKey);
+        SCOPED_TRACE(::testing::Message() << c.open << c.sessionWindowIsKey << c.settingsIsKey);
         const auto admitted = ClosedWindow::admitted(c.open, c.sessionWindowIsKey, c.settingsIsKey);
         ASSERT_EQ(admitted.has_value(), c.admitted != nullptr);
         if (admitted) {

@@ -130,7 +130,7 @@ TEST(LocalControlPressTests, AccessibilityFocusNeedsAVisibleControlInTheKeyWindo
         {true, true, {10, 20}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.inKeyWindow << c.hidden << " " << c.visible.width << "x" << c.visible.height);
+        SCOPED_TRACE(::testing::Message() << c.inKeyWindow << c.hidden << " " << c.visible.width << "x" << c.visible.height);
         EXPECT_EQ(LocalControlPress::canFocusFromAccessibility(c.inKeyWindow, c.hidden, c.visible), c.can);
     }
 }
