@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "LumvaneCore/HashCombine.h"
 #include "LumvaneCore/UnicodeText.h"
 #include "LumvaneCore/Utf8.h"
@@ -27,9 +31,20 @@ constexpr unsigned char stringTerminator = 0x9C;
 
 bool isC1Second(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
 
-// Plain text is most of what programs write; eight bytes at a time it is skipped up to the next
-// byte that can start a sequence.
+// Plain text is most of what programs write; sixteen (or eight) bytes at a time it is skipped up
+// to the next byte that can start a sequence.
 const unsigned char* nextEscapeOrLead(const unsigned char* at, const unsigned char* end) {
+#if defined(__SSE2__)
+    const __m128i escapes = _mm_set1_epi8(static_cast<char>(esc));
+    const __m128i leads = _mm_set1_epi8(static_cast<char>(c1Lead));
+    while (end - at >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, escapes), _mm_cmpeq_epi8(block, leads));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0)
+            return at + std::countr_zero(static_cast<unsigned>(mask));
+        at += 16;
+    }
+#else
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     while (end - at >= 8) {
@@ -47,6 +62,7 @@ const unsigned char* nextEscapeOrLead(const unsigned char* at, const unsigned ch
         }
         at += 8;
     }
+#endif
     while (at != end && *at != esc && *at != c1Lead)
         ++at;
     return at;
@@ -94,14 +110,26 @@ std::optional<TitleScanner::Owner> TitleScanner::take(std::string_view title) {
 }
 
 const TitleScanner::Byte* TitleScanner::ground(const Byte* at, const Byte* end, const Owner& owner) {
-    at = nextEscapeOrLead(at, end);
-    if (at == end)
-        return end;
-    if (*at == esc)
+    // Colour and cursor sequences come every few words; the ones that end where they began are
+    // read here, without a round through read's dispatch.
+    while (at != end) {
+        at = nextEscapeOrLead(at, end);
+        if (at == end)
+            return end;
+        if (*at++ == c1Lead) {
+            lead_ = true;
+            return at;
+        }
         escapeBy(owner);
-    else
-        lead_ = true;
-    return at + 1;
+        if (at == end)
+            return end;
+        escape(*at++, owner);
+        if (state_ == State::csi)
+            at = csi(at, end, owner);
+        if (state_ != State::ground || lead_)
+            return at;
+    }
+    return end;
 }
 
 void TitleScanner::escape(Byte byte, const Owner& owner) {
