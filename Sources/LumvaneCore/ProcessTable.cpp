@@ -1,5 +1,6 @@
 #include "LumvaneCore/ProcessTable.h"
 
+#include "LumvaneCore/TerminalTitle.h"
 #include "LumvaneCore/Utf8.h"
 
 #include <dirent.h>
@@ -153,6 +154,45 @@ bool forEachProcess(Visit&& visit) {
     }
     ::closedir(folder);
     return true;
+}
+
+// Pids listed in a /proc children file ("12 34 ").
+void appendListed(std::string_view listed, std::vector<pid_t>& pids) {
+    while (!listed.empty()) {
+        const std::size_t end = std::min(listed.find(' '), listed.size());
+        pid_t pid = 0;
+        if (parseNumber(listed.substr(0, end), pid))
+            pids.push_back(pid);
+        listed.remove_prefix(std::min(end + 1, listed.size()));
+    }
+}
+
+// The leader and its descendants, through the kernel's per-thread children lists; none when the
+// leader's list cannot be read (the kernel keeps no such lists, or the leader is gone).
+std::optional<std::vector<pid_t>> descendantsOf(pid_t leader) {
+    std::vector<pid_t> found{leader};
+    for (std::size_t next = 0; next < found.size(); ++next) {
+        const pid_t pid = found[next];
+        DIR* threads = ::opendir(procPath(pid, "task").c_str());
+        if (threads == nullptr) {
+            if (next == 0)
+                return std::nullopt;
+            continue;
+        }
+        while (const dirent* entry = ::readdir(threads)) {
+            if (!isAllDigits(entry->d_name))
+                continue;
+            const auto listed = readWhole(procPath(pid, "task/") + entry->d_name + "/children", std::nullopt);
+            if (!listed && next == 0 && std::string_view(entry->d_name) == std::to_string(pid)) {
+                ::closedir(threads);
+                return std::nullopt;
+            }
+            if (listed)
+                appendListed(*listed, found);
+        }
+        ::closedir(threads);
+    }
+    return found;
 }
 
 } // namespace
@@ -422,6 +462,102 @@ ProcessTable::Table ProcessTable::tree(pid_t pid, const Table& table, const Spar
         }
     }
     return answer;
+}
+
+std::optional<std::string> ProcessTable::commandLine(pid_t pid) {
+    const auto arguments = boundedArguments(pid);
+    if (!arguments)
+        return std::nullopt;
+    std::string line;
+    for (const auto& argument : *arguments) {
+        if (!line.empty())
+            line += ' ';
+        line += argument;
+    }
+    return TerminalTitle::clean(line);
+}
+
+std::optional<ProcessTable::Member> ProcessTable::ownedInfo(pid_t pid) {
+    const auto read = stat(pid);
+    if (!read || read->isDefunct())
+        return std::nullopt;
+    // The name shown wants the whole name, which the kernel cuts; the arguments complete it.
+    const std::string name = read->command.size() < commandCut
+                                 ? read->command
+                                 : fullName(read->command, boundedArguments(pid));
+    Member member{read->group, false, std::nullopt};
+    if (auto cleaned = TerminalTitle::clean(name))
+        member.program = ForegroundProgram{pid, identityFrom(*read).startedAt, *std::move(cleaned)};
+    return member;
+}
+
+std::optional<std::vector<ProcessTable::Member>> ProcessTable::members(pid_t group) {
+    std::vector<Member> found;
+    auto keep = [&](const Stat& read) {
+        if (read.group != group)
+            return;
+        Member member{read.group, read.isDefunct(), std::nullopt};
+        if (auto cleaned = TerminalTitle::clean(read.command))
+            member.program = ForegroundProgram{read.pid, identityFrom(read).startedAt, *std::move(cleaned)};
+        found.push_back(std::move(member));
+    };
+    // Linux has no read of one group. A group lies within one session, so the descendants of the
+    // session's leader are read, which for a shell at its prompt is a handful of reads instead of
+    // the whole table; a member whose parent died and was adopted elsewhere is missed, which only
+    // costs the row a better name. Without a readable leader the whole table is walked.
+    if (const auto leader = session(group))
+        if (const auto descendants = descendantsOf(*leader)) {
+            for (const pid_t pid : *descendants)
+                if (const auto read = stat(pid))
+                    keep(*read);
+            return found;
+        }
+    if (!forEachProcess(keep))
+        return std::nullopt;
+    return found;
+}
+
+std::vector<ForegroundProgram> ProcessTable::running(pid_t group, const std::vector<Member>& members) {
+    std::vector<ForegroundProgram> programs;
+    for (const Member& member : members)
+        if (member.group == group && !member.isDefunct && member.program)
+            programs.push_back(*member.program);
+    return programs;
+}
+
+std::optional<ForegroundProgram> ProcessTable::standIn(pid_t group, const std::vector<Member>& members,
+                                                       const Owned& owned) {
+    const std::vector<ForegroundProgram> programs = running(group, members);
+    if (programs.empty())
+        return std::nullopt;
+    auto chosen = std::find_if(programs.begin(), programs.end(), [&](const auto& p) { return p.pid == group; });
+    if (chosen == programs.end())
+        chosen = std::min_element(programs.begin(), programs.end(), ForegroundProgram::olderFirst);
+    // The table gives the short command name; a second read of the same process gives the whole one.
+    const auto again = owned(chosen->pid);
+    if (again && again->group == group && again->program && again->program->startedAt == chosen->startedAt)
+        return again->program;
+    return *chosen;
+}
+
+std::optional<ForegroundProgram> ProcessTable::foregroundProgram(pid_t group) {
+    if (group < 1)
+        return std::nullopt;
+    if (const auto leader = ownedInfo(group); leader && leader->group == group)
+        return leader->program;
+    const auto listed = members(group);
+    if (!listed)
+        return std::nullopt;
+    return standIn(group, *listed, ownedInfo);
+}
+
+std::optional<std::vector<ForegroundProgram>> ProcessTable::liveMembers(pid_t group) {
+    if (group < 1)
+        return std::nullopt;
+    const auto listed = members(group);
+    if (!listed)
+        return std::nullopt;
+    return running(group, *listed);
 }
 
 } // namespace lumvane

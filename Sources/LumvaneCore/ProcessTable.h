@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LumvaneCore/ForegroundProgram.h"
 #include "LumvaneCore/ProcessIdentity.h"
 
 #include <sys/types.h>
@@ -55,6 +56,14 @@ public:
         friend bool operator==(const Look&, const Look&) = default;
     };
 
+    // A process of a process group, as the foreground-program reads see it.
+    struct Member {
+        pid_t group = 0;
+        bool isDefunct = false;
+        std::optional<ForegroundProgram> program; // none when its name cleans to nothing
+        friend bool operator==(const Member&, const Member&) = default;
+    };
+
     // The largest argument area that boundedArguments reads.
     static constexpr std::size_t argumentsLimit = 65536;
 
@@ -79,6 +88,8 @@ public:
     static std::optional<std::vector<std::string>> arguments(pid_t pid);
     // The argument vector, refused when its area exceeds argumentsLimit.
     static std::optional<std::vector<std::string>> boundedArguments(pid_t pid);
+    // The bounded argument vector joined with single spaces and cleaned.
+    static std::optional<std::string> commandLine(pid_t pid);
     // The foreground process group of a pseudo-terminal descriptor.
     static std::optional<pid_t> foregroundGroup(int descriptor);
 
@@ -107,7 +118,21 @@ public:
     using Children = std::unordered_map<pid_t, std::vector<std::size_t>>;
     static Children children(const Table& table);
 
+    // The program in front of a process group: its leader, or a live member in its place. One stat
+    // read when the leader is in front; a scan of the table only when it is not.
+    static std::optional<ForegroundProgram> foregroundProgram(pid_t group);
+    // The live members of a process group as programs; none when the table cannot be read.
+    static std::optional<std::vector<ForegroundProgram>> liveMembers(pid_t group);
+
+    // The decisions behind those reads, over what was read. `owned` reads one process again.
+    using Owned = std::function<std::optional<Member>(pid_t)>;
+    static std::vector<ForegroundProgram> running(pid_t group, const std::vector<Member>& members);
+    static std::optional<ForegroundProgram> standIn(pid_t group, const std::vector<Member>& members,
+                                                    const Owned& owned);
+
 private:
+    static std::optional<Member> ownedInfo(pid_t pid);
+    static std::optional<std::vector<Member>> members(pid_t group);
     static std::optional<std::set<pid_t>> swept(const Reading& reading, const Asking& asking);
 };
 

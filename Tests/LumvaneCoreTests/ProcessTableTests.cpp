@@ -300,7 +300,7 @@ TEST(ProcessTableTests, MarksZombiesAndExitingProcesses) {
     ChildProcess exiting([] {
         pthread_t thread;
         ::pthread_create(&thread, nullptr, [](void*) -> void* { for (;;) ::pause(); }, nullptr);
-        ::pthread_exit(nullptr);
+        ::syscall(SYS_exit, 0);  // ends this thread only, without unwinding through the test
     });
     ASSERT_TRUE(eventually([&] {
         const auto read = ProcessTable::identity(exiting.pid());
