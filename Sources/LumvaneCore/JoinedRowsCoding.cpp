@@ -71,7 +71,9 @@ std::vector<Entry> JoinedRowsCoding::entries(const JoinedRows& rows) {
 std::variant<Token, Failure> JoinedRowsCoding::readToken(const nlohmann::json& value, const std::string& path) {
     if (!value.is_object()) return typeMismatch("a pane token object", path);
     if (value.size() != 1) return Failure{"Expected one pane token key", path};
-    const auto& [key, payload] = *value.items().begin();
+    auto only = value.begin();
+    const std::string& key = only.key();
+    const nlohmann::json& payload = only.value();
     const auto at = path + "." + key;
     if (key == "session") {
         auto session = uuid(payload);
