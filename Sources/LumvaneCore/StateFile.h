@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace lumvane {
+
+// The one file routine of every store: where the state folder is, how an unreadable file is
+// read, moved aside and never overwritten, and how a file is replaced atomically.
+struct StateFile {
+    static constexpr std::string_view folderKey = "LumvaneStateFolder";
+    static constexpr std::string_view defaultFolderName = "Lumvane";
+    static constexpr std::string_view otherBundlePrefix = "Lumvane-";
+    static constexpr std::string_view unbundledFolderName = "Lumvane-unbundled";
+    // Below the home folder when XDG_DATA_HOME gives none.
+    static constexpr std::string_view fallbackDataFolder = ".local/share";
+    static constexpr std::string_view brokenSuffix = "-broken";
+
+    // Larger state files are not read: a state file this size is no state file, and reading it
+    // would stall the main thread.
+    static constexpr std::size_t readLimit = std::size_t{8} << 20;
+
+    // What reading a state file found.
+    struct Reading {
+        enum class Found {
+            contents,   // a regular file within the limit; bytes holds it
+            nothing,    // no file there, or a part of the path is not a folder
+            unreadable, // something is there that cannot or must not be read
+        };
+        Found found = Found::nothing;
+        std::string bytes;
+        friend bool operator==(const Reading&, const Reading&) = default;
+    };
+
+    // How the encoder writes "/": sessions.json and projects.json leave it plain, the other files
+    // escape it as "\/".
+    enum class Slashes { escaped, plain };
+
+    // The state folder: the data folder of this user plus the folder name from Info.json.
+    // Computed afresh at each use; the folder itself is created by the first write.
+    static std::string folder();
+    // The folder's path from XDG_DATA_HOME (none when unset) and the home folder; a relative or
+    // empty XDG_DATA_HOME is ignored, as the XDG base directory rules require.
+    static std::string dataFolder(const char* xdgDataHome, std::string_view home);
+    // The state folder's name from the information list (none when there is none).
+    static std::string folderName(const std::optional<nlohmann::json>& information);
+    // A file of the state folder.
+    static std::string path(std::string_view fileName);
+
+    // The first free set-aside path: base + "-broken.json", then base + "-broken-2.json", ...
+    static std::string unused(std::string_view base, const std::function<bool(const std::string&)>& existing);
+    // Where setAside would move the file at path now.
+    static std::string brokenFile(std::string_view path);
+    // Moves an unreadable file aside, never over another file, and logs it. True when nothing
+    // unreadable is left at the path.
+    static bool setAside(const std::string& path);
+
+    // Reads a regular file of at most readLimit bytes without ever blocking on a FIFO or device.
+    static Reading read(const std::string& path);
+    // Replaces the file with the bytes through a temporary file in the same folder, flushed to
+    // disk before and after the rename, so the file holds the old or the new bytes, never a
+    // mixture. Creates missing folders. True on success; on failure the old file is untouched.
+    static bool write(std::string_view bytes, const std::string& path);
+    // Pretty-printed JSON with sorted keys; none when the value cannot be encoded (invalid UTF-8).
+    static std::optional<std::string> encoded(const nlohmann::json& value, Slashes slashes);
+};
+
+} // namespace lumvane
