@@ -26,13 +26,13 @@ bool isTrustedTransport(const Url& url) {
 
 } // namespace
 
-std::optional<UpdateFeed> UpdateFeed::read(const nlohmann::json& information) {
-    if (!information.is_object() || information.empty()) return std::nullopt;
-    const std::string* address = stringUnder(information, feedKey);
+std::optional<UpdateFeed> UpdateFeed::read(const std::optional<nlohmann::json>& information) {
+    if (!information || !information->is_object() || information->empty()) return std::nullopt;
+    const std::string* address = stringUnder(*information, feedKey);
     if (!address) return std::nullopt;
     auto url = Url::parse(*address);
     if (!url || !url->host || !isTrustedTransport(*url)) return std::nullopt;
-    const std::string* publicKey = stringUnder(information, publicKeyKey);
+    const std::string* publicKey = stringUnder(*information, publicKeyKey);
     if (!publicKey || publicKey->empty()) return std::nullopt;
     return UpdateFeed{std::move(*url)};
 }

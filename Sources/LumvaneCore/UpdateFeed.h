@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "LumvaneCore/Url.h"
 
@@ -24,8 +24,8 @@ struct UpdateFeed {
     static constexpr std::array<std::string_view, 2> loopback{"127.0.0.1", "::1"};
 
     // The feed named by the information dictionary: an https address, or an http one to a loopback
-    // address, with a non-empty signing key. None for anything else, and for no dictionary (null).
-    static std::optional<UpdateFeed> read(const nlohmann::json& information);
+    // address, with a non-empty signing key. None for anything else, and for no dictionary.
+    static std::optional<UpdateFeed> read(const std::optional<nlohmann::json>& information);
 
     friend bool operator==(const UpdateFeed&, const UpdateFeed&) = default;
 };

@@ -56,6 +56,7 @@ TEST(UpdateFeedTests, RefusesAMissingOrUnusableSigningKeyOrFeedValue) {
         SCOPED_TRACE(feed.dump());
         EXPECT_EQ(UpdateFeed::read(information(feed)), std::nullopt);
     }
+    EXPECT_EQ(UpdateFeed::read(std::nullopt), std::nullopt);
     EXPECT_EQ(UpdateFeed::read(nlohmann::json()), std::nullopt);
     EXPECT_EQ(UpdateFeed::read(nlohmann::json::object()), std::nullopt);
     EXPECT_EQ(UpdateFeed::read(nlohmann::json::array({address})), std::nullopt);
