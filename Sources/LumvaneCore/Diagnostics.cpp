@@ -28,6 +28,15 @@ std::string_view lastPathComponent(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+std::string_view senderWords(ReopenSender sender) {
+    switch (sender) {
+    case ReopenSender::dock: return "the dock";
+    case ReopenSender::notifications: return "notifications";
+    case ReopenSender::other: return "another sender";
+    }
+    return {};
+}
+
 std::string_view levelWord(Diagnostics::Level level) {
     return level == Diagnostics::Level::error ? "error" : "notice";
 }
@@ -201,6 +210,13 @@ Diagnostics::Event Diagnostics::updateNotFound() {
 Diagnostics::Event Diagnostics::updateAborted(std::string_view errorDomain, std::int64_t errorCode) {
     return {Category::update, Level::error,
             joined({"update aborted: ", errorDomain, " ", std::to_string(errorCode)}), std::nullopt};
+}
+
+Diagnostics::Event Diagnostics::reopenHeard(std::optional<std::string_view> bundleIdentifier,
+                                            std::optional<std::string_view> processName, ReopenSender sender) {
+    const std::string_view outcome = bringsTheMainWindowBack(sender) ? "main window back" : "left to the click";
+    return {Category::notification, Level::notice, joined({"reopen from ", senderWords(sender), ": ", outcome}),
+            joined({bundleIdentifier.value_or("no bundle"), " (", processName.value_or("no process"), ")"})};
 }
 
 Diagnostics::Event Diagnostics::notificationsAuthorized(bool granted) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "LumvaneCore/ApplicationIdentifier.h"
+#include "LumvaneCore/ReopenSender.h"
 #include "LumvaneCore/SessionKind.h"
 
 namespace lumvane {
@@ -91,6 +92,8 @@ struct Diagnostics {
     static Event updateNotFound();
     // Errors enter only by their domain and integer code (a GError's domain name and code).
     static Event updateAborted(std::string_view errorDomain, std::int64_t errorCode);
+    static Event reopenHeard(std::optional<std::string_view> bundleIdentifier,
+                             std::optional<std::string_view> processName, ReopenSender sender);
     static Event notificationsAuthorized(bool granted);
     static Event notificationsFailed(std::string_view errorDomain, std::int64_t errorCode);
 };
