@@ -43,12 +43,13 @@ PaneFrames::Chrome usableChrome(PaneFrames::Chrome chrome) {
             nonNegativeLength(chrome.bottom)};
 }
 
-// The room snapped inward to whole points.
+// The room snapped inward to whole points. A rectangle given with a negative extent spans from
+// its far corner, as rectangles of the window system do.
 Rect snappedRoom(Rect room) {
-    double minX = coordinate(room.x);
-    double minY = coordinate(room.y);
-    double maxX = coordinate(room.x + room.width);
-    double maxY = coordinate(room.y + room.height);
+    double minX = coordinate(std::min(room.x, room.x + room.width));
+    double minY = coordinate(std::min(room.y, room.y + room.height));
+    double maxX = coordinate(std::max(room.x, room.x + room.width));
+    double maxY = coordinate(std::max(room.y, room.y + room.height));
     double x = std::ceil(minX);
     double y = std::ceil(minY);
     return {x, y, std::max(0.0, std::floor(maxX) - x), std::max(0.0, std::floor(maxY) - y)};

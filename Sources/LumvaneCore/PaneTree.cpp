@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LumvaneCore/HashCombine.h"
+#include "LumvaneCore/RawValue.h"
 
 namespace lumvane {
 
@@ -68,10 +69,7 @@ void appendPanes(const PaneTree::Node& node, std::vector<Uuid>& panes) {
 } // namespace
 
 std::optional<PaneTree::Direction> PaneTree::direction(std::string_view raw) {
-    for (auto direction : allDirections) {
-        if (rawValue(direction) == raw) return direction;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allDirections, raw);
 }
 
 std::string_view rawValue(PaneTree::Direction direction) {

@@ -49,6 +49,11 @@ TEST(PaneFramesTests, SnapsTheRoomInwardAndRoundsTheGutterUp) {
     EXPECT_EQ(snapped.gutter(), 1);
     EXPECT_EQ(snapped.panes().at(id(1)), Rect(1, 1, 100, 49));
     EXPECT_EQ(snapped.regions().at(path({})), snapped.room());
+    // A room given from its far corner, and one too small to hold a whole point.
+    auto reversed = PaneFrames(tree(pane(1)), {100.5, 40, -50.2, -40}, cell, PaneFrames::Chrome::zero(), 0);
+    EXPECT_EQ(reversed.room(), Rect(51, 0, 49, 40));
+    auto sliver = PaneFrames(tree(pane(1)), {0.2, 0.2, 0.6, 0.6}, cell, PaneFrames::Chrome::zero(), 0);
+    EXPECT_EQ(sliver.room(), Rect(1, 1, 0, 0));
 }
 
 TEST(PaneFramesTests, MinimumsAddUpAlongTheSplitAndTakeTheLargerAcross) {
