@@ -12,7 +12,7 @@ namespace lumvane {
 // first so that a filled-in name keeps its own letters.
 struct MenuTitle {
     // The placeholder of a template, U+FFFC OBJECT REPLACEMENT CHARACTER.
-    static constexpr std::string_view slot = "\xEF\xBF\xBC";
+    static constexpr std::string_view slot = "\uFFFC";
 
     // The title in title case (small words inside stay lower case), then filled.
     static std::string titleCase(std::string_view title, const std::vector<std::string>& values);
