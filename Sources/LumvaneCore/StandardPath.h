@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ struct StandardPath {
     static std::string standardized(std::string_view path);
     // Whether path is folder itself or lies below it: equal, or folder followed by "/".
     static bool isInside(std::string_view path, std::string_view folder);
+    // The path with every symbolic link, "." and ".." resolved against the file system (realpath);
+    // none when some part of it does not exist or cannot be read.
+    static std::optional<std::string> resolved(const std::string& path);
     // $HOME when set and not empty, else the password database's home folder, else "/".
     static std::string homeFolder();
 };

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cstdlib>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "LumvaneCore/StandardPath.h"
 #include "LumvaneCore/UnicodeText.h"
 
 namespace lumvane {
@@ -257,10 +256,10 @@ TerminalLink TerminalLink::refusingLaunchers(
 
 std::optional<TerminalLink::Reading> TerminalLink::Reading::ofDisk(
     const std::string& path, const std::function<bool(const std::string&)>& isPackage) {
-    char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer) == nullptr)
+    const auto resolvedPath = StandardPath::resolved(path);
+    if (!resolvedPath)
         return std::nullopt;
-    const std::string resolved = buffer;
+    const std::string& resolved = *resolvedPath;
     struct stat status {};
     if (::stat(resolved.c_str(), &status) != 0)
         return std::nullopt;

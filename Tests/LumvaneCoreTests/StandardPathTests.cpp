@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/TemporaryFolder.h"
+
 using lumvane::StandardPath;
 
 TEST(StandardPathTests, StandardizesOneSpellingPerFolder) {
@@ -39,4 +41,15 @@ TEST(StandardPathTests, InsideMeansEqualOrBelowAtAPartBoundary) {
         SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
         EXPECT_EQ(StandardPath::isInside(c.path, c.folder), c.inside);
     }
+}
+
+TEST(StandardPathTests, ResolvedFollowsLinksOnTheRealDisk) {
+    lumvane::testing::TemporaryFolder folder;
+    const auto root = std::filesystem::canonical(folder.path());
+    std::filesystem::create_directories(root / "real" / "inner");
+    std::filesystem::create_directory_symlink(root / "real", root / "link");
+    EXPECT_EQ(StandardPath::resolved((root / "link" / "inner" / ".." / "." / "inner").string()),
+              (root / "real" / "inner").string());
+    EXPECT_EQ(StandardPath::resolved((root / "missing").string()), std::nullopt);
+    EXPECT_EQ(StandardPath::resolved(""), std::nullopt);
 }
