@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
-#include <memory>
 
 #include "LumvaneCore/StandardPath.h"
 #include "LumvaneCore/UnicodeText.h"
@@ -31,17 +29,10 @@ std::vector<std::string_view> components(std::string_view path) {
     return parts;
 }
 
-// The path itself or a path below base.
-bool startsWithBase(std::string_view path, std::string_view base) {
-    if (base == "/")
-        return path.starts_with('/');
-    return path == base || (path.starts_with(base) && path.substr(base.size()).starts_with('/'));
-}
-
 // macOS keeps these three folders under /private; a title may name either spelling.
 bool isUnderPrivateFolder(std::string_view path) {
     for (const std::string_view folder : {"/tmp", "/var", "/etc"}) {
-        if (startsWithBase(path, folder))
+        if (StandardPath::isInside(path, folder))
             return true;
     }
     return false;
@@ -75,17 +66,11 @@ std::string userName() {
     return {};
 }
 
-std::optional<std::string> realPath(std::string_view path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(std::string(path).c_str(), nullptr), &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return std::string(resolved.get());
-}
-
 } // namespace
 
 const PromptTitle& PromptTitle::thisMac() {
-    static const PromptTitle made{userName(), hostName(), StandardPath::homeFolder(), realPath};
+    static const PromptTitle made{userName(), hostName(), StandardPath::homeFolder(),
+                                  [](std::string_view path) { return StandardPath::resolved(std::string(path)); }};
     return made;
 }
 
@@ -153,7 +138,7 @@ std::string PromptTitle::homeAsTilde(std::string_view path) const {
     const std::string standardHome = standardized(home, true);
     if (standard == standardHome)
         return "~";
-    if (standardHome != "/" && startsWithBase(standard, standardHome))
+    if (standardHome != "/" && StandardPath::isInside(standard, standardHome))
         return "~" + standard.substr(standardHome.size());
     return std::string(path);
 }
@@ -188,9 +173,11 @@ PromptTitle::Place PromptTitle::place(std::string_view path, std::string_view pr
         candidates.push_back("/private" + lexical);
     for (const std::string& candidate : candidates) {
         const std::string collapsed = standardized(candidate, true);
-        const bool matches = (startsWithBase(candidate, resolvedBase) && startsWithBase(collapsed, resolvedBase)) ||
-                             (startsWithBase(candidate, projectBase) && startsWithBase(collapsed, projectBase));
-        if (!matches)
+        // The ".." parts must not lead out of the base they seemed to lie in.
+        const auto liesIn = [&](const std::string& base) {
+            return StandardPath::isInside(candidate, base) && StandardPath::isInside(collapsed, base);
+        };
+        if (!liesIn(resolvedBase) && !liesIn(projectBase))
             continue;
         if (resolvedBase != "/" && projectBase != "/") {
             if (const auto resolved = resolve(candidate))
@@ -222,7 +209,7 @@ bool PromptTitle::isPrompt(std::string_view title) {
 std::optional<PromptTitle::Place> PromptTitle::within(std::string_view path, std::string_view base) {
     if (path == base)
         return Project{};
-    if (!startsWithBase(path, base))
+    if (!StandardPath::isInside(path, base))
         return std::nullopt;
     return Inside{std::string(path.substr(base == "/" ? 1 : base.size() + 1))};
 }
