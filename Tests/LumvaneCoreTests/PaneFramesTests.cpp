@@ -229,10 +229,12 @@ TEST(PaneFramesTests, UnusableMeasuresNeverSpreadNaNOrInfinity) {
         if (auto limits = framed.fractionLimits(path({}))) {
             EXPECT_TRUE(std::isfinite(limits->lower) && std::isfinite(limits->upper));
         }
-        auto open = framed.open(id(1), Direction::right, Size{notANumber, infinity});
-        EXPECT_TRUE(open == OpenAnswer::available || open == OpenAnswer::tooNarrow || open == OpenAnswer::tooShort);
     }
-    // An unusable cell side counts as one point.
+    // An unusable cell side counts as one point, also when it overrides the frames' cell.
     auto framed = PaneFrames(tree(pane(1)), {0, 0, 800, 600}, {notANumber, -1}, PaneFrames::Chrome::zero(), 0);
     EXPECT_EQ(framed.paneMinimum(), Size(20, 6));
+    auto small = frames(pane(1), {0, 0, 60, 300});
+    EXPECT_EQ(small.open(id(1), Direction::right), OpenAnswer::tooNarrow);
+    EXPECT_EQ(small.open(id(1), Direction::right, Size{notANumber, infinity}), OpenAnswer::available);
+    EXPECT_EQ(small.open(id(1), Direction::down, Size{0, -16}), OpenAnswer::available);
 }
