@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "LumvaneCore/Utf8Decoder.h"
 
 namespace lumvane {
 
@@ -238,6 +241,54 @@ TEST(TitleScannerTests, GivesTheSameAttributionsWhereverTheStreamIsCut) {
     for (const char byte : stream)
         bytewise.read(std::string_view(&byte, 1), shell);
     EXPECT_EQ(queuedBy(bytewise), expected);
+}
+
+// Streams made of the bytes that matter to the scanner, in every order, cut anywhere.
+TEST(TitleScannerTests, RandomStreamsGiveTheSameResultAtEveryCut) {
+    const std::string alphabet = "\x1b[]02;3t\x07\x18\x1a\\a\x01\xC2\x80\x85\x9B\x9C\x9D\xA9\xE2";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int round = 0; round < 400; ++round) {
+        std::string stream;
+        for (int index = 0; index < 40; ++index)
+            stream.push_back(alphabet[pick(random)]);
+        TitleScanner whole;
+        whole.read(stream, shell);
+        for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+            TitleScanner scanner;
+            scanner.read(std::string_view(stream).substr(0, cut), shell);
+            scanner.read(std::string_view(stream).substr(cut), shell);
+            ASSERT_EQ(scanner, whole) << testing::PrintToString(stream) << " cut at " << cut;
+        }
+    }
+}
+
+// The scanner reads a C1 control wherever the emulator's UTF-8 decoder would give one: exactly
+// at C2 followed by 80 to 9F, whatever came before.
+TEST(TitleScannerTests, C1ControlsAreWhereTheDecoderFindsThem) {
+    const std::string alphabet = "a\x1b\x80\x85\x9C\x9D\xA9\xBF\xC2\xC3\xE0\xE2\xED\xF0\xF4\xFF";
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int round = 0; round < 2000; ++round) {
+        std::string stream;
+        for (int index = 0; index < 24; ++index)
+            stream.push_back(alphabet[pick(random)]);
+        std::vector<std::size_t> decoded;
+        Utf8Decoder decoder;
+        for (std::size_t at = 0; at < stream.size(); ++at) {
+            decoder.feed(static_cast<unsigned char>(stream[at]), [&](char32_t c) {
+                if (c >= 0x80 && c <= 0x9F)
+                    decoded.push_back(at);
+            });
+        }
+        std::vector<std::size_t> paired;
+        for (std::size_t at = 1; at < stream.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(stream[at]);
+            if (stream[at - 1] == '\xC2' && byte >= 0x80 && byte <= 0x9F)
+                paired.push_back(at);
+        }
+        ASSERT_EQ(decoded, paired) << testing::PrintToString(stream);
+    }
 }
 
 TEST(TitleScannerTests, EqualityAndHashCoverTheStateOfAnOpenSequence) {
