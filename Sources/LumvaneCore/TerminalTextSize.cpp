@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LumvaneCore/JsonInteger.h"
+#include "LumvaneCore/StateFile.h"
 
 namespace lumvane {
 
@@ -32,6 +33,12 @@ std::optional<TerminalTextSize> TerminalTextSize::legacy(std::string_view conten
     const auto value = JsonInteger::read(*points);
     if (!value) return std::nullopt;
     return TerminalTextSize(*value);
+}
+
+std::optional<TerminalTextSize> TerminalTextSize::stored(const std::string& path) {
+    const StateFile::Reading reading = StateFile::read(path);
+    if (reading.found != StateFile::Reading::Found::contents) return std::nullopt;
+    return legacy(reading.bytes);
 }
 
 } // namespace lumvane

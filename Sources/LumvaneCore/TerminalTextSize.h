@@ -38,6 +38,9 @@ public:
     // The size kept in the legacy text-size file: an object with an integer "points", clamped.
     // None when the contents do not decode.
     static std::optional<TerminalTextSize> legacy(std::string_view contents);
+    // The size kept in the legacy text-size file at the path; none when it cannot be read or
+    // does not decode.
+    static std::optional<TerminalTextSize> stored(const std::string& path);
 
     friend bool operator==(const TerminalTextSize&, const TerminalTextSize&) = default;
 
