@@ -1,0 +1,302 @@
+#include "Lumvane/Engine/EscapeExtractor.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace lumvane {
+
+namespace {
+
+constexpr unsigned char bel = 0x07;
+constexpr unsigned char can = 0x18;
+constexpr unsigned char sub = 0x1A;
+constexpr unsigned char esc = 0x1B;
+constexpr unsigned char c1Lead = 0xC2; // first byte of U+0080 to U+00BF in UTF-8
+constexpr std::uint32_t parameterCeiling = 99999;
+
+constexpr bool isC1(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
+
+// The command number: the decimal digits before the first ";" (all bytes when there is none).
+std::optional<int> commandNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+EscapeExtractor::EscapeExtractor(Reply reply) : reply_(std::move(reply)) { osc_.reserve(256); }
+
+void EscapeExtractor::addOscHandler(int code, OscHandler handler) { handlers_[code] = std::move(handler); }
+
+void EscapeExtractor::scan(std::string_view chunk) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t size = chunk.size();
+    std::size_t index = 0;
+    while (index < size) {
+        // Plain text and command payloads are the bulk of every stream: skip or copy them in runs.
+        if (!afterC2_ && state_ == State::ground) {
+            while (index < size && bytes[index] != esc && bytes[index] != c1Lead)
+                ++index;
+            if (index == size)
+                break;
+        } else if (!afterC2_ && state_ == State::osc) {
+            const std::size_t start = index;
+            while (index < size && bytes[index] >= 0x20 && bytes[index] != c1Lead)
+                ++index;
+            const std::size_t room = oscLimit - std::min(oscLimit, osc_.size());
+            osc_.append(chunk.data() + start, std::min(room, index - start));
+            oscCut_ = oscCut_ || index - start > room;
+            if (index == size)
+                break;
+        }
+        step(bytes[index++]);
+    }
+}
+
+void EscapeExtractor::step(unsigned char byte) {
+    if (afterC2_) {
+        afterC2_ = false;
+        if (isC1(byte)) {
+            control(byte);
+            return;
+        }
+        // An ordinary character that starts with 0xC2: the lead byte was only held back.
+        if (state_ == State::osc)
+            appendOsc(c1Lead);
+    }
+    if (byte == c1Lead) {
+        afterC2_ = true;
+        return;
+    }
+    if (byte == can || byte == sub) {
+        enter(State::ground);
+        return;
+    }
+    if (byte == esc) {
+        if (state_ == State::osc)
+            endOsc();
+        enter(State::escape);
+        return;
+    }
+    switch (state_) {
+    case State::ground:
+        return;
+    case State::escape:
+        if (byte < 0x20 || byte == 0x7F)
+            return;
+        if (byte <= 0x2F)
+            enter(State::escapeIntermediate);
+        else if (byte == '[')
+            beginCsi();
+        else if (byte == ']')
+            enter(State::osc);
+        else if (byte == 'P' || byte == 'X' || byte == '^' || byte == '_')
+            enter(State::string);
+        else if (byte == 'c') {
+            enter(State::ground);
+            reset();
+        } else
+            enter(State::ground);
+        return;
+    case State::escapeIntermediate:
+        if (byte >= 0x30 && byte != 0x7F)
+            enter(State::ground);
+        return;
+    case State::csi:
+        csiByte(byte);
+        return;
+    case State::csiIgnore:
+        if (byte >= 0x40 && byte <= 0x7E)
+            enter(State::ground);
+        return;
+    case State::osc:
+        if (byte == bel) {
+            endOsc();
+            enter(State::ground);
+        } else if (byte >= 0x20) {
+            appendOsc(byte);
+        }
+        return;
+    case State::string:
+        return;
+    }
+}
+
+void EscapeExtractor::control(unsigned char c1) {
+    switch (c1) {
+    case 0x9B:
+        beginCsi();
+        return;
+    case 0x9D:
+        enter(State::osc);
+        return;
+    case 0x9C: // string terminator
+        if (state_ == State::osc)
+            endOsc();
+        enter(State::ground);
+        return;
+    case 0x90:
+    case 0x98:
+    case 0x9E:
+    case 0x9F:
+        enter(State::string);
+        return;
+    default:
+        enter(State::ground);
+        return;
+    }
+}
+
+void EscapeExtractor::enter(State state) {
+    if (state == State::osc) {
+        osc_.clear();
+        oscCut_ = false;
+    }
+    state_ = state;
+}
+
+void EscapeExtractor::beginCsi() {
+    parameters_.fill(0);
+    parameterCount_ = 1;
+    parameterOverflow_ = false;
+    marker_ = 0;
+    intermediate_ = 0;
+    csiFresh_ = true;
+    state_ = State::csi;
+}
+
+void EscapeExtractor::csiByte(unsigned char byte) {
+    const bool fresh = std::exchange(csiFresh_, false);
+    if (byte >= '0' && byte <= '9') {
+        if (intermediate_ != 0) {
+            state_ = State::csiIgnore;
+            return;
+        }
+        auto& last = parameters_[parameterCount_ - 1];
+        last = std::min(last * 10 + static_cast<std::uint32_t>(byte - '0'), parameterCeiling);
+    } else if (byte == ';') {
+        if (intermediate_ != 0)
+            state_ = State::csiIgnore;
+        else if (parameterCount_ < parameterLimit)
+            parameters_[parameterCount_++] = 0;
+        else
+            parameterOverflow_ = true;
+    } else if (byte == ':') {
+        parameterOverflow_ = true; // sub-parameters: never a sequence read here
+    } else if (byte >= 0x3C && byte <= 0x3F) {
+        if (fresh)
+            marker_ = byte;
+        else
+            state_ = State::csiIgnore;
+    } else if (byte >= 0x20 && byte <= 0x2F) {
+        intermediate_ = byte;
+    } else if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::ground;
+        if (!parameterOverflow_ && intermediate_ == 0)
+            dispatchCsi(byte);
+    }
+    // Other controls are carried out by the emulator inside a sequence; nothing to do here.
+}
+
+void EscapeExtractor::dispatchCsi(unsigned char final) {
+    if (marker_ == '?' && (final == 'h' || final == 'l'))
+        setModes(final == 'h');
+    else if (marker_ == 0 && final == 't')
+        windowOps();
+}
+
+void EscapeExtractor::setModes(bool on) {
+    for (std::size_t i = 0; i < parameterCount_; ++i) {
+        switch (parameters_[i]) {
+        case 2004:
+            bracketedPaste_ = on;
+            break;
+        case 47:
+        case 1047:
+        case 1049:
+            alternateScreen_ = on;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The title stack. Icon and window titles are one title here. The pops are exactly the forms
+// that a raw-stream reader of the session counts as "a title taken back from the stack", and
+// every one of them reports a title, even from an empty stack, so that such a reader's count of
+// title changes stays in step with the titles reported.
+void EscapeExtractor::windowOps() {
+    const auto count = parameterCount_;
+    const auto first = parameters_[0];
+    const auto second = count > 1 ? parameters_[1] : 0;
+    const bool smallForm = count <= 3 && (count < 3 || parameters_[2] == 0);
+    if (first == 22 && smallForm && second <= 2) {
+        titleStack_.push_back(title_);
+        if (titleStack_.size() > titleStackLimit)
+            titleStack_.pop_front();
+    } else if (first == 23 && count >= 2 && smallForm && (second == 0 || (second == 1 && count == 2))) {
+        if (!titleStack_.empty()) {
+            title_ = std::move(titleStack_.back());
+            titleStack_.pop_back();
+        }
+        if (onTitle)
+            onTitle(title_);
+    }
+}
+
+void EscapeExtractor::appendOsc(unsigned char byte) {
+    if (osc_.size() < oscLimit)
+        osc_.push_back(static_cast<char>(byte));
+    else
+        oscCut_ = true;
+}
+
+void EscapeExtractor::endOsc() {
+    const std::string_view content(osc_);
+    const auto separator = content.find(';');
+    const auto code = commandNumber(content.substr(0, separator));
+    const auto payload = separator == std::string_view::npos ? std::string_view() : content.substr(separator + 1);
+    if (!code)
+        return;
+    if (*code == 0 || *code == 2) {
+        reportTitle(payload);
+        return;
+    }
+    if (oscCut_)
+        return; // a cut payload is not what the program sent
+    if (*code == 7) {
+        if (onCurrentFolder)
+            onCurrentFolder(payload);
+    } else if (*code == 133) {
+        if (!payload.empty() && onPromptMark)
+            onPromptMark(payload.front());
+    } else if (const auto found = handlers_.find(*code); found != handlers_.end()) {
+        const OscHandler handler = found->second; // the handler may replace itself
+        handler(payload, reply_);
+    }
+}
+
+void EscapeExtractor::reportTitle(std::string_view title) {
+    title_.assign(title);
+    if (onTitle)
+        onTitle(title_);
+}
+
+void EscapeExtractor::reset() {
+    bracketedPaste_ = false;
+    alternateScreen_ = false;
+    titleStack_.clear();
+    if (onReset)
+        onReset();
+}
+
+} // namespace lumvane

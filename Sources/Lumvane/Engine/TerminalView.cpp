@@ -1,0 +1,600 @@
+#include "Lumvane/Engine/TerminalView.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <giomm/appinfo.h>
+#include <gtkmm/eventcontrollerlegacy.h>
+#include <gtkmm/gestureclick.h>
+#include <gtkmm/progressbar.h>
+#include <glib-unix.h>
+#include <vte/vte.h>
+
+#define PCRE2_CODE_UNIT_WIDTH 0
+#include <pcre2.h>
+
+#include "LumvaneCore/Modifiers.h"
+#include "LumvaneCore/Utf8.h"
+#include "Lumvane/Engine/FeedBudget.h"
+#include "Lumvane/Engine/HardwareKeys.h"
+#include "Lumvane/Engine/LocalProcess.h"
+#include "Lumvane/Engine/SearchPattern.h"
+#include "Lumvane/Engine/WriteQueue.h"
+
+namespace lumvane {
+
+namespace {
+
+// Addresses worth a Ctrl+click in plain text; OSC 8 hyperlinks need no pattern.
+constexpr const char* addressPattern =
+    R"((?:https?|ftp|file)://[^\s<>"'`()\[\]{}]*[^\s<>"'`()\[\]{}.,;:!?])";
+
+// When the emulator gives no sign of catching up (output that changes nothing on screen), reading
+// starts again after this long anyway.
+constexpr guint resumeFallbackMilliseconds = 100;
+
+std::optional<int> exitCode(int waitStatus) {
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return 128 + WTERMSIG(waitStatus);
+    return std::nullopt;
+}
+
+GdkRGBA rgba(const SurfaceColour& colour) {
+    return GdkRGBA{static_cast<float>(colour.red), static_cast<float>(colour.green), static_cast<float>(colour.blue),
+                   static_cast<float>(colour.alpha)};
+}
+
+std::string taken(char* text) {
+    std::string result = text != nullptr ? text : "";
+    g_free(text);
+    return result;
+}
+
+// A key event as the key map reads it: the position's virtual key code and the held modifiers.
+struct KeyPress {
+    std::optional<std::uint16_t> code;
+    Modifiers held;
+};
+
+// Ctrl, Alt, Shift and Super (the key in the Command position); every other flag is ignored.
+Modifiers heldModifiers(Gdk::ModifierType state) {
+    const auto held = [state](Gdk::ModifierType flag) { return (state & flag) == flag; };
+    Modifiers modifiers;
+    for (const auto& [flag, modifier] : {std::pair{Gdk::ModifierType::CONTROL_MASK, Modifiers::control},
+                                         std::pair{Gdk::ModifierType::ALT_MASK, Modifiers::option},
+                                         std::pair{Gdk::ModifierType::SHIFT_MASK, Modifiers::shift},
+                                         std::pair{Gdk::ModifierType::SUPER_MASK, Modifiers::command}})
+        if (held(flag))
+            modifiers = modifiers | modifier;
+    return modifiers;
+}
+
+unsigned short gridSide(long value) { return static_cast<unsigned short>(std::clamp(value, 1L, 65535L)); }
+
+} // namespace
+
+struct TerminalView::Engine {
+    explicit Engine(TerminalView& owner);
+    ~Engine();
+
+    VteTerminal* terminal() const { return VTE_TERMINAL(widget); }
+
+    void readOutput();
+    void pauseReading();
+    void resumeReading();
+    void stopReading();
+    void stopWatching();
+    void caughtUp();
+    void endWhenDrained();
+    void childExited(int waitStatus);
+    void write(std::string_view bytes);
+    void flushWrites();
+    void syncGrid();
+    void setProgress(const TerminalProgress& progress);
+    void installLinks();
+
+    TerminalView& view;
+    GtkWidget* widget;
+    Gtk::ProgressBar progressBar;
+    TerminalProgress progress;
+    LocalProcess process;
+    EscapeExtractor extractor;
+    WriteQueue writes;
+    FeedBudget budget;
+    std::string buffer;
+    guint readSource = 0;
+    guint writeSource = 0;
+    guint resumeTimer = 0;
+    guint pulseTimer = 0;
+    bool hungUp = true;
+    std::optional<std::optional<int>> pendingEnd;
+    int appliedColumns = 0;
+    int appliedRows = 0;
+    std::string searchText;
+    bool searchCase = false;
+};
+
+TerminalView::Engine::Engine(TerminalView& owner)
+    : view(owner), widget(vte_terminal_new()),
+      extractor([this](std::string_view reply) { write(reply); }) {
+    buffer.resize(FeedBudget::wakeupLimit);
+    auto* vte = terminal();
+    vte_terminal_set_scrollback_lines(vte, scrollbackLines);
+    vte_terminal_set_audible_bell(vte, FALSE);
+    vte_terminal_set_scroll_on_output(vte, FALSE);
+    vte_terminal_set_scroll_on_keystroke(vte, TRUE);
+    vte_terminal_set_allow_hyperlink(vte, TRUE);
+    vte_terminal_search_set_wrap_around(vte, TRUE);
+    installLinks();
+
+    g_signal_connect(widget, "commit", G_CALLBACK(+[](VteTerminal*, const char* text, guint size, gpointer self) {
+                         static_cast<Engine*>(self)->write(std::string_view(text, size));
+                     }),
+                     this);
+    g_signal_connect(widget, "contents-changed",
+                     G_CALLBACK(+[](VteTerminal*, gpointer self) { static_cast<Engine*>(self)->caughtUp(); }), this);
+    g_signal_connect(widget, "char-size-changed", G_CALLBACK(+[](VteTerminal*, guint, guint, gpointer self) {
+                         static_cast<Engine*>(self)->view.queue_resize();
+                     }),
+                     this);
+
+    extractor.onTitle = [this](std::string_view title) {
+        if (view.onTitle)
+            view.onTitle(Utf8::repaired(title));
+    };
+    extractor.onCurrentFolder = [this](std::string_view uri) {
+        if (!view.onCurrentFolder)
+            return;
+        const std::string text(uri);
+        if (char* folder = g_filename_from_uri(text.c_str(), nullptr, nullptr))
+            view.onCurrentFolder(taken(folder));
+    };
+    extractor.onReset = [this] {
+        if (view.onReset)
+            view.onReset();
+    };
+    extractor.onPromptMark = [this](char mark) {
+        if (view.onPromptMark)
+            view.onPromptMark(mark);
+    };
+    process.onExit = [this](int waitStatus) { childExited(waitStatus); };
+
+    progressBar.add_css_class("osd");
+    progressBar.set_visible(false);
+    progressBar.set_can_target(false);
+}
+
+TerminalView::Engine::~Engine() {
+    stopWatching();
+    if (resumeTimer != 0)
+        g_source_remove(resumeTimer);
+    if (pulseTimer != 0)
+        g_source_remove(pulseTimer);
+    g_signal_handlers_disconnect_by_data(widget, this);
+}
+
+void TerminalView::Engine::installLinks() {
+    GError* error = nullptr;
+    VteRegex* regex = vte_regex_new_for_match(addressPattern, -1,
+                                              VTE_REGEX_FLAGS_DEFAULT | PCRE2_MULTILINE | PCRE2_CASELESS, &error);
+    if (regex == nullptr) {
+        g_warning("link pattern refused: %s", error->message);
+        g_error_free(error);
+        return;
+    }
+    const int tag = vte_terminal_match_add_regex(terminal(), regex, 0);
+    vte_terminal_match_set_cursor_name(terminal(), tag, "pointer");
+    vte_regex_unref(regex);
+
+    // Ctrl+click opens a link; the click then goes no further (no selection starts).
+    auto click = Gtk::GestureClick::create();
+    click->set_button(GDK_BUTTON_PRIMARY);
+    click->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    click->signal_pressed().connect([this, gesture = click.get()](int, double x, double y) {
+        if ((gesture->get_current_event_state() & Gdk::ModifierType::CONTROL_MASK) != Gdk::ModifierType::CONTROL_MASK)
+            return;
+        std::string uri = taken(vte_terminal_check_hyperlink_at(terminal(), x, y));
+        if (uri.empty()) {
+            int matched = -1;
+            uri = taken(vte_terminal_check_match_at(terminal(), x, y, &matched));
+        }
+        if (uri.empty())
+            return;
+        gesture->set_state(Gtk::EventSequenceState::CLAIMED);
+        view.openLink(uri);
+    });
+    Glib::wrap(widget)->add_controller(click);
+}
+
+// One wakeup: read until the terminal would block or the wakeup's share is full, then feed once.
+void TerminalView::Engine::readOutput() {
+    const int fd = process.master();
+    const auto generation = process.generation();
+    std::size_t got = 0;
+    bool hangup = false;
+    while (got < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        else {
+            hangup = true; // EIO: no one holds the terminal's other side any more
+            break;
+        }
+    }
+    if (got > 0)
+        view.received(std::string_view(buffer.data(), got));
+    if (process.generation() != generation || process.master() != fd)
+        return; // a tap or handler restarted or ended the process
+    if (hangup) {
+        stopReading();
+        hungUp = true;
+    } else if (!budget.mayRead()) {
+        pauseReading();
+        return;
+    }
+    if (pendingEnd && (hangup || got < buffer.size()))
+        endWhenDrained();
+}
+
+void TerminalView::Engine::pauseReading() {
+    stopReading();
+    if (resumeTimer == 0)
+        resumeTimer = g_timeout_add(resumeFallbackMilliseconds, +[](gpointer self) -> gboolean {
+            auto* engine = static_cast<Engine*>(self);
+            engine->resumeTimer = 0;
+            engine->caughtUp();
+            return G_SOURCE_REMOVE;
+        }, this);
+}
+
+void TerminalView::Engine::resumeReading() {
+    if (readSource != 0 || hungUp || process.master() < 0)
+        return;
+    readSource = g_unix_fd_add(process.master(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                               +[](gint, GIOCondition, gpointer self) -> gboolean {
+                                   auto* engine = static_cast<Engine*>(self);
+                                   engine->readOutput();
+                                   return engine->readSource != 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+                               },
+                               this);
+}
+
+void TerminalView::Engine::stopReading() {
+    if (readSource != 0)
+        g_source_remove(readSource);
+    readSource = 0;
+}
+
+void TerminalView::Engine::stopWatching() {
+    stopReading();
+    if (writeSource != 0)
+        g_source_remove(writeSource);
+    writeSource = 0;
+}
+
+void TerminalView::Engine::caughtUp() {
+    budget.caughtUp();
+    if (resumeTimer != 0) {
+        g_source_remove(resumeTimer);
+        resumeTimer = 0;
+    }
+    if (readSource == 0 && !hungUp && process.master() >= 0) {
+        resumeReading();
+        if (pendingEnd)
+            readOutput();
+    }
+}
+
+void TerminalView::Engine::childExited(int waitStatus) {
+    pendingEnd = exitCode(waitStatus);
+    if (hungUp)
+        endWhenDrained();
+    else if (readSource != 0)
+        readOutput(); // what the child wrote last is read before its end is told
+}
+
+void TerminalView::Engine::endWhenDrained() {
+    const auto code = *pendingEnd;
+    pendingEnd.reset();
+    if (view.onProcessEnded)
+        view.onProcessEnded(code);
+}
+
+void TerminalView::Engine::write(std::string_view bytes) {
+    if (process.master() < 0 || bytes.empty())
+        return; // no program to take them
+    writes.push(bytes);
+    if (writeSource == 0)
+        flushWrites();
+}
+
+void TerminalView::Engine::flushWrites() {
+    const int fd = process.master();
+    const auto outcome = writes.flush([fd](const char* bytes, std::size_t size) { return ::write(fd, bytes, size); });
+    if (outcome == WriteQueue::Flush::blocked && writeSource == 0) {
+        writeSource = g_unix_fd_add(fd, G_IO_OUT, +[](gint, GIOCondition, gpointer self) -> gboolean {
+            auto* engine = static_cast<Engine*>(self);
+            engine->flushWrites();
+            if (!engine->writes.empty())
+                return G_SOURCE_CONTINUE;
+            engine->writeSource = 0;
+            return G_SOURCE_REMOVE;
+        }, this);
+    } else if (outcome != WriteQueue::Flush::blocked && writeSource != 0) {
+        g_source_remove(writeSource);
+        writeSource = 0;
+    }
+}
+
+// The grid the emulator laid out is the program's terminal size.
+void TerminalView::Engine::syncGrid() {
+    const int columns = static_cast<int>(vte_terminal_get_column_count(terminal()));
+    const int rows = static_cast<int>(vte_terminal_get_row_count(terminal()));
+    if (columns == appliedColumns && rows == appliedRows)
+        return;
+    appliedColumns = columns;
+    appliedRows = rows;
+    process.resize(gridSide(columns), gridSide(rows));
+    if (view.onSizeChanged)
+        view.onSizeChanged(columns, rows);
+}
+
+void TerminalView::Engine::setProgress(const TerminalProgress& shown) {
+    progress = shown;
+    if (pulseTimer != 0) {
+        g_source_remove(pulseTimer);
+        pulseTimer = 0;
+    }
+    progressBar.set_visible(shown.look != TerminalProgress::Look::hidden);
+    for (const char* look : {"error", "paused"})
+        progressBar.remove_css_class(look);
+    if (shown.look == TerminalProgress::Look::error)
+        progressBar.add_css_class("error");
+    if (shown.look == TerminalProgress::Look::paused)
+        progressBar.add_css_class("paused");
+    if (shown.look == TerminalProgress::Look::busy) {
+        pulseTimer = g_timeout_add(120, +[](gpointer bar) -> gboolean {
+            static_cast<Gtk::ProgressBar*>(bar)->pulse();
+            return G_SOURCE_CONTINUE;
+        }, &progressBar);
+    } else {
+        progressBar.set_fraction(std::clamp(shown.percent.value_or(0), 0, 100) / 100.0);
+    }
+}
+
+TerminalView::TerminalView() : Glib::ObjectBase("LumvaneTerminalView"), engine_(std::make_unique<Engine>(*this)) {
+    gtk_widget_set_parent(engine_->widget, gobj());
+    engine_->progressBar.set_parent(*this);
+    set_hexpand(true);
+    set_vexpand(true);
+}
+
+TerminalView::~TerminalView() {
+    engine_->process.terminate();
+    engine_->progressBar.unparent();
+    GtkWidget* widget = engine_->widget;
+    engine_.reset();
+    gtk_widget_unparent(widget);
+}
+
+std::optional<std::string> TerminalView::start(const Launch& launch) {
+    auto& e = *engine_;
+    terminate();
+    e.syncGrid();
+    const auto refused = e.process.start({launch.executable, launch.arguments, launch.environment, launch.directory},
+                                         gridSide(columns()), gridSide(rows()));
+    if (refused)
+        return refused;
+    e.hungUp = false;
+    e.budget.caughtUp();
+    e.pendingEnd.reset();
+    e.resumeReading();
+    return std::nullopt;
+}
+
+void TerminalView::terminate() {
+    auto& e = *engine_;
+    e.stopWatching();
+    e.writes.clear();
+    e.pendingEnd.reset();
+    e.hungUp = true;
+    e.process.terminate();
+}
+
+pid_t TerminalView::shellPid() const { return engine_->process.pid(); }
+int TerminalView::childDescriptor() const { return engine_->process.master(); }
+std::uint64_t TerminalView::startGeneration() const { return engine_->process.generation(); }
+bool TerminalView::isRunning() const { return engine_->process.running(); }
+
+void TerminalView::send(std::string_view bytes) { engine_->write(bytes); }
+
+void TerminalView::feed(std::string_view bytes) { emulate(bytes); }
+
+void TerminalView::addOscHandler(int code, EscapeExtractor::OscHandler handler) {
+    engine_->extractor.addOscHandler(code, std::move(handler));
+}
+
+bool TerminalView::bracketedPaste() const { return engine_->extractor.bracketedPaste(); }
+bool TerminalView::alternateScreen() const { return engine_->extractor.alternateScreen(); }
+
+void TerminalView::received(std::string_view chunk) {
+    if (chunk.empty()) {
+        emulate(chunk);
+        return;
+    }
+    if (onBytes)
+        onBytes(chunk);
+    emulate(chunk);
+    if (onFed)
+        onFed();
+}
+
+void TerminalView::emulate(std::string_view chunk) {
+    if (chunk.empty())
+        return;
+    engine_->extractor.scan(chunk);
+    vte_terminal_feed(engine_->terminal(), chunk.data(), static_cast<gssize>(chunk.size()));
+    engine_->budget.fed(chunk.size());
+}
+
+void TerminalView::openLink(const std::string& uri) {
+    if (onOpenLink)
+        onOpenLink(uri);
+}
+
+void TerminalView::openLinkByDefault(const std::string& uri) {
+    try {
+        Gio::AppInfo::launch_default_for_uri(uri);
+    } catch (const Glib::Error& error) {
+        g_warning("cannot open %s: %s", uri.c_str(), error.what());
+    }
+}
+
+void TerminalView::showProgress(const TerminalProgress& progress) { engine_->setProgress(progress); }
+TerminalProgress TerminalView::progress() const { return engine_->progress; }
+
+int TerminalView::columns() const { return static_cast<int>(vte_terminal_get_column_count(engine_->terminal())); }
+int TerminalView::rows() const { return static_cast<int>(vte_terminal_get_row_count(engine_->terminal())); }
+
+TerminalView::Size TerminalView::cellSize() const {
+    return {static_cast<int>(vte_terminal_get_char_width(engine_->terminal())),
+            static_cast<int>(vte_terminal_get_char_height(engine_->terminal()))};
+}
+
+TerminalView::Size TerminalView::optimalSize() const {
+    Size size;
+    int ignored = 0;
+    gtk_widget_measure(engine_->widget, GTK_ORIENTATION_HORIZONTAL, -1, &ignored, &size.width, nullptr, nullptr);
+    gtk_widget_measure(engine_->widget, GTK_ORIENTATION_VERTICAL, -1, &ignored, &size.height, nullptr, nullptr);
+    return size;
+}
+
+long TerminalView::firstVisibleLine() const {
+    GtkAdjustment* adjustment = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(engine_->widget));
+    return adjustment != nullptr ? std::lround(gtk_adjustment_get_value(adjustment)) : 0;
+}
+
+std::string TerminalView::selectionText() const {
+    return taken(vte_terminal_get_text_selected(engine_->terminal(), VTE_FORMAT_TEXT));
+}
+
+std::string TerminalView::screenText() const {
+    return taken(vte_terminal_get_text(engine_->terminal(), nullptr, nullptr, nullptr));
+}
+
+void TerminalView::resize(int columns, int rows) {
+    vte_terminal_set_size(engine_->terminal(), std::max(columns, 2), std::max(rows, 1));
+    engine_->syncGrid();
+}
+
+void TerminalView::setColours(const SurfaceColour& foreground, const SurfaceColour& background) {
+    const GdkRGBA fg = rgba(foreground);
+    const GdkRGBA bg = rgba(background);
+    vte_terminal_set_color_foreground(engine_->terminal(), &fg);
+    vte_terminal_set_color_background(engine_->terminal(), &bg);
+}
+
+void TerminalView::setFont(const std::optional<std::string>& family, double points) {
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, family.value_or("Monospace").c_str());
+    pango_font_description_set_size(font, static_cast<gint>(std::lround(points * PANGO_SCALE)));
+    vte_terminal_set_font(engine_->terminal(), font);
+    pango_font_description_free(font);
+}
+
+std::string TerminalView::fontFamily() const {
+    const PangoFontDescription* font = vte_terminal_get_font(engine_->terminal());
+    const char* family = font != nullptr ? pango_font_description_get_family(font) : nullptr;
+    return family != nullptr ? family : "";
+}
+
+double TerminalView::fontPoints() const {
+    const PangoFontDescription* font = vte_terminal_get_font(engine_->terminal());
+    return font != nullptr ? pango_font_description_get_size(font) / static_cast<double>(PANGO_SCALE) : 0;
+}
+
+void TerminalView::focusTerminal() { gtk_widget_grab_focus(engine_->widget); }
+bool TerminalView::hasTerminalFocus() const { return gtk_widget_has_focus(engine_->widget); }
+
+bool TerminalView::find(std::string_view text, Direction direction, bool matchCase) {
+    auto& e = *engine_;
+    if (text.empty()) {
+        clearFind();
+        return false;
+    }
+    if (text != e.searchText || matchCase != e.searchCase) {
+        const std::string pattern = literalSearchPattern(text);
+        GError* error = nullptr;
+        const guint32 flags = VTE_REGEX_FLAGS_DEFAULT | PCRE2_MULTILINE | (matchCase ? 0 : PCRE2_CASELESS);
+        VteRegex* regex = vte_regex_new_for_search(pattern.data(), static_cast<gssize>(pattern.size()), flags, &error);
+        if (regex == nullptr) {
+            g_error_free(error);
+            return false;
+        }
+        vte_terminal_search_set_regex(e.terminal(), regex, 0);
+        vte_regex_unref(regex);
+        e.searchText = text;
+        e.searchCase = matchCase;
+    }
+    return direction == Direction::forward ? vte_terminal_search_find_next(e.terminal())
+                                           : vte_terminal_search_find_previous(e.terminal());
+}
+
+void TerminalView::clearFind() {
+    vte_terminal_search_set_regex(engine_->terminal(), nullptr, 0);
+    vte_terminal_unselect_all(engine_->terminal());
+    engine_->searchText.clear();
+}
+
+Gtk::SizeRequestMode TerminalView::get_request_mode_vfunc() const { return Gtk::SizeRequestMode::CONSTANT_SIZE; }
+
+void TerminalView::measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
+                                 int& minimumBaseline, int& naturalBaseline) const {
+    gtk_widget_measure(engine_->widget, static_cast<GtkOrientation>(orientation), forSize, &minimum, &natural,
+                       nullptr, nullptr);
+    minimumBaseline = -1;
+    naturalBaseline = -1;
+}
+
+void TerminalView::size_allocate_vfunc(int width, int height, int baseline) {
+    gtk_widget_allocate(engine_->widget, width, height, baseline, nullptr);
+    int ignored = 0;
+    int barHeight = 0;
+    engine_->progressBar.measure(Gtk::Orientation::VERTICAL, width, ignored, barHeight, ignored, ignored);
+    engine_->progressBar.size_allocate(Gtk::Allocation(0, 0, width, barHeight), -1);
+    engine_->syncGrid();
+}
+
+void installTerminalKeyFilter(Gtk::Window& window) {
+    // A legacy controller, since a key release can be withheld only there.
+    auto keys = Gtk::EventControllerLegacy::create();
+    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    keys->signal_event().connect(
+        [&window](const Glib::RefPtr<const Gdk::Event>& event) {
+            const auto type = event->get_event_type();
+            if (type != Gdk::Event::Type::KEY_PRESS && type != Gdk::Event::Type::KEY_RELEASE)
+                return false;
+            const auto* focus = window.get_focus();
+            if (focus == nullptr || !VTE_IS_TERMINAL(focus->gobj()))
+                return false;
+            const KeyPress press{HardwareKeys::virtualKeyCode(event->get_keycode()),
+                                 heldModifiers(event->get_modifier_state())};
+            // For now the filter only keeps command chords from the terminal: they can act only as
+            // application commands.
+            return press.held.contains(Modifiers::command);
+        },
+        false);
+    window.add_controller(keys);
+}
+
+} // namespace lumvane

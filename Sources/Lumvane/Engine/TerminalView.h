@@ -1,0 +1,146 @@
+#pragma once
+
+// The terminal engine: everything the application sees of the emulator (VTE) and of the
+// pseudo-terminal its program runs on.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <sys/types.h>
+
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include "Lumvane/Engine/EscapeExtractor.h"
+#include "LumvaneCore/SurfaceColour.h"
+
+namespace lumvane {
+
+// What the view's progress display shows.
+struct TerminalProgress {
+    enum class Look { hidden, normal, error, busy, paused };
+    Look look = Look::hidden;
+    std::optional<int> percent; // 0 to 100; none while busy or hidden
+    friend bool operator==(const TerminalProgress&, const TerminalProgress&) = default;
+};
+
+// One session's terminal: the emulator's widget inside a container of ours, fed from a
+// pseudo-terminal and child process of our own.
+//
+// Output: the pseudo-terminal is drained on the GLib main loop, up to 1 MiB per wakeup, and each
+// chunk goes to `received`: `onBytes`, then the escape-sequence handlers in stream order, then the
+// emulator (one feed per wakeup), then `onFed`. Input: everything the emulator commits (keys,
+// pastes, its answers to terminal queries, mouse reports) and everything `send` is given goes
+// through one non-blocking write queue, in order.
+class TerminalView : public Gtk::Widget {
+public:
+    struct Launch {
+        std::string executable;               // a path, run as it is
+        std::vector<std::string> arguments;   // after the program name (the executable)
+        std::vector<std::string> environment; // "name=value"
+        std::optional<std::string> directory; // only when asked
+    };
+    struct Size {
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const Size&, const Size&) = default;
+    };
+    enum class Direction { forward, backward };
+
+    static constexpr long scrollbackLines = 10000;
+
+    TerminalView();
+    ~TerminalView() override;
+    TerminalView(const TerminalView&) = delete;
+    TerminalView& operator=(const TerminalView&) = delete;
+
+    // The process. `start` answers none when the program runs, else why it does not.
+    std::optional<std::string> start(const Launch& launch);
+    void terminate();
+    pid_t shellPid() const;
+    int childDescriptor() const; // the pseudo-terminal's master, -1 when none
+    std::uint64_t startGeneration() const;
+    bool isRunning() const;
+
+    // Bytes to the program, behind everything queued before them.
+    void send(std::string_view bytes);
+    // Bytes to the emulator as if the program had written them (the taps are not called).
+    void feed(std::string_view bytes);
+
+    // Escape sequences heard in the output. Handlers run while the chunk is read, in stream order,
+    // between `onBytes` and `onFed`; a handler's reply goes to the program like `send`.
+    void addOscHandler(int code, EscapeExtractor::OscHandler handler);
+    std::function<void()> onReset;
+    std::function<void(char mark)> onPromptMark;
+    bool bracketedPaste() const;
+    bool alternateScreen() const;
+
+    // Taps around each non-empty output chunk.
+    std::function<void(std::string_view chunk)> onBytes;
+    std::function<void()> onFed;
+
+    std::function<void(int columns, int rows)> onSizeChanged;
+    std::function<void(const std::string& title)> onTitle;
+    std::function<void(const std::string& folder)> onCurrentFolder;
+    // The child exited by itself, after the output it wrote was read: its exit code, or 128 plus
+    // the signal that ended it.
+    std::function<void(std::optional<int> exitCode)> onProcessEnded;
+    // A link the user opened (Ctrl+click on a hyperlink or a detected address).
+    std::function<void(const std::string& uri)> onOpenLink;
+
+    // Screen.
+    int columns() const;
+    int rows() const;
+    Size cellSize() const;
+    Size optimalSize() const; // the natural size of the present grid in the present font
+    long firstVisibleLine() const;
+    std::string selectionText() const;
+    std::string screenText() const; // the visible rows, one line each
+    void resize(int columns, int rows);
+    void setColours(const SurfaceColour& foreground, const SurfaceColour& background);
+    void setFont(const std::optional<std::string>& family, double points);
+    std::string fontFamily() const;
+    double fontPoints() const;
+    void focusTerminal();
+    bool hasTerminalFocus() const;
+
+    // Find: the text is always searched for literally. True when a match was found (it is then
+    // selected and scrolled into view).
+    bool find(std::string_view text, Direction direction, bool matchCase = false);
+    void clearFind();
+
+    // The progress display (hidden until shown).
+    virtual void showProgress(const TerminalProgress& progress);
+    TerminalProgress progress() const;
+
+    // The platform's own opening of a link.
+    static void openLinkByDefault(const std::string& uri);
+
+protected:
+    // Each output chunk read from the pseudo-terminal. The default calls the taps around
+    // `emulate`; an override must pass the chunk to `emulate` itself.
+    virtual void received(std::string_view chunk);
+    void emulate(std::string_view chunk);
+
+    // A link the user opens: the default hands it to `onOpenLink`, and does nothing without it.
+    virtual void openLink(const std::string& uri);
+
+    Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
+                       int& naturalBaseline) const override;
+    void size_allocate_vfunc(int width, int height, int baseline) override;
+
+private:
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
+};
+
+// Keeps key presses with the command key (Super) held from a terminal view that has the keyboard,
+// so they can only act as application commands. One per window, in the capture phase.
+void installTerminalKeyFilter(Gtk::Window& window);
+
+} // namespace lumvane

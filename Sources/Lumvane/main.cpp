@@ -1,0 +1,12 @@
+#include <gtkmm/application.h>
+#include <gtkmm/settings.h>
+
+#include "Lumvane/MainWindow.h"
+
+int main(int argc, char* argv[]) {
+    auto application = Gtk::Application::create("app.lumvane.Lumvane", Gio::Application::Flags::NON_UNIQUE);
+    application->signal_startup().connect([] {
+        Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;
+    });
+    return application->make_window_and_run<lumvane::MainWindow>(argc, argv);
+}

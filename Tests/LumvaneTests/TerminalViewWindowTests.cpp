@@ -1,0 +1,310 @@
+// The terminal view against real programs on real pseudo-terminals, in a real window (under Xvfb
+// when there is no display).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+#include <gtkmm/init.h>
+#include <gtkmm/window.h>
+#include <vte/vte.h>
+
+#include "Lumvane/Engine/TerminalView.h"
+#include "Support/TemporaryFolder.h"
+
+namespace lumvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        if (!g_main_context_iteration(nullptr, FALSE))
+            std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+class TerminalViewWindowTests : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gtk_init();
+        Gtk::init_gtkmm_internals();
+    }
+
+    void SetUp() override {
+        window_ = std::make_unique<Gtk::Window>();
+        window_->set_default_size(640, 400);
+        view_ = std::make_unique<TerminalView>();
+        window_->set_child(*view_);
+        window_->present();
+        ASSERT_TRUE(spinUntil([&] { return view_->get_mapped() && view_->get_width() > 0; }));
+    }
+
+    void TearDown() override {
+        view_.reset();
+        window_->destroy();
+        window_.reset();
+    }
+
+    // A fresh home and XDG folders for every program a test starts.
+    std::vector<std::string> environment() const {
+        const auto home = folder_.string();
+        return {"HOME=" + home,
+                "XDG_CONFIG_HOME=" + home + "/.config",
+                "XDG_DATA_HOME=" + home + "/.local/share",
+                "XDG_CACHE_HOME=" + home + "/.cache",
+                "XDG_STATE_HOME=" + home + "/.local/state",
+                "PATH=/usr/local/bin:/usr/bin:/bin",
+                "TERM=xterm-256color",
+                "LANG=C.UTF-8"};
+    }
+
+    void run(const std::string& script) {
+        const auto refused = view_->start({"/bin/sh", {"-c", script}, environment(), folder_.string()});
+        ASSERT_FALSE(refused) << *refused;
+    }
+
+    std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
+
+    lumvane::testing::TemporaryFolder folder_;
+    std::unique_ptr<Gtk::Window> window_;
+    std::unique_ptr<TerminalView> view_;
+};
+
+TEST_F(TerminalViewWindowTests, HandlersHearPrintedSequencesInOrderWhileTheirChunkIsFed) {
+    std::vector<std::string> events;
+    bool inChunk = false;
+    bool outsideChunk = false;
+    const auto note = [&](std::string event) {
+        outsideChunk = outsideChunk || !inChunk;
+        events.push_back(std::move(event));
+    };
+    view_->onBytes = [&](std::string_view) { inChunk = true; };
+    view_->onFed = [&] { inChunk = false; };
+    view_->onTitle = [&](const std::string& title) { note("title:" + title); };
+    view_->onCurrentFolder = [&](const std::string& folder) { note("folder:" + folder); };
+    view_->onReset = [&] { note("reset"); };
+    view_->onPromptMark = [&](char mark) { note(std::string("mark:") + mark); };
+    for (int code : {9, 777, 1337, 7501})
+        view_->addOscHandler(code, [&, code](std::string_view payload, const EscapeExtractor::Reply&) {
+            note(std::to_string(code) + ":" + std::string(payload));
+        });
+    std::optional<int> ended;
+    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+
+    // The pauses cut the output in the middle of sequences.
+    run(R"(printf '\033]0;one\007\033]2;tw'; sleep 0.1; printf 'o\007\033]133'; sleep 0.1;)"
+        R"( printf ';A\007\033]7;file:///tmp/a%%20b\033'; sleep 0.1; printf '\\\033]9;4;1;50\007\033]77';)"
+        R"( sleep 0.1; printf '7;notify;T\007\033[22;0t\033]2;three\007\033[23;0t\033c\033]7501;idle\033\\';)"
+        R"( printf '\033]1337;SetUserVar=vorel_session=YWJj\007done\n')");
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"title:one", "title:two", "mark:A", "folder:/tmp/a b", "9:4;1;50",
+                                                "777:notify;T", "title:three", "title:two", "reset", "7501:idle",
+                                                "1337:SetUserVar=vorel_session=YWJj"}));
+    EXPECT_FALSE(outsideChunk);
+}
+
+TEST_F(TerminalViewWindowTests, AnswersTheStatusQueryThroughTheResponsePath) {
+    const std::string reply = "\x1b]7501;?\x1b\\";
+    view_->addOscHandler(7501, [&](std::string_view payload, const EscapeExtractor::Reply& respond) {
+        if (payload == "?")
+            respond(reply);
+    });
+    std::optional<int> ended;
+    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+    run(R"(stty raw -echo; printf '\033]7501;?\033\\'; head -c 10 > answer)");
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(contents(file("answer")), reply);
+}
+
+TEST_F(TerminalViewWindowTests, SentAndCommittedBytesReachTheProgramInOrder) {
+    std::string big;
+    for (int i = 0; big.size() < (1 << 20); ++i)
+        big += std::to_string(i) + ",";
+    const std::string expected = "typed " + big + "committed";
+
+    std::optional<int> ended;
+    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+    run("stty raw -echo; printf '\\033[?2004h'; head -c " + std::to_string(expected.size()) + " > input");
+    ASSERT_TRUE(spinUntil([&] { return view_->bracketedPaste(); }));
+
+    view_->send("typed ");
+    view_->send(big); // far more than the terminal takes at once
+    GtkWidget* vte = gtk_widget_get_first_child(GTK_WIDGET(view_->gobj()));
+    vte_terminal_feed_child(VTE_TERMINAL(vte), "committed", -1);
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }, 30s))
+        << "the program read " << contents(file("input")).size() << " of " << expected.size() << " bytes";
+    EXPECT_EQ(contents(file("input")), expected);
+}
+
+TEST_F(TerminalViewWindowTests, BracketedPasteAndTheAlternateScreenFollowTheStream) {
+    run(R"(printf '\033[?2004h'; sleep 0.3; printf '\033[?1049h'; sleep 0.3; printf '\033[?2004l'; sleep 0.3;)"
+        R"( printf '\033[?2004h\033c'; sleep 5)");
+    ASSERT_TRUE(spinUntil([&] { return view_->bracketedPaste() && !view_->alternateScreen(); }));
+    ASSERT_TRUE(spinUntil([&] { return view_->bracketedPaste() && view_->alternateScreen(); }));
+    ASSERT_TRUE(spinUntil([&] { return !view_->bracketedPaste() && view_->alternateScreen(); }));
+    ASSERT_TRUE(spinUntil([&] { return !view_->bracketedPaste() && !view_->alternateScreen(); }));
+    view_->terminate();
+}
+
+TEST_F(TerminalViewWindowTests, TheProgramSeesTheGridAfterAResize) {
+    std::vector<std::pair<int, int>> sizes;
+    view_->onSizeChanged = [&](int columns, int rows) { sizes.emplace_back(columns, rows); };
+    run("while :; do stty size > size.tmp && mv size.tmp size; sleep 0.05; done");
+    const auto programSeesTheGrid = [&] {
+        const std::string grid = std::to_string(view_->rows()) + " " + std::to_string(view_->columns());
+        return trimmed(contents(file("size"))) == grid;
+    };
+    const auto expectTheProgramSeesTheGrid = [&] {
+        EXPECT_TRUE(spinUntil(programSeesTheGrid))
+            << "the program sees " << contents(file("size")) << ", the view has " << view_->rows() << " "
+            << view_->columns();
+    };
+    expectTheProgramSeesTheGrid();
+    // The grid follows the view's allocation: a bigger window gives a bigger grid.
+    for (const auto& [width, height] : {std::pair{1000, 600}, std::pair{1200, 760}}) {
+        SCOPED_TRACE(::testing::Message() << width << "x" << height);
+        const auto before = std::pair(view_->columns(), view_->rows());
+        window_->set_default_size(width, height);
+        ASSERT_TRUE(spinUntil([&] { return view_->columns() > before.first && view_->rows() > before.second; }));
+        expectTheProgramSeesTheGrid();
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(sizes.back(), std::pair(view_->columns(), view_->rows()));
+    }
+    view_->terminate();
+}
+
+TEST_F(TerminalViewWindowTests, ReportsTheExitStatusAndTerminatesOnRequest) {
+    struct Case {
+        std::string script;
+        int code;
+    };
+    for (const auto& c : {Case{"exit 3", 3}, Case{"kill -TERM $$", 128 + SIGTERM}, Case{"printf 'last words'", 0}}) {
+        SCOPED_TRACE(c.script);
+        std::optional<int> ended;
+        view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+        run(c.script);
+        ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));
+        EXPECT_EQ(*ended, c.code);
+        EXPECT_FALSE(view_->isRunning());
+    }
+    EXPECT_TRUE(spinUntil([&] { return view_->screenText().find("last words") != std::string::npos; }));
+
+    bool ended = false;
+    view_->onProcessEnded = [&](std::optional<int>) { ended = true; };
+    run("trap '' TERM; sleep 100");
+    const pid_t pid = view_->shellPid();
+    EXPECT_TRUE(view_->isRunning());
+    view_->terminate();
+    EXPECT_FALSE(view_->isRunning());
+    EXPECT_EQ(view_->childDescriptor(), -1);
+    // Reaped by the engine's own watch: the pid is gone, not a zombie.
+    EXPECT_TRUE(spinUntil([&] { return kill(pid, 0) != 0 && errno == ESRCH; }));
+    spinUntil([] { return false; }, 100ms);
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(TerminalViewWindowTests, EveryStartHasANewGeneration) {
+    EXPECT_EQ(view_->shellPid(), 0);
+    run("sleep 100");
+    const auto first = view_->startGeneration();
+    const pid_t firstPid = view_->shellPid();
+    EXPECT_GT(firstPid, 0);
+    run("sleep 100");
+    EXPECT_NE(view_->startGeneration(), first);
+    EXPECT_NE(view_->shellPid(), firstPid);
+    EXPECT_TRUE(view_->isRunning());
+
+    const auto before = view_->startGeneration();
+    const auto refused = view_->start({"/nonexistent/program", {}, environment(), std::nullopt});
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("/nonexistent/program"), std::string::npos) << *refused;
+    EXPECT_EQ(view_->startGeneration(), before);
+    EXPECT_EQ(view_->shellPid(), 0);
+    EXPECT_FALSE(view_->isRunning());
+
+    const auto missing = view_->start({"/bin/sh", {"-c", "true"}, environment(), file("missing").string()});
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->find("cannot enter"), std::string::npos) << *missing;
+}
+
+TEST_F(TerminalViewWindowTests, FindMovesForwardAndBackwardThroughTheScrollback) {
+    std::optional<int> ended;
+    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+    run("i=0; while [ $i -lt 400 ]; do if [ $i = 20 ] || [ $i = 250 ]; then echo \"line $i a.c needle\"; "
+        "else echo \"line $i abc\"; fi; i=$((i+1)); done");
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("line 399 abc"); }));
+    const auto shows = [&](long line) {
+        spinUntil([] { return false; }, 50ms);
+        const long first = view_->firstVisibleLine();
+        return first <= line && line < first + view_->rows();
+    };
+    ASSERT_FALSE(shows(250));
+    for (const auto& [direction, line] : {std::pair{TerminalView::Direction::backward, 250},
+                                          std::pair{TerminalView::Direction::backward, 20},
+                                          std::pair{TerminalView::Direction::forward, 250},
+                                          std::pair{TerminalView::Direction::forward, 20}}) {
+        SCOPED_TRACE(::testing::Message() << "to line " << line);
+        ASSERT_TRUE(view_->find("NEEDLE", direction));
+        EXPECT_EQ(view_->selectionText(), "needle");
+        EXPECT_TRUE(shows(line)) << "first visible line " << view_->firstVisibleLine();
+    }
+
+    // The text is literal: "a.c" is not a pattern for "abc".
+    ASSERT_TRUE(view_->find("a.c", TerminalView::Direction::backward));
+    EXPECT_EQ(view_->selectionText(), "a.c");
+    EXPECT_FALSE(view_->find("l.ne", TerminalView::Direction::backward));
+    EXPECT_FALSE(view_->find("needle", TerminalView::Direction::backward, true) &&
+                 view_->find("NEEDLE", TerminalView::Direction::backward, true));
+    view_->clearFind();
+    EXPECT_EQ(view_->selectionText(), "");
+}
+
+TEST_F(TerminalViewWindowTests, AFloodReachesTheScreenCompleteWithinBoundedMemory) {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    std::size_t read = 0;
+    view_->onBytes = [&](std::string_view chunk) { read += chunk.size(); };
+    std::optional<int> ended;
+    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+    // 12,500,000 numbered lines: a little over 100 MB.
+    run("seq 1 12500000");
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }, 280s));
+    EXPECT_EQ(*ended, 0);
+    EXPECT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("\n12500000"); }));
+    EXPECT_EQ(read, 113'888'897u); // every line feed arrives as CR LF
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const long grownMiB = (after.ru_maxrss - before.ru_maxrss) / 1024;
+    EXPECT_LT(grownMiB, 96) << "peak memory grew by " << grownMiB << " MiB";
+}
+
+} // namespace
+} // namespace lumvane
