@@ -178,6 +178,15 @@ Diagnostics::Event Diagnostics::sessionEnded(SessionKind kind, Ending ending, st
             joined({"session ended ", rawValue(ending), ": ", rawValue(kind), describe(status)}), std::nullopt};
 }
 
+Diagnostics::Event Diagnostics::sessionProcessesOutlived(std::size_t count) {
+    return {Category::session, Level::error,
+            joined({"processes of an ended session are still running: ", std::to_string(count)}), std::nullopt};
+}
+
+Diagnostics::Event Diagnostics::sessionEndingUnfinished() {
+    return {Category::session, Level::error, "session endings still running at quit", std::nullopt};
+}
+
 Diagnostics::Event Diagnostics::rendererFallback(bool afterClose, std::string_view errorDescription) {
     return {Category::session, Level::error,
             joined({"no metal renderer", afterClose ? " after a close" : "", ", drawing with coregraphics"}),

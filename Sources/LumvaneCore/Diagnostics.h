@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,6 +85,10 @@ struct Diagnostics {
     static Event sessionStarted(SessionKind kind);
     static Event sessionStartFailed(SessionKind kind);
     static Event sessionEnded(SessionKind kind, Ending ending, std::optional<std::int32_t> status);
+    // Processes of an ended session that were still there after the last kill round.
+    static Event sessionProcessesOutlived(std::size_t count);
+    // At quit, the wait for the endings still being collected ran out.
+    static Event sessionEndingUnfinished();
     static Event rendererFallback(bool afterClose, std::string_view errorDescription);
     static Event resourceMissing(std::string_view name, Category category, std::optional<std::string> detail);
     static Event stateSetAside(std::string_view oldPath, std::string_view newPath);
