@@ -94,6 +94,11 @@ SessionLaunch::SessionLaunch(const Subject& subject, std::string_view folder, bo
     arguments = {"-l", "-i", "-c", commandLine};
 }
 
+SessionLaunch::SessionLaunch(const Session& session, const std::optional<std::string>& folder, bool resuming,
+                             const std::vector<std::string>& inheriting, const std::optional<std::string>& accountShell)
+    : SessionLaunch(Subject{session.kind, session.id, session.vorelSession}, folder.value_or(session.directory), resuming,
+                    inheriting, accountShell) {}
+
 std::optional<std::string> SessionLaunch::accountShell() {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LumvaneCore/Session.h"
 #include "LumvaneCore/SessionKind.h"
 #include "LumvaneCore/Uuid.h"
 
@@ -36,6 +37,11 @@ struct SessionLaunch {
     // inheriting is the application's environment (name=value strings); accountShell is the
     // user's shell from the password database, used when SHELL is unset or empty.
     SessionLaunch(const Subject& subject, std::string_view folder, bool resuming,
+                  const std::vector<std::string>& inheriting, const std::optional<std::string>& accountShell);
+
+    // The launch of a session in folder, or in its own folder when none is given; resuming says
+    // whether a claude session's conversation already exists.
+    SessionLaunch(const Session& session, const std::optional<std::string>& folder, bool resuming,
                   const std::vector<std::string>& inheriting, const std::optional<std::string>& accountShell);
 
     // The login shell of the password database entry of this process's user; none when there is

@@ -242,6 +242,11 @@ TerminalLink TerminalLink::resolve(std::string_view text, std::string_view base,
     return fileLink(trimmed, place, exists);
 }
 
+std::string TerminalLink::base(const Session& session) {
+    return session.kind == SessionKind::terminal && session.shellDirectory ? *session.shellDirectory
+                                                                           : session.directory;
+}
+
 TerminalLink TerminalLink::refusingLaunchers(
     const std::function<std::optional<Reading>(const std::string&)>& reading) const {
     const auto* file = std::get_if<File>(&value);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "LumvaneCore/Session.h"
+
 namespace lumvane {
 
 // What a link clicked in a session's text means: a file or folder to open, a web or mail address
@@ -50,6 +52,10 @@ struct TerminalLink {
     // (what "~" means); exists tells whether a file or folder exists at an absolute path.
     static TerminalLink resolve(std::string_view text, std::string_view base, std::string_view home,
                                 const std::function<bool(const std::string&)>& exists);
+
+    // The folder relative links of a session are read against: where a plain terminal's shell
+    // stands when that is known, else the session's own folder.
+    static std::string base(const Session& session);
 
     // The same link, or inert when it names something that would launch a program when opened.
     TerminalLink refusingLaunchers(const std::function<std::optional<Reading>(const std::string&)>& reading) const;

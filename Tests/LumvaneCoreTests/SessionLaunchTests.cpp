@@ -191,3 +191,12 @@ TEST(SessionLaunchTests, TheShellRunsTheLineInTheFolderWhateverItsName) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "pwned"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
 }
+
+TEST(SessionLaunchTests, LaunchOfASessionRecord) {
+    const lumvane::Session vorel(id, SessionKind::vorel, "/home/ada/app", std::nullopt, false, "v-1");
+    const std::vector<std::string> inheriting = {"SHELL=/bin/bash", "TERM=dumb"};
+    EXPECT_EQ(SessionLaunch(vorel, std::nullopt, false, inheriting, std::nullopt),
+              SessionLaunch({SessionKind::vorel, id, "v-1"}, "/home/ada/app", false, inheriting, std::nullopt));
+    EXPECT_EQ(SessionLaunch(vorel, "/elsewhere", false, inheriting, std::nullopt).arguments[3],
+              "cd -- '/elsewhere' && exec vorel --resume='v-1'");
+}

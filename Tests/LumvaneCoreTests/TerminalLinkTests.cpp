@@ -169,3 +169,16 @@ TEST(TerminalLinkTests, ReadsTheRealDisk) {
     EXPECT_TRUE(folderReading->isPackage);
     EXPECT_EQ(TerminalLink::Reading::ofDisk((root / "missing").string(), noPackages), std::nullopt);
 }
+
+TEST(TerminalLinkTests, PlainTerminalsResolveWhereTheirShellStands) {
+    const lumvane::Uuid id = lumvane::Uuid::random();
+    using lumvane::Session;
+    using lumvane::SessionKind;
+    EXPECT_EQ(TerminalLink::base(Session(id, SessionKind::terminal, "/p", std::nullopt, false, std::nullopt,
+                                         std::nullopt, "/p/src")),
+              "/p/src");
+    EXPECT_EQ(TerminalLink::base(Session(id, SessionKind::terminal, "/p")), "/p");
+    EXPECT_EQ(TerminalLink::base(Session(id, SessionKind::claude, "/p", std::nullopt, false, std::nullopt,
+                                         std::nullopt, "/p/src")),
+              "/p");
+}
