@@ -56,9 +56,9 @@ std::vector<ProcessIdentity> treeOf(pid_t shell) {
     return tree;
 }
 
-std::size_t waitForTree(pid_t shell, std::size_t size) {
-    eventually([&] { return treeOf(shell).size() >= size; });
-    return treeOf(shell).size();
+// A forking tree changes size from one read to the next: only whether it grew so far is asked.
+bool waitForTree(pid_t shell, std::size_t size) {
+    return eventually([&] { return treeOf(shell).size() >= size; });
 }
 
 // The daemon started in the tree whose arguments end with `last`.
@@ -100,7 +100,7 @@ TEST(SessionEndingTests, CloseEndsWholeTreesWithinTheBound) {
         SCOPED_TRACE(c.name);
         SessionEnding ending(grace, ProcessTable::snapshot);
         Session session = startSession(c.script);
-        ASSERT_GE(waitForTree(session.shell.pid(), c.size), c.size);
+        ASSERT_TRUE(waitForTree(session.shell.pid(), c.size));
         const auto before = treeOf(session.shell.pid());
 
         const auto closed = Clock::now();
@@ -144,9 +144,9 @@ TEST(SessionEndingTests, EndAllCollectsEverythingBeforeItReturns) {
     Session first = startSession(ignoring);
     Session second = startSession(children);
     Session third = startSession(forking);
-    waitForTree(first.shell.pid(), 2);
-    waitForTree(second.shell.pid(), 5);
-    waitForTree(third.shell.pid(), 3);
+    ASSERT_TRUE(waitForTree(first.shell.pid(), 2));
+    ASSERT_TRUE(waitForTree(second.shell.pid(), 5));
+    ASSERT_TRUE(waitForTree(third.shell.pid(), 3));
     std::vector<ProcessIdentity> all;
     for (const Session* session : {&first, &second, &third})
         for (const auto& process : treeOf(session->shell.pid()))
@@ -168,7 +168,7 @@ TEST(SessionEndingTests, QueuesOnlyWhatNeedsCollectingAndCountsWhatIsPending) {
     // busy with the first batch while the next ones are counted.
     constexpr pid_t base = 2'000'000'000;
     Session three = startSession("sleep 100 & sleep 100 & wait");
-    ASSERT_EQ(waitForTree(three.shell.pid(), 3), 3u);
+    ASSERT_TRUE(waitForTree(three.shell.pid(), 3));
     std::mutex lock;
     std::condition_variable opened;
     bool open = false;
