@@ -5,10 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "LumvaneCore/HashCombine.h"
 #include "LumvaneCore/UnicodeText.h"
 #include "LumvaneCore/Utf8.h"
@@ -31,38 +27,30 @@ constexpr unsigned char stringTerminator = 0x9C;
 
 bool isC1Second(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
 
-// Plain text is most of what programs write; sixteen (or eight) bytes at a time it is skipped up
-// to the next byte that can start a sequence.
+// The first byte of the 8-byte lane whose matching bytes are all ones.
+std::size_t firstMarked(std::uint64_t lane) {
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::size_t>(std::countr_zero(lane)) / 8;
+    else
+        return static_cast<std::size_t>(std::countl_zero(lane)) / 8;
+}
+
+// Plain text is most of what programs write; sixteen bytes at a time (one vector compare on every
+// target the compiler knows) it is skipped up to the next byte that can start a sequence.
 const unsigned char* nextEscapeOrLead(const unsigned char* at, const unsigned char* end) {
-#if defined(__SSE2__)
-    const __m128i escapes = _mm_set1_epi8(static_cast<char>(esc));
-    const __m128i leads = _mm_set1_epi8(static_cast<char>(c1Lead));
+    using Block = unsigned char __attribute__((vector_size(16)));
     while (end - at >= 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, escapes), _mm_cmpeq_epi8(block, leads));
-        if (const int mask = _mm_movemask_epi8(found); mask != 0)
-            return at + std::countr_zero(static_cast<unsigned>(mask));
+        Block block;
+        std::memcpy(&block, at, sizeof block);
+        const auto found = (block == esc) | (block == c1Lead);
+        std::uint64_t lanes[2];
+        std::memcpy(lanes, &found, sizeof lanes);
+        if (lanes[0] != 0)
+            return at + firstMarked(lanes[0]);
+        if (lanes[1] != 0)
+            return at + 8 + firstMarked(lanes[1]);
         at += 16;
     }
-#else
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    while (end - at >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        const std::uint64_t escapes = word ^ (ones * esc);
-        const std::uint64_t leads = word ^ (ones * c1Lead);
-        // A zero byte in either word marks a match; the lowest marked byte is always a true one.
-        const std::uint64_t found = (((escapes - ones) & ~escapes) | ((leads - ones) & ~leads)) & highs;
-        if (found != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return at + std::countr_zero(found) / 8;
-            else
-                return at + std::countl_zero(found) / 8;
-        }
-        at += 8;
-    }
-#endif
     while (at != end && *at != esc && *at != c1Lead)
         ++at;
     return at;
