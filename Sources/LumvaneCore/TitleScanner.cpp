@@ -153,15 +153,10 @@ const TitleScanner::Byte* TitleScanner::osc(const Byte* at, const Byte* end, con
             escapeBy(owner);
             return at;
         case can:
+        case sub:
+            // Cancelled wherever it stands, as the emulator and the engine's own reader do.
             state_ = State::ground;
             return at;
-        case sub:
-            // SUB cancels a command that has not begun its text; inside the text it is ignored.
-            if (osc_.empty()) {
-                state_ = State::ground;
-                return at;
-            }
-            break;
         case c1Lead:
             lead_ = true;
             return at;

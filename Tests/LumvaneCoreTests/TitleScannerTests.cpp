@@ -114,7 +114,8 @@ TEST(TitleScannerTests, ControlsInsideSequences) {
         {"CAN drops", "\x1b]0;a\x18\x07", {}},
         {"CAN before text drops", "\x1b]\x18" "0;x\x07", {}},
         {"SUB before text drops", "\x1b]\x1a" "0;x\x07", {}},
-        {"SUB inside text is ignored", "\x1b]0;a\x1a" "b\x07", {exactly("ab")}},
+        {"SUB inside text drops", "\x1b]0;a\x1a" "b\x07", {}},
+        {"SUB after a cut drops", "\x1b]2;" + std::string(5000, 'x') + "\x1a\x07", {}},
         {"other controls are not text", "\x1b]0;a\x01\t\nb\x07", {exactly("ab")}},
         {"DEL is text", "\x1b]0;a\x7f\x07", {exactly("a\x7f")}},
         {"controls keep an escape open", "\x1b\x01\x7f]0;x\x07", {exactly("x")}},
@@ -200,7 +201,7 @@ TEST(TitleScannerTests, GivesTheSameAttributionsWhereverTheStreamIsCut) {
         "\xC2\x9D" "0;c1 form\xC2\x9C"
         "\x1b]0;dropped\xC2\x85text\x07"
         "\x1b]0;restart\xC2\x9D" "2;again\x07"
-        "\x1b]0;sub\x1aignored\x07"
+        "\x1b]0;sub\x1a" "cancelled\x07"
         "\x1b]\x1a" "0;cancelled\x07"
         "\x1b]0;can\x18\x07"
         "\x1b[38;5;196mred\x1b[0m\x1b[23;0t\x1b[?23;0t\x1b[23;1t"
@@ -214,7 +215,6 @@ TEST(TitleScannerTests, GivesTheSameAttributionsWhereverTheStreamIsCut) {
         exactly("\xE2\x80\x9D quoted \xC2\xA9 \xE4\xB8\xAD"),
         exactly("c1 form"),
         exactly("again"),
-        exactly("subignored"),
         pushed(),
         pushed(),
         exactly("after control"),
