@@ -33,16 +33,22 @@ bool parseNumber(std::string_view text, Number& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string procPath(pid_t pid, const char* leaf) {
-    std::array<char, 48> path{};
-    std::snprintf(path.data(), path.size(), "/proc/%d/%s", static_cast<int>(pid), leaf);
-    return path.data();
-}
+// A path below /proc/<pid>/, built on the stack: stat is read for every process of every snapshot.
+struct ProcPath {
+    std::array<char, 64> text{};
+    ProcPath(pid_t pid, const char* leaf) {
+        std::snprintf(text.data(), text.size(), "/proc/%d/%s", static_cast<int>(pid), leaf);
+    }
+    ProcPath(pid_t pid, pid_t thread, const char* leaf) {
+        std::snprintf(text.data(), text.size(), "/proc/%d/task/%d/%s", static_cast<int>(pid), static_cast<int>(thread), leaf);
+    }
+    const char* c_str() const { return text.data(); }
+};
 
 // Reads a /proc file whole. None when it cannot be opened or read (typically: the process has
 // vanished) or, with a cap, when it holds more than `cap` bytes.
-std::optional<std::string> readWhole(const std::string& path, std::optional<std::size_t> cap) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readWhole(const char* path, std::optional<std::size_t> cap) {
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
     std::string content;
@@ -72,7 +78,7 @@ std::optional<std::string> readWhole(const std::string& path, std::optional<std:
 
 // The stat line is read into a stack buffer: it is read for every process of every snapshot.
 std::optional<ProcessTable::Stat> readStat(pid_t pid) {
-    const std::string path = procPath(pid, "stat");
+    const ProcPath path(pid, "stat");
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
@@ -173,17 +179,18 @@ std::optional<std::vector<pid_t>> descendantsOf(pid_t leader) {
     std::vector<pid_t> found{leader};
     for (std::size_t next = 0; next < found.size(); ++next) {
         const pid_t pid = found[next];
-        DIR* threads = ::opendir(procPath(pid, "task").c_str());
+        DIR* threads = ::opendir(ProcPath(pid, "task").c_str());
         if (threads == nullptr) {
             if (next == 0)
                 return std::nullopt;
             continue;
         }
         while (const dirent* entry = ::readdir(threads)) {
-            if (!isAllDigits(entry->d_name))
+            pid_t thread = 0;
+            if (!isAllDigits(entry->d_name) || !parseNumber(std::string_view(entry->d_name), thread))
                 continue;
-            const auto listed = readWhole(procPath(pid, "task/") + entry->d_name + "/children", std::nullopt);
-            if (!listed && next == 0 && std::string_view(entry->d_name) == std::to_string(pid)) {
+            const auto listed = readWhole(ProcPath(pid, thread, "children").c_str(), std::nullopt);
+            if (!listed && next == 0 && thread == pid) {
                 ::closedir(threads);
                 return std::nullopt;
             }
@@ -316,7 +323,7 @@ std::optional<std::string> ProcessTable::workingDirectory(pid_t pid) {
     if (pid < 1)
         return std::nullopt;
     std::array<char, 4096> path{};
-    const ssize_t count = ::readlink(procPath(pid, "cwd").c_str(), path.data(), path.size());
+    const ssize_t count = ::readlink(ProcPath(pid, "cwd").c_str(), path.data(), path.size());
     if (count <= 0)
         return std::nullopt;
     return Utf8::repaired(std::string_view(path.data(), static_cast<std::size_t>(count)));
@@ -325,7 +332,7 @@ std::optional<std::string> ProcessTable::workingDirectory(pid_t pid) {
 std::optional<std::vector<std::string>> ProcessTable::arguments(pid_t pid) {
     if (pid < 1)
         return std::nullopt;
-    const auto area = readWhole(procPath(pid, "cmdline"), std::nullopt);
+    const auto area = readWhole(ProcPath(pid, "cmdline").c_str(), std::nullopt);
     if (!area)
         return std::nullopt;
     return parseArguments(*area);
@@ -334,7 +341,7 @@ std::optional<std::vector<std::string>> ProcessTable::arguments(pid_t pid) {
 std::optional<std::vector<std::string>> ProcessTable::boundedArguments(pid_t pid) {
     if (pid < 1)
         return std::nullopt;
-    const auto area = readWhole(procPath(pid, "cmdline"), argumentsLimit);
+    const auto area = readWhole(ProcPath(pid, "cmdline").c_str(), argumentsLimit);
     if (!area)
         return std::nullopt;
     return parseArguments(*area);

@@ -198,7 +198,8 @@ SessionProcess::Collection SessionProcess::collect(const Signalled& signalled, d
 
 std::vector<pid_t> SessionProcess::wait(Ending& ending, const Context& context, Pace::Clock::time_point until) {
     std::vector<pid_t> collected;
-    std::optional<Pace::Clock::time_point> quiet;
+    bool quiet = false; // nothing pending since quietSince
+    Pace::Clock::time_point quietSince{};
     for (;; context.pace.pause()) {
         const auto table = context.reading();
         if (!table) {
@@ -231,20 +232,22 @@ std::vector<pid_t> SessionProcess::wait(Ending& ending, const Context& context, 
         }
 
         if (!ending.pending.empty()) {
-            quiet.reset();
+            quiet = false;
         } else {
             const auto again = context.reading().value_or(ProcessTable::Table{});
             adopt(started({}, ending.known, sessions, again, context.asking, ending.remembered, context.sparing,
                           ending.spared),
                   ending, context.sending);
             if (!ending.pending.empty()) {
-                quiet.reset();
+                quiet = false;
             } else {
                 if (sessions.empty())
                     return collected;
-                if (!quiet)
-                    quiet = context.pace.now();
-                if (Duration(context.pace.now() - *quiet).count() >= settle)
+                if (!quiet) {
+                    quiet = true;
+                    quietSince = context.pace.now();
+                }
+                if (Duration(context.pace.now() - quietSince).count() >= settle)
                     return collected;
             }
         }
