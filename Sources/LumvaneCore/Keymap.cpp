@@ -141,9 +141,24 @@ std::optional<std::size_t> Keymap::slot(const Key& key) {
 
 std::optional<Action> Keymap::action(const Key& key) const {
     const auto index = slot(key);
-    if (!index || byKey_[*index] == noAction)
+    if (!index)
+        return actionOffTable(key);
+    if (byKey_[*index] == noAction)
         return std::nullopt;
     return static_cast<Action>(byKey_[*index]);
+}
+
+// A key whose modifiers hold bits beyond the four the table is laid out for can still be bound in
+// a map made by hand; it is looked up the slow way, bindings before aliases.
+std::optional<Action> Keymap::actionOffTable(const Key& key) const {
+    for (const auto& [action, bound] : bindings_) {
+        if (bound == key)
+            return action;
+    }
+    const auto alias = aliases_.find(key);
+    if (alias == aliases_.end())
+        return std::nullopt;
+    return alias->second;
 }
 
 std::vector<Keymap::Binding> Keymap::bindings(ActionMenu menu) const {

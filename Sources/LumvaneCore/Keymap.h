@@ -61,6 +61,7 @@ private:
     static constexpr unsigned char noAction = 0xFF;
 
     static std::optional<std::size_t> slot(const Key& key);
+    std::optional<Action> actionOffTable(const Key& key) const;
     std::optional<Binding> numberedBinding(Action first, int position) const;
 
     std::unordered_map<Action, Key> keys_;

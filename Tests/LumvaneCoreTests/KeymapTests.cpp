@@ -252,6 +252,17 @@ TEST(KeymapTests, AnUncheckedClashIsSettledByActionOrderAndBindingsFirst) {
     EXPECT_EQ(aliasOnly[Action::copy], std::nullopt);
 }
 
+TEST(KeymapTests, KeysWithModifierBitsBeyondTheFourStillPerformTheirActions) {
+    const Key odd{PhysicalKey::c, Modifiers{Modifiers::command.rawValue | 32}};
+    const Key negative{PhysicalKey::v, Modifiers{-1}};
+    const Keymap map({{Action::copy, odd}, {Action::paste, {PhysicalKey::v, command}}}, {{negative, Action::paste}});
+    EXPECT_EQ(map.action(odd), Action::copy);
+    EXPECT_EQ(map.action(negative), Action::paste);
+    EXPECT_EQ(map.action({PhysicalKey::c, command}), std::nullopt);
+    EXPECT_EQ(map.action({PhysicalKey::c, Modifiers{Modifiers::command.rawValue | 64}}), std::nullopt);
+    EXPECT_EQ(map.action({PhysicalKey::v, command}), Action::paste);
+}
+
 TEST(KeymapTests, EqualityAndHashOverBothMaps) {
     const Keymap& standard = Keymap::standard();
     const Keymap copy(standard.keys(), standard.aliases());
