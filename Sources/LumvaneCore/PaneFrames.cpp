@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lumvane {
 
@@ -53,6 +54,14 @@ Rect snappedRoom(Rect room) {
     double x = std::ceil(minX);
     double y = std::ceil(minY);
     return {x, y, std::max(0.0, std::floor(maxX) - x), std::max(0.0, std::floor(maxY) - y)};
+}
+
+// A side's length floored to whole points. A share f × A comes out up to a rounding error below
+// the whole number it stands for (15 / 22 × 22 is 14.999...), and a divider released at k points,
+// whose fraction is k / A, must be placed at k again rather than one point short; so that error
+// is forgiven before flooring.
+double wholePoints(double length) {
+    return std::floor(length + std::abs(length) * 4 * std::numeric_limits<double>::epsilon());
 }
 
 double extent(Size size, Direction direction) {
@@ -129,7 +138,7 @@ void PaneFrames::placeBranch(const PaneTree::Node::Branch& branch, const PaneTre
         double fraction = branch.fraction > 0 && branch.fraction < 1 ? branch.fraction : 0.5;
         first = std::min(std::max(fraction * available, minFirst), available - minSecond);
     }
-    first = std::floor(first);
+    first = wholePoints(first);
     double second = available - first;
 
     Rect firstRect, gutterRect, secondRect;

@@ -168,6 +168,24 @@ TEST(PaneFramesTests, DividerLimitsKeepBothMinimums) {
     EXPECT_EQ(empty.fractionLimits(path({})), std::nullopt);
 }
 
+TEST(PaneFramesTests, AReleasedDividerIsPlacedWhereItWasReleased) {
+    // k / A times A can come out a rounding error below k (in a room 329 wide, A is 321 and
+    // 161 / 321 × 321 falls short of 161); the divider must still land on the point it was
+    // released at, not one short of it.
+    for (double width = 328; width <= 420; ++width) {
+        auto before = tree(right(0.5, pane(1), pane(2)));
+        auto framed = PaneFrames(before, {0, 0, width, 200}, cell, PaneFrames::Chrome::zero(), 8);
+        for (double extent = 160; extent <= width - 8 - 160; ++extent) {
+            auto released = framed.releasedFraction(path({}), extent);
+            ASSERT_TRUE(released);
+            auto after = before;
+            ASSERT_TRUE(after.setFraction(*released, path({})));
+            auto placed = PaneFrames(after, {0, 0, width, 200}, cell, PaneFrames::Chrome::zero(), 8);
+            ASSERT_EQ(placed.panes().at(id(1)).width, extent) << "in a room " << width << " wide";
+        }
+    }
+}
+
 TEST(PaneFramesTests, NeighboursAreTheNearestPanesSharingAnEdge) {
     // Gutter 8 in a 400 x 400 room: pane 1 fills the left column, the right column holds 2 over 3.
     struct Case { const char* name; double split; std::uint8_t from; Heading heading; std::optional<std::uint8_t> to; };
