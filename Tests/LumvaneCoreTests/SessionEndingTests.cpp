@@ -220,4 +220,12 @@ TEST(SessionEndingTests, QueuesOnlyWhatNeedsCollectingAndCountsWhatIsPending) {
     ending.endAll({});
     EXPECT_EQ(ending.pending(), 0u);
     EXPECT_LT(Clock::now() - quit, std::chrono::milliseconds(6 * 200 + 1500));
+
+    // Nothing to end and an idle queue: no read, no wait.
+    int reads = 0;
+    SessionEnding idle(2.0, [&] { ++reads; return ProcessTable::snapshot(); });
+    const auto start = Clock::now();
+    idle.endAll({});
+    EXPECT_LT(Clock::now() - start, 100ms);
+    EXPECT_EQ(reads, 0);
 }

@@ -253,6 +253,9 @@ TEST(SessionProcessTests, AdoptsForksAndSessionJoinersWhileEnding) {
     quiet.forkAt(0.12, 400, 1, 100);
     const auto late = collect(quiet, signal(quiet, {leader(100)}), 1.0);
     EXPECT_EQ(late.collected, (std::vector<pid_t>{100, 400}));
+    // Everything gone at once: the anchored session is watched for the quiet period only, long
+    // before the grace.
+    EXPECT_LE(quiet.clock, 0.12 + 0.02 + SessionProcess::settle + 0.02);
 
     // Without an anchored session the collection ends at the first pass with nothing pending.
     World plainWorld;
