@@ -81,14 +81,14 @@ void SessionProcess::send(const ProcessIdentity& process, int signal) {
     // The descriptor pins the process it was opened on: when the start time read after opening it
     // is still the one remembered, the signal cannot reach a process that took the number since.
     const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, process.pid, 0));
-    if (descriptor < 0 && errno != ENOSYS)
+    if (descriptor < 0 && errno == ESRCH)
         return; // gone
     const auto now = ProcessTable::identity(process.pid);
     if (now && now->startedAt == process.startedAt && !now->isDefunct) {
         if (descriptor >= 0)
             ::syscall(SYS_pidfd_send_signal, descriptor, signal, nullptr, 0);
         else
-            ::kill(process.pid, signal); // a kernel without pidfds: checked just before, as close as it gets
+            ::kill(process.pid, signal); // no pidfd (an old kernel, no descriptor left): checked just before
     }
     if (descriptor >= 0)
         ::close(descriptor);
