@@ -178,17 +178,12 @@ TEST(ProcessTableTests, NumbersInUseHoldEveryPidAndSessionOfAConsistentSweep) {
     EXPECT_EQ(ProcessTable::numbersInUse([&] { ++reads; return stable; }, asking), std::nullopt);
     EXPECT_EQ(reads, 8);
 
-    // When it has exited (or was replaced by another start) by the next round, the sweep goes on.
-    std::vector<ProcessTable::Table> rounds{stable, {row(1, 0), row(200, 1), row(201, 200, 9)}};
+    // When it has exited by the next round, the sweep goes on; its pid was seen, so it counts.
+    const std::vector<ProcessTable::Table> rounds{stable, {row(1, 0), row(200, 1), row(202, 200, 1, true)}};
     reads = 0;
-    EXPECT_EQ(ProcessTable::numbersInUse([&] { return rounds[std::min(reads++, 1)]; }, asking),
-              std::nullopt); // the replacement 201 is unanswered too and still there next round
-    sessions[201] = 201;
-    reads = 0;
-    rounds[1] = {row(1, 0), row(200, 1)};
-    sessions.erase(201);
     EXPECT_EQ(ProcessTable::numbersInUse([&] { return rounds[std::min(reads++, 1)]; }, asking),
               (std::set<pid_t>{1, 200, 201, 202, 203}));
+    EXPECT_EQ(reads, 2);  // the round that asked, and one that finds it gone and nothing new to ask
 
     // A table that never stops changing: 4 sweeps of 8 rounds, then none.
     reads = 0;
