@@ -172,8 +172,12 @@ char32_t codePointAt(std::string_view text, std::size_t position) {
 // The content of the first non-empty <name ...>content</name> element of text. The opening tag
 // must be followed by ">" or white space right away, else the text holds no such element.
 std::optional<std::string> element(std::string_view name, std::string_view text) {
-    const std::string opening = "<" + std::string(name);
-    const std::string closing = "</" + std::string(name) + ">";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely about "literal" + std::string.
+    std::string opening = "<";
+    opening += name;
+    std::string closing = "</";
+    closing += name;
+    closing += '>';
     std::size_t from = 0;
     while (true) {
         const auto open = text.find(opening, from);

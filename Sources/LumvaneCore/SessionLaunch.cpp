@@ -111,9 +111,11 @@ std::optional<std::string> SessionLaunch::accountShell() {
 }
 
 std::string SessionLaunch::quoted(std::string_view text, std::string_view shellPath) {
-    if (isFish(shellPath))
-        return "'" + replacingAll(replacingAll(text, '\\', "\\\\"), '\'', "\\'") + "'";
-    return "'" + replacingAll(text, '\'', "'\\''") + "'";
+    std::string result(1, '\'');
+    result += isFish(shellPath) ? replacingAll(replacingAll(text, '\\', "\\\\"), '\'', "\\'")
+                                : replacingAll(text, '\'', "'\\''");
+    result += '\'';
+    return result;
 }
 
 } // namespace lumvane

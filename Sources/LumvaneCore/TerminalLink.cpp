@@ -109,8 +109,10 @@ std::optional<std::string> absolute(std::string_view path, std::string_view base
         kept.push_back(piece);
     }
     std::string result;
-    for (auto piece : kept)
-        result += "/" + std::string(piece);
+    for (auto piece : kept) {
+        result += '/';
+        result += piece;
+    }
     return result.empty() ? "/" : result;
 }
 

@@ -140,7 +140,7 @@ TEST(StatusRecordsTests, ClearRemovesThePathAndEverythingBelowIt) {
 
 TEST(StatusRecordsTests, KeepsAtMost256RecordsEvictingTheLeastRecentlyStored) {
     StatusRecords records;
-    const auto path = [](int i) { return StatusRecords::Path{"r" + std::to_string(i)}; };
+    const auto path = [](int i) { return StatusRecords::Path{std::to_string(i) + "r"}; };
     for (int i = 0; i < 256; ++i)
         (void)records.apply(report(State::idle, path(i)));
     ASSERT_EQ(records.count(), 256u);
