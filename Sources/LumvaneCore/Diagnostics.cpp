@@ -7,6 +7,7 @@
 #include <systemd/sd-journal.h>
 #include <unistd.h>
 
+#include "LumvaneCore/RawValue.h"
 #include "LumvaneCore/Utf8.h"
 
 namespace lumvane {
@@ -41,13 +42,14 @@ std::string_view levelWord(Diagnostics::Level level) {
     return level == Diagnostics::Level::error ? "error" : "notice";
 }
 
+// Terminals act on the C1 controls U+0080 to U+009F as they do on C0 ones (U+009B opens a
+// control sequence), so both go, not just the bytes below 0x20.
 std::string withoutControlCharacters(std::string_view text) {
-    std::string line = Utf8::repaired(text);
-    for (char& byte : line) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 || code == 0x7f) byte = '?';
+    std::u32string codePoints = Utf8::decode(text);
+    for (char32_t& codePoint : codePoints) {
+        if (codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f)) codePoint = U'?';
     }
-    return line;
+    return Utf8::encode(codePoints);
 }
 
 // sd_journal_send reports success when journald is not running at all, so the socket is asked
@@ -98,17 +100,11 @@ std::string_view rawValue(Diagnostics::Ending ending) {
 }
 
 std::optional<Diagnostics::Category> Diagnostics::category(std::string_view raw) {
-    for (const Category category : allCategories) {
-        if (rawValue(category) == raw) return category;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allCategories, raw);
 }
 
 std::optional<Diagnostics::Ending> Diagnostics::ending(std::string_view raw) {
-    for (const Ending ending : allEndings) {
-        if (rawValue(ending) == raw) return ending;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allEndings, raw);
 }
 
 Diagnostics::Event Diagnostics::SessionLog::began(SessionKind kind, bool started) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LumvaneCore/RawValue.h"
+
 namespace lumvane {
 
 namespace {
@@ -27,12 +29,7 @@ constexpr KindWords wordsOf(SessionKind kind) {
 
 std::string_view rawValue(SessionKind kind) { return wordsOf(kind).raw; }
 
-std::optional<SessionKind> sessionKind(std::string_view raw) {
-    for (const SessionKind kind : allSessionKinds) {
-        if (rawValue(kind) == raw) return kind;
-    }
-    return std::nullopt;
-}
+std::optional<SessionKind> sessionKind(std::string_view raw) { return caseWithRawValue(allSessionKinds, raw); }
 
 std::string_view name(SessionKind kind) { return wordsOf(kind).name; }
 

@@ -173,6 +173,10 @@ TEST(DiagnosticsTests, FallbackLineIsOneLineWithCategoryAndLevel) {
     EXPECT_EQ(Diagnostics::fallbackLine(Diagnostics::stateSetAside("/a/x\n\x1b[31my.json", "/a/\xff.json"), true),
               "app.lumvane.Lumvane state notice: moved an unreadable x?\?[31my.json aside: "
               "/a/x?\?[31my.json \u2192 /a/\uFFFD.json\n");
+    EXPECT_EQ(Diagnostics::fallbackLine(Diagnostics::stateNotSetAside("/a/\u009b31m\u0085\u00a0\u00e9.json"), true),
+              "app.lumvane.Lumvane state error: could not move an unreadable ?31m?\u00a0\u00e9.json aside: "
+              "/a/?31m?\u00a0\u00e9.json\n")
+        << "C1 controls go as well, the text around them stays";
 }
 
 // Without a journal the event must still show up, as exactly one line on stderr.

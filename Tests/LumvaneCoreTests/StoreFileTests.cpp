@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,7 +187,38 @@ TEST(StoreFileTests, ATakenSetAsideNameIsNeverOverwritten) {
     EXPECT_EQ(parsed(path), defaultsJson);
 }
 
-bool runsAsRoot() { return ::geteuid() == 0; }
+// Root ignores permission bits, and the tests run as root on CI. A child that gives up the
+// capabilities behind that is held to the bits like any user who owns the folder, so the body
+// runs there; failures show in its output and in its exit status.
+bool withoutPermissionOverride() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[capability / 32].effective &= ~(1u << (capability % 32));
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+void heldToPermissionBits(const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = withoutPermissionOverride();
+        if (dropped) body();
+        std::fflush(stdout);
+        ::_exit(!dropped ? 2 : ::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not give up its capabilities";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child failed: see its output above";
+}
 
 // Write permission taken from the folder, given back when the test ends.
 class ReadOnlyFolder {
@@ -198,43 +233,45 @@ private:
 };
 
 TEST(StoreFileTests, InAReadOnlyFolderNothingIsLostAndTheWriteWaits) {
-    if (runsAsRoot()) GTEST_SKIP() << "permission bits do not stop root; the other failing-write tests cover it";
     testing::TemporaryFolder folder;
-    const fs::path path = folder.path() / "notes.json";
-    put(path, R"({"title": "kept", "count": 1})");
-    NoteStore store(path.string());
-    ASSERT_TRUE(store.change(Note{"new", 2}));
-    {
-        ReadOnlyFolder readOnly(folder.path());
-        EXPECT_FALSE(store.writeIfNeeded());
-        EXPECT_TRUE(store.file.needsWriting());
-        EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "kept"}, {"count", 1}}));
-    }
-    EXPECT_TRUE(store.writeIfNeeded());
-    EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "new"}, {"count", 2}}));
+    heldToPermissionBits([&] {
+        const fs::path path = folder.path() / "notes.json";
+        put(path, R"({"title": "kept", "count": 1})");
+        NoteStore store(path.string());
+        ASSERT_TRUE(store.change(Note{"new", 2}));
+        {
+            ReadOnlyFolder readOnly(folder.path());
+            EXPECT_FALSE(store.writeIfNeeded());
+            EXPECT_TRUE(store.file.needsWriting());
+            EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "kept"}, {"count", 1}}));
+        }
+        EXPECT_TRUE(store.writeIfNeeded());
+        EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "new"}, {"count", 2}}));
+    });
 }
 
 TEST(StoreFileTests, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
-    if (runsAsRoot()) GTEST_SKIP() << "permission bits do not stop root from moving the file";
     testing::TemporaryFolder folder;
-    const fs::path path = folder.path() / "notes.json";
-    put(path, "broken");
-    std::optional<NoteStore> store;
-    {
-        ReadOnlyFolder readOnly(folder.path());
-        store.emplace(path.string());
-        EXPECT_EQ(store->note, Note{});
-        EXPECT_TRUE(store->file.needsWriting());
-        EXPECT_TRUE(store->file.unpreserved());
-        EXPECT_FALSE(store->writeIfNeeded());
-        EXPECT_TRUE(store->file.needsWriting());
-        EXPECT_TRUE(store->file.unpreserved());
-        EXPECT_EQ(contents(path), "broken");
-    }
-    EXPECT_TRUE(store->writeIfNeeded()) << "the retried set-aside succeeds, then the write";
-    EXPECT_FALSE(store->file.unpreserved());
-    EXPECT_EQ(contents(folder.path() / "notes-broken.json"), "broken");
-    EXPECT_EQ(parsed(path), defaultsJson);
+    heldToPermissionBits([&] {
+        const fs::path path = folder.path() / "notes.json";
+        put(path, "broken");
+        std::optional<NoteStore> store;
+        {
+            ReadOnlyFolder readOnly(folder.path());
+            store.emplace(path.string());
+            EXPECT_EQ(store->note, Note{});
+            EXPECT_TRUE(store->file.needsWriting());
+            EXPECT_TRUE(store->file.unpreserved());
+            EXPECT_FALSE(store->writeIfNeeded());
+            EXPECT_TRUE(store->file.needsWriting());
+            EXPECT_TRUE(store->file.unpreserved());
+            EXPECT_EQ(contents(path), "broken");
+        }
+        EXPECT_TRUE(store->writeIfNeeded()) << "the retried set-aside succeeds, then the write";
+        EXPECT_FALSE(store->file.unpreserved());
+        EXPECT_EQ(contents(folder.path() / "notes-broken.json"), "broken");
+        EXPECT_EQ(parsed(path), defaultsJson);
+    });
 }
 
 // A set-aside name past the file system's name limit cannot be made, for root too; once the file
