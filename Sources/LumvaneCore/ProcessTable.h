@@ -119,7 +119,7 @@ public:
     static Children children(const Table& table);
 
     // The program in front of a process group: its leader, or a live member in its place. One stat
-    // read when the leader is in front; a scan of the table only when it is not.
+    // read when the leader is in front; the group's members are read only when it is not.
     static std::optional<ForegroundProgram> foregroundProgram(pid_t group);
     // The live members of a process group as programs; none when the table cannot be read.
     static std::optional<std::vector<ForegroundProgram>> liveMembers(pid_t group);
