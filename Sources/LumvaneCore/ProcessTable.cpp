@@ -221,15 +221,17 @@ std::optional<ProcessTable::Stat> ProcessTable::parseStat(std::string_view line)
     // then twelve counters, then starttime.
     std::array<std::string_view, 20> fields;
     std::size_t found = 0;
-    std::string_view rest = line.substr(close + 1);
-    while (found < fields.size()) {
-        const std::size_t start = rest.find_first_not_of(" \n");
-        if (start == std::string_view::npos)
-            break;
-        rest.remove_prefix(start);
-        const std::size_t end = std::min(rest.find_first_of(" \n"), rest.size());
-        fields[found++] = rest.substr(0, end);
-        rest.remove_prefix(end);
+    const char* at = line.data() + close + 1;
+    const char* const end = line.data() + line.size();
+    auto separates = [](char c) { return c == ' ' || c == '\n'; };
+    while (found < fields.size() && at < end) {
+        while (at < end && separates(*at))
+            ++at;
+        const char* const start = at;
+        while (at < end && !separates(*at))
+            ++at;
+        if (at > start)
+            fields[found++] = std::string_view(start, static_cast<std::size_t>(at - start));
     }
     if (found < fields.size() || fields[0].size() != 1)
         return std::nullopt;
