@@ -1,9 +1,10 @@
 // One run of Benchmarks/engine-throughput.sh: shows a window with one terminal, has `cat` write
 // a payload file into it, and prints how long it took until the payload's last line was on the
 // screen, and the process's peak memory. "ours" runs the payload through Lumvane's terminal view
-// (our pseudo-terminal, our reading and feeding); "vte" through the emulator's own spawn path.
+// (our pseudo-terminal, our reading and feeding); "vte" through the emulator's own spawn path;
+// "pty" only drains our pseudo-terminal without feeding the emulator, the floor both paths share.
 //
-//   EngineThroughput ours|vte PAYLOAD
+//   EngineThroughput ours|vte|pty PAYLOAD
 
 #include <chrono>
 #include <cstdio>
@@ -58,12 +59,20 @@ void finish(Run& run, Gtk::Window& window) {
     window.close();
 }
 
+// A view that only reads what the program writes: its time is the pseudo-terminal's alone.
+class DrainView : public lumvane::TerminalView {
+protected:
+    void received(std::string_view) override {}
+};
+
 class BenchWindow : public Gtk::Window {
 public:
     explicit BenchWindow(Run& run) : run_(run) {
         set_default_size(820, 520);
         if (run.mode == "ours")
             setUpOurs();
+        else if (run.mode == "pty")
+            setUpDrain();
         else
             setUpTheirs();
     }
@@ -89,6 +98,16 @@ private:
                              window->check(terminal);
                          }),
                          this);
+    }
+
+    void setUpDrain() {
+        set_child(drain_);
+        drain_.onProcessEnded = [this](std::optional<int>) { finish(run_, *this); };
+        signal_map().connect([this] {
+            run_.began = Clock::now();
+            if (drain_.start({"/bin/cat", {run_.payload}, {"TERM=xterm-256color"}, std::nullopt}))
+                close();
+        });
     }
 
     void setUpTheirs() {
@@ -134,13 +153,15 @@ private:
 
     Run& run_;
     lumvane::TerminalView view_;
+    DrainView drain_;
 };
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3 || (std::string(argv[1]) != "ours" && std::string(argv[1]) != "vte")) {
-        std::cerr << "usage: EngineThroughput ours|vte PAYLOAD\n";
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode != "ours" && mode != "vte" && mode != "pty") {
+        std::cerr << "usage: EngineThroughput ours|vte|pty PAYLOAD\n";
         return 2;
     }
     Run run{argv[1], argv[2], lastLine(argv[2]), {}, false};

@@ -303,7 +303,11 @@ TEST_F(TerminalViewWindowTests, AFloodReachesTheScreenCompleteWithinBoundedMemor
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     const long grownMiB = (after.ru_maxrss - before.ru_maxrss) / 1024;
-    EXPECT_LT(grownMiB, 96) << "peak memory grew by " << grownMiB << " MiB";
+    RecordProperty("peakGrowthMiB", std::to_string(grownMiB));
+#if !defined(__SANITIZE_ADDRESS__) // its quarantine keeps freed memory by design
+    // Everything fed at once would hold the whole flood: the backlog limit keeps it to a few MiB.
+    EXPECT_LT(grownMiB, 64) << "peak memory grew by " << grownMiB << " MiB";
+#endif
 }
 
 } // namespace

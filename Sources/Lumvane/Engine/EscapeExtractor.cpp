@@ -56,9 +56,35 @@ void EscapeExtractor::scan(std::string_view chunk) {
             oscCut_ = oscCut_ || index - start > room;
             if (index == size)
                 break;
+        } else if (!afterC2_ && state_ == State::csi && intermediate_ == 0) {
+            // Colour-heavy output is mostly control-sequence parameters.
+            index = csiParameters(bytes, index, size);
+            if (index == size)
+                break;
         }
         step(bytes[index++]);
     }
+}
+
+// A run of digits and ";" inside a control sequence, as `csiByte` would take it byte by byte.
+std::size_t EscapeExtractor::csiParameters(const unsigned char* bytes, std::size_t index, std::size_t size) {
+    while (index < size) {
+        const unsigned char byte = bytes[index];
+        if (byte >= '0' && byte <= '9') {
+            auto& last = parameters_[parameterCount_ - 1];
+            last = std::min(last * 10 + static_cast<std::uint32_t>(byte - '0'), parameterCeiling);
+        } else if (byte == ';') {
+            if (parameterCount_ < parameterLimit)
+                parameters_[parameterCount_++] = 0;
+            else
+                parameterOverflow_ = true;
+        } else {
+            return index;
+        }
+        csiFresh_ = false;
+        ++index;
+    }
+    return index;
 }
 
 void EscapeExtractor::step(unsigned char byte) {
@@ -164,7 +190,7 @@ void EscapeExtractor::enter(State state) {
 }
 
 void EscapeExtractor::beginCsi() {
-    parameters_.fill(0);
+    parameters_[0] = 0; // each further parameter starts at 0 when its ";" comes
     parameterCount_ = 1;
     parameterOverflow_ = false;
     marker_ = 0;
@@ -175,20 +201,11 @@ void EscapeExtractor::beginCsi() {
 
 void EscapeExtractor::csiByte(unsigned char byte) {
     const bool fresh = std::exchange(csiFresh_, false);
-    if (byte >= '0' && byte <= '9') {
-        if (intermediate_ != 0) {
-            state_ = State::csiIgnore;
-            return;
-        }
-        auto& last = parameters_[parameterCount_ - 1];
-        last = std::min(last * 10 + static_cast<std::uint32_t>(byte - '0'), parameterCeiling);
-    } else if (byte == ';') {
+    if ((byte >= '0' && byte <= '9') || byte == ';') {
         if (intermediate_ != 0)
             state_ = State::csiIgnore;
-        else if (parameterCount_ < parameterLimit)
-            parameters_[parameterCount_++] = 0;
         else
-            parameterOverflow_ = true;
+            csiParameters(&byte, 0, 1);
     } else if (byte == ':') {
         parameterOverflow_ = true; // sub-parameters: never a sequence read here
     } else if (byte >= 0x3C && byte <= 0x3F) {

@@ -60,6 +60,7 @@ private:
     void enter(State state);
     void beginCsi();
     void csiByte(unsigned char byte);
+    std::size_t csiParameters(const unsigned char* bytes, std::size_t index, std::size_t size);
     void dispatchCsi(unsigned char final);
     void setModes(bool on);
     void windowOps();
