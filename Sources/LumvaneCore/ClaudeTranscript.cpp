@@ -1,5 +1,6 @@
 #include "LumvaneCore/ClaudeTranscript.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <system_error>
@@ -283,21 +284,39 @@ struct OpenFile {
     ~OpenFile() { ::close(descriptor); }
 };
 
-// Everything from the descriptor's position to the end of the file; none when a read fails.
-std::optional<std::string> readToEnd(int descriptor) {
-    std::string data;
-    std::array<char, 65536> buffer;
-    while (true) {
-        const auto count = ::read(descriptor, buffer.data(), buffer.size());
+// How much of a transcript is held at once besides the line being read: a long conversation can
+// run to hundreds of megabytes, and only its lines are ever needed one at a time.
+constexpr std::size_t piece = std::size_t{1} << 20;
+
+// Reads at most size bytes from the descriptor's position, a piece at a time, handing names each
+// run of complete lines as soon as it is in; the bytes after the last line feed are read too but
+// not consumed. A read that fails stops there. Gives the bytes consumed.
+std::uint64_t readLines(int descriptor, std::uint64_t size, Names& names) {
+    std::string pending;
+    std::uint64_t consumed = 0;
+    while (size > 0) {
+        const auto held = pending.size();
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(piece, size));
+        pending.resize(held + wanted);
+        const auto count = ::read(descriptor, pending.data() + held, wanted);
+        pending.resize(held + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return consumed;
         if (count == 0)
-            return data;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        data.append(buffer.data(), static_cast<std::size_t>(count));
+            break;
+        size -= static_cast<std::uint64_t>(count);
+        // Only the bytes just read can hold a new line feed.
+        const auto feed = std::string_view(pending).substr(held).rfind('\n');
+        if (feed == std::string_view::npos)
+            continue;
+        const auto lines = held + feed + 1;
+        consumed += names.read(std::string_view(pending).substr(0, lines));
+        pending.erase(0, lines);
     }
+    names.read(pending);
+    return consumed;
 }
 
 } // namespace
@@ -360,10 +379,9 @@ void Reader::read() {
         return;
     if (::lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0)
         return;
-    const auto data = readToEnd(file.descriptor);
-    if (!data || data->empty())
-        return;
-    offset += names.read(*data);
+    // No further than the length just learned: a file that keeps growing while it is read is
+    // read on at the next call, not chased here.
+    offset += readLines(file.descriptor, static_cast<std::uint64_t>(length) - offset, names);
 }
 
 std::filesystem::path projectsFolder(const std::filesystem::path& home) { return home / ".claude" / "projects"; }

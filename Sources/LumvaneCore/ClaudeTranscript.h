@@ -48,9 +48,10 @@ struct Reader {
 
     explicit Reader(std::filesystem::path transcript);
 
-    // Reads what was appended since the last read. A file that became shorter than the offset
-    // was replaced: it is read again from its start with empty names. A file that cannot be read
-    // leaves everything as it stands.
+    // Reads what was appended since the last read, no further than the length the file had when
+    // the read began. A file that became shorter than the offset was replaced: it is read again
+    // from its start with empty names. A file that cannot be read leaves everything as it stands;
+    // a read that fails part way keeps the complete lines it got.
     void read();
 
     friend bool operator==(const Reader&, const Reader&) = default;

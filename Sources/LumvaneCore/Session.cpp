@@ -144,7 +144,9 @@ bool Session::retitleVorel(const std::optional<std::string>& vorelTitle) {
 
 bool Session::refreshTitle(ClaudeTranscript::Reader& reader) {
     reader.read();
-    const auto named = reader.names.title();
+    // The agent writes its transcript from what the user typed or pasted: its names are cleaned
+    // like every other title, so a pasted megabyte or a control character never becomes a title.
+    const auto named = cleaned(reader.names.title());
     if (!named || *named == title)
         return false;
     title = *named;

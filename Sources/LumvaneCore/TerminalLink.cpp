@@ -19,13 +19,15 @@ namespace {
 constexpr std::string_view trailingPunctuation = ".,;:!?*)]}>'\"";
 
 // Extensions of files that start a program, install software or point the opener at another
-// target when opened, compared in lower case: the file manager's launchers of both desktops.
-constexpr std::array<std::string_view, 50> launchingExtensions{
+// target when opened, compared in lower case: the file manager's launchers of both desktops, the
+// Windows programs and shortcuts a Wine loader runs, and Flatpak bundles and repositories.
+constexpr std::array<std::string_view, 56> launchingExtensions{
     "app", "pkg", "mpkg", "command", "tool", "terminal", "term", "jar", "jnlp", "mobileconfig",
     "scpt", "scptd", "applescript", "shortcut", "workflow", "wflow", "action", "prefpane", "osax", "saver",
     "bundle", "plugin", "kext", "appex", "wdgt", "webloc", "fileloc", "inetloc", "ftploc", "afploc",
     "mailloc", "newsloc", "atloc", "vncloc", "url", "dmg", "iso", "img", "sparseimage", "sparsebundle",
-    "cdr", "desktop", "appimage", "sh", "run", "bin", "flatpakref", "snap", "deb", "rpm"};
+    "cdr", "desktop", "appimage", "sh", "run", "bin", "flatpakref", "snap", "deb", "rpm",
+    "exe", "msi", "lnk", "bat", "flatpak", "flatpakrepo"};
 
 // The only addresses handed to the desktop's opener as they are; every other scheme may name a
 // handler that runs something, and file: addresses are paths like any other.
@@ -158,6 +160,13 @@ bool isOneWord(std::string_view text) {
     return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
 }
 
+// An address the desktop's opener may have as it is: one word, of a scheme that only browses or
+// writes mail.
+bool isOpenedAddress(std::string_view text) {
+    const auto scheme = schemeOf(text);
+    return scheme && isOneOf(std::string_view(asciiLowercased(*scheme)), openedSchemes) && isOneWord(text);
+}
+
 std::optional<std::string> percentDecoded(std::string_view text) {
     std::string result;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -202,18 +211,14 @@ TerminalLink fileLink(std::string_view text, const Place& place, const std::func
         return TerminalLink::file(std::move(*path));
     if (locationSuffix(bare) != std::string_view::npos)
         return TerminalLink::inert();
-    const auto scheme = schemeOf(bare);
-    if (scheme && isOneOf(std::string_view(asciiLowercased(*scheme)), openedSchemes) && isOneWord(bare))
-        return TerminalLink::passThrough();
-    return TerminalLink::inert();
+    return isOpenedAddress(bare) ? TerminalLink::passThrough() : TerminalLink::inert();
 }
 
 TerminalLink addressLink(std::string_view text, const Place& place,
                          const std::function<bool(const std::string&)>& exists) {
-    const auto scheme = asciiLowercased(*schemeOf(text));
-    if (isOneOf(std::string_view(scheme), openedSchemes))
+    if (isOpenedAddress(text))
         return TerminalLink::passThrough();
-    if (scheme != "file")
+    if (asciiLowercased(*schemeOf(text)) != "file")
         return TerminalLink::inert();
     const auto path = fileURLPath(text);
     if (!path)

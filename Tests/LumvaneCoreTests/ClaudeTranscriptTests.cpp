@@ -202,6 +202,50 @@ TEST(ClaudeTranscriptTests, LineCutInTheMiddleIsReadWhenCompleted) {
     EXPECT_EQ(reader.offset, std::filesystem::file_size(path));
 }
 
+TEST(ClaudeTranscriptTests, ALongTranscriptIsReadAsWholeLinesAcrossItsPieces) {
+    // Beyond a megabyte the reader holds the file a piece at a time; lines that straddle a piece
+    // must be read whole and exactly once, like in a short file.
+    constexpr std::size_t seam = std::size_t{1} << 20;
+    const auto filler = [](std::size_t i) {
+        return R"({"isSidechain":false,"type":"assistant","uuid":"a)" + std::to_string(i) + R"(","text":")" +
+               std::string(900, 'x') + "\"}\n";
+    };
+    std::string text = userLine("Refactor X") + "\n";
+    std::size_t i = 0;
+    while (text.size() + filler(i).size() + 64 < seam - 10)
+        text += filler(i++);
+    const std::string padded = R"({"type":"assistant","pad":")";
+    text += padded + std::string(seam - 10 - text.size() - padded.size() - 3, 'p') + "\"}\n";
+    ASSERT_EQ(text.size(), seam - 10);
+    text += R"({"type":"ai-title","aiTitle":"Across the seam"})" "\n";
+    while (text.size() < 2 * seam + 5000)
+        text += filler(i++);
+    text += R"({"isSidechain":false,"type":"assistant","uuid":"last"})" "\n";
+    text += R"({"type":"summary","summary":"Summed up","leafUuid":"last"})" "\n";
+    const std::string cut = R"({"type":"custom-title","customTitle":"Still being written"})";
+
+    TemporaryFolder folder;
+    const auto path = folder.path() / "t.jsonl";
+    write(path, text + cut);
+    ClaudeTranscript::Reader reader(path);
+    reader.read();
+    EXPECT_EQ(reader.names.generated, "Across the seam");
+    EXPECT_EQ(reader.names.prompt, "Refactor X");
+    EXPECT_EQ(reader.names.leaf, "last");
+    EXPECT_EQ(reader.names.summary(), "Summed up");
+    EXPECT_EQ(reader.names.custom, "Still being written");
+    EXPECT_EQ(reader.offset, text.size());
+    ClaudeTranscript::Names whole;
+    EXPECT_EQ(whole.read(text + cut), text.size());
+    EXPECT_EQ(reader.names, whole);
+
+    append(path, "\n" R"({"isSidechain":false,"type":"assistant","uuid":"newer"})" "\n");
+    reader.read();
+    EXPECT_EQ(reader.offset, std::filesystem::file_size(path));
+    EXPECT_EQ(reader.names.leaf, "newer");
+    EXPECT_EQ(reader.names.title(), "Still being written");
+}
+
 TEST(ClaudeTranscriptTests, ShorterFileIsReadAgainFromItsStart) {
     TemporaryFolder folder;
     const auto path = folder.path() / "t.jsonl";

@@ -429,6 +429,14 @@ TEST(SessionTests, AgentTitles) {
     EXPECT_FALSE(claude.refreshTitle(folder.path() / "missing.jsonl"));
     EXPECT_EQ(claude.title, "Login");
 
+    const auto pasted = folder.path() / "pasted.jsonl";
+    std::ofstream(pasted) << R"({"type":"user","message":{"role":"user","content":"Fix \u001b[31mthe \t bug )"
+                          << std::string(5000, 'x') << "\"}}\n";
+    Session pasting(id, SessionKind::claude, "/p");
+    EXPECT_TRUE(pasting.refreshTitle(pasted));
+    EXPECT_EQ(pasting.title, "Fix [31mthe bug " + std::string(256 - 16, 'x'));
+    EXPECT_FALSE(pasting.refreshTitle(pasted));
+
     Session vorel(id, SessionKind::vorel, "/p");
     EXPECT_FALSE(vorel.retitleVorel(std::nullopt));
     EXPECT_FALSE(vorel.retitleVorel(std::optional<std::string>("")));

@@ -72,6 +72,12 @@ TEST(TerminalLinkTests, ResolvesClickedText) {
         {"foo:bar", "inert"},
         {"vscode://open?x", "inert"},
         {"javascript:alert(1)", "inert"},
+        {"https://example.com/a b", "inert"},
+        {"mailto:ada@example.com\x01x", "inert"},
+        {"\xc2\xa0 https://example.com \xe2\x80\xa8", "passThrough"},
+        {"%68ttps://example.com", "inert"},
+        {"https%3A//example.com", "inert"},
+        {"File:/etc/hosts", "inert"},
         // file: addresses are paths.
         {"file:///etc/hosts", "file /etc/hosts"},
         {"file://localhost/etc/hosts", "file /etc/hosts"},
@@ -114,7 +120,8 @@ TEST(TerminalLinkTests, RefusesWhatWouldLaunchAProgram) {
         {"/p/v1.2/notes", {.resolved = "/p/v1.2/notes"}, true},
     };
     for (const auto extension : {"desktop", "AppImage", "sh", "run", "bin", "flatpakref", "snap", "deb", "rpm",
-                                 "jar", "app", "pkg", "dmg", "webloc", "url", "DESKTOP"}) {
+                                 "jar", "app", "pkg", "dmg", "webloc", "url", "DESKTOP", "exe", "msi", "lnk", "bat",
+                                 "flatpak", "flatpakrepo"}) {
         const std::string path = std::string("/p/file.") + extension;
         SCOPED_TRACE(path);
         const auto reading = [&](const std::string&) { return TerminalLink::Reading{.resolved = path}; };
