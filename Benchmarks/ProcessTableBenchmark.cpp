@@ -109,7 +109,7 @@ void beatReads(benchmark::State& state) {
 BENCHMARK(beatReads)->Unit(benchmark::kMicrosecond);
 
 // When a shell is in front its name says nothing, so the row name also lists the group's members,
-// which on Linux walks the whole table.
+// which on Linux walks the descendants of the session's leader.
 void memberScan(benchmark::State& state) {
     const auto& terminals = Population::shared().sessionsOnTerminals();
     measure(state, "us_per_session", static_cast<double>(terminals.size()), [&] {

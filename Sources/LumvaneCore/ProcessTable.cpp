@@ -513,13 +513,20 @@ std::optional<std::vector<ProcessTable::Member>> ProcessTable::members(pid_t gro
     // Linux has no read of one group. A group lies within one session, so the descendants of the
     // session's leader are read, which for a shell at its prompt is a handful of reads instead of
     // the whole table; a member whose parent died and was adopted elsewhere is missed, which only
-    // costs the row a better name. Without a readable leader the whole table is walked.
+    // costs the row a better name. A group leader that has exited handed its children to another
+    // parent, so the walk stands only when it met the group's leader alive; otherwise, as without a
+    // readable session leader, the whole table is walked.
     if (const auto leader = session(group))
         if (const auto descendants = descendantsOf(*leader)) {
+            bool metTheLeader = false;
             for (const pid_t pid : *descendants)
-                if (const auto read = stat(pid))
+                if (const auto read = stat(pid)) {
+                    metTheLeader = metTheLeader || (pid == group && !read->isDefunct());
                     keep(*read);
-            return found;
+                }
+            if (metTheLeader)
+                return found;
+            found.clear();
         }
     if (!forEachProcess(keep))
         return std::nullopt;

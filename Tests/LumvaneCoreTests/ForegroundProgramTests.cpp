@@ -178,3 +178,41 @@ TEST(ForegroundProgramTests, ReadsTheProgramInFrontOfAPseudoTerminal) {
     shell.end();
     ::close(master);
 }
+
+TEST(ForegroundProgramTests, AGroupWhoseLeaderIsAZombieIsNamedAfterItsOldestLiveMember) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // A session of its own whose job leader has exited unreaped; the job's own child, handed to
+    // another parent when the leader died, still runs in the job's group.
+    ChildProcess shell([ready] {
+        ::setsid();
+        const pid_t job = ::fork();
+        if (job == 0) {
+            ::setpgid(0, 0);
+            if (::fork() == 0) {
+                char* arguments[] = {const_cast<char*>("sleep"), const_cast<char*>("30"), nullptr};
+                ::execvp("sleep", arguments);
+                ::_exit(127);
+            }
+            ::_exit(0);
+        }
+        ::setpgid(job, job);
+        (void)!::write(ready[1], &job, sizeof job);
+        for (;;)
+            ::pause();
+    });
+    pid_t job = 0;
+    ASSERT_EQ(::read(ready[0], &job, sizeof job), static_cast<ssize_t>(sizeof job));
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    ASSERT_TRUE(eventually([&] { const auto leader = ProcessTable::stat(job); return leader && leader->isDefunct(); }));
+    std::optional<ForegroundProgram> front;
+    ASSERT_TRUE(eventually([&] {
+        front = ProcessTable::foregroundProgram(job);
+        return front && front->name == "sleep";
+    }));
+    EXPECT_NE(front->pid, job);
+    EXPECT_EQ(ProcessTable::stat(front->pid)->group, job);
+    EXPECT_EQ(ProcessTable::liveMembers(job), std::vector<ForegroundProgram>{*front});
+}
