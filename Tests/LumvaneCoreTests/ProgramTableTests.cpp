@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using lumvane::ProgramTable;
 
 namespace {
@@ -68,6 +70,57 @@ TEST(ProgramTableTests, NamesWhatLaunchersAndInterpretersRun) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         EXPECT_EQ(ProgramTable::name(c.arguments), c.name);
     }
+}
+
+TEST(ProgramTableTests, EveryKnownProgramLauncherAndScriptExtension) {
+    // The known programs in search order, each reached by its name and its aliases.
+    struct Known { std::string name; Vector aliases; };
+    const Known known[] = {
+        {"vite", {}}, {"next", {}}, {"astro", {}}, {"nuxt", {"nuxi"}}, {"turbo", {}}, {"webpack", {}},
+        {"esbuild", {}}, {"vitest", {}}, {"jest", {}}, {"tsc", {}}, {"tsx", {}}, {"ts-node", {}},
+        {"eslint", {}}, {"prettier", {}}, {"biome", {}}, {"expo", {}}, {"tauri", {}}, {"electron", {}},
+        {"prisma", {}}, {"supabase", {}}, {"vercel", {}}, {"netlify", {}}, {"wrangler", {}}, {"fly", {"flyctl"}},
+        {"pytest", {}}, {"ruff", {}}, {"mypy", {}}, {"black", {}}, {"flask", {}}, {"fastapi", {}},
+        {"uvicorn", {}}, {"gunicorn", {}}, {"django-admin", {}}, {"jupyter", {}}, {"rails", {}}, {"rake", {}},
+        {"rspec", {}}, {"vorel", {}}, {"claude", {}}, {"codex", {}}, {"gemini", {}}, {"opencode", {}},
+        {"git", {}}, {"docker", {}},
+    };
+    ASSERT_EQ(ProgramTable::programs().size(), std::size(known));
+    for (std::size_t index = 0; index < std::size(known); ++index) {
+        SCOPED_TRACE(known[index].name);
+        EXPECT_EQ(ProgramTable::programs()[index], lumvane::KnownProgram(known[index].name, known[index].aliases));
+        Vector words = known[index].aliases;
+        words.push_back(known[index].name);
+        for (const auto& word : words)
+            EXPECT_EQ(ProgramTable::name({"npx", word}), known[index].name);
+    }
+
+    // Every launcher with every sub-command word it passes; each nests one interpreter.
+    struct Launcher { std::string name; Vector skips; };
+    const Launcher launchers[] = {
+        {"bun", {"run", "x"}}, {"bunx", {}}, {"deno", {"run"}}, {"npx", {}}, {"pnpm", {"run", "exec", "dlx"}},
+        {"pnpx", {}}, {"yarn", {"run", "exec", "dlx"}}, {"uv", {"run"}}, {"uvx", {}}, {"poetry", {"run"}},
+        {"bundle", {"exec"}},
+    };
+    for (const auto& launcher : launchers) {
+        SCOPED_TRACE(launcher.name);
+        EXPECT_EQ(ProgramTable::name({launcher.name, "vite"}), "vite");
+        EXPECT_EQ(ProgramTable::name({launcher.name, "python3", "-m", "pytest"}), "pytest");
+        EXPECT_EQ(ProgramTable::name({launcher.name, "serve"}), launcher.name);
+        for (const std::string word : {"run", "x", "exec", "dlx"}) {
+            const bool skips = std::find(launcher.skips.begin(), launcher.skips.end(), word) != launcher.skips.end();
+            EXPECT_EQ(ProgramTable::name({launcher.name, word, "vite"}), skips ? "vite" : launcher.name) << word;
+        }
+    }
+
+    // One script extension is removed, whichever it is; others are part of the name.
+    for (const std::string extension : {".js", ".mjs", ".cjs", ".ts", ".mts", ".py", ".rb"}) {
+        SCOPED_TRACE(extension);
+        EXPECT_EQ(ProgramTable::name({"node", "bin/vite" + extension}), "vite");
+        EXPECT_EQ(ProgramTable::name({"node", "bin/vite" + extension + extension}), "node");
+    }
+    for (const std::string extension : {".jsx", ".tsx", ".cts", ".pyc", ".sh"})
+        EXPECT_EQ(ProgramTable::name({"node", "vite" + extension}), "node") << extension;
 }
 
 TEST(ProgramTableTests, ShellsAndBareInterpretersAreWrappers) {
