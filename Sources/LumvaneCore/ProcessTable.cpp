@@ -314,6 +314,15 @@ std::optional<pid_t> ProcessTable::session(pid_t pid) {
     return session;
 }
 
+std::optional<pid_t> ProcessTable::sessionNumber(pid_t pid) {
+    if (pid < 1)
+        return std::nullopt;
+    const pid_t session = ::getsid(pid);
+    if (session < 0)
+        return std::nullopt;
+    return session;
+}
+
 std::optional<ProcessTable::Look> ProcessTable::look(pid_t pid) {
     const auto read = stat(pid);
     if (!read || read->session < 1)
@@ -421,10 +430,12 @@ std::optional<std::set<pid_t>> ProcessTable::swept(const Reading& reading, const
             return numbers;
         for (const auto& mark : queued) {
             asked.insert(mark);
-            if (const auto session = asking(mark.pid))
-                numbers.insert(*session);
-            else
+            if (const auto session = asking(mark.pid)) {
+                if (*session >= 1)
+                    numbers.insert(*session);
+            } else {
                 unanswered.insert(mark);
+            }
         }
     }
     return std::nullopt;

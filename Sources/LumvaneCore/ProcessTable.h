@@ -82,6 +82,9 @@ public:
     static std::optional<Stat> stat(pid_t pid);
     static std::optional<ProcessIdentity> identity(pid_t pid);
     static std::optional<pid_t> session(pid_t pid);
+    // The session number a process holds: its session id, or 0 for a process in no session of this
+    // pid namespace (every kernel thread); none only when the process cannot be read.
+    static std::optional<pid_t> sessionNumber(pid_t pid);
     static std::optional<Look> look(pid_t pid);
     static std::optional<std::string> workingDirectory(pid_t pid);
     // The argument vector, executable name first, without an upper bound on its size.
@@ -102,9 +105,10 @@ public:
     // The 2 ms pause between two asks of the settle poll.
     static void beat();
 
-    // Every number in use as a pid or a session id, read just before a start.
+    // Every number in use as a pid or a session id, read just before a start. An answer of 0 from
+    // `asking` says the process holds no session number.
     static std::optional<std::set<pid_t>> numbersInUse(const Reading& reading = snapshot,
-                                                       const Asking& asking = session);
+                                                       const Asking& asking = sessionNumber);
     static bool numberWasFree(pid_t pid, const std::optional<std::set<pid_t>>& before);
 
     // The process and all its descendants in the table, breadth first, each pid once.

@@ -192,6 +192,10 @@ TEST(ProcessTableTests, NumbersInUseHoldEveryPidAndSessionOfAConsistentSweep) {
                                          [](pid_t) { return 1; }),
               std::nullopt);
     EXPECT_EQ(reads, 32);
+    // A kernel thread is in no session: its answer 0 neither counts nor fails the sweep.
+    EXPECT_EQ(ProcessTable::numbersInUse([] { return ProcessTable::Table{row(2, 0), row(40, 2)}; },
+                                         [](pid_t) { return 0; }),
+              (std::set<pid_t>{2, 40}));
     EXPECT_EQ(ProcessTable::numbersInUse([] { return std::nullopt; }, asking), std::nullopt);
     EXPECT_EQ(ProcessTable::numbersInUse([] { return ProcessTable::Table{}; }, asking), std::set<pid_t>{});
 
@@ -241,6 +245,15 @@ TEST(ProcessTableTests, ReadsThisProcessAndRefusesPidsBelowOne) {
         EXPECT_FALSE(ProcessTable::boundedArguments(pid));
     }
     EXPECT_EQ(ProcessTable::session(::getpid()), ::getsid(0));
+    EXPECT_EQ(ProcessTable::sessionNumber(::getpid()), ::getsid(0));
+    EXPECT_FALSE(ProcessTable::sessionNumber(0));
+
+    // The real table holds kernel threads, which are in no session, and the sweep still settles.
+    const auto numbers = ProcessTable::numbersInUse();
+    ASSERT_TRUE(numbers);
+    EXPECT_TRUE(numbers->contains(::getpid()));
+    EXPECT_TRUE(numbers->contains(::getsid(0)));
+    EXPECT_FALSE(numbers->contains(0));
 }
 
 TEST(ProcessTableTests, TellsSessionLeadersGroupsAndTerminalsApart) {
