@@ -306,12 +306,10 @@ std::optional<ProcessIdentity> ProcessTable::identity(pid_t pid) {
 }
 
 std::optional<pid_t> ProcessTable::session(pid_t pid) {
-    if (pid < 1)
+    const auto number = sessionNumber(pid);
+    if (!number || *number < 1)
         return std::nullopt;
-    const pid_t session = ::getsid(pid);
-    if (session < 1)
-        return std::nullopt;
-    return session;
+    return number;
 }
 
 std::optional<pid_t> ProcessTable::sessionNumber(pid_t pid) {
