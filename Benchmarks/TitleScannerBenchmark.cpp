@@ -2,6 +2,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -162,13 +163,23 @@ void scanTerminalOutput(benchmark::State& state) {
 }
 BENCHMARK(scanTerminalOutput)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
 
-int parsed(const Osc& sequence) {
+bool isTitle(const Osc& sequence) { return sequence.command == 0 || sequence.command == 2; }
+
+// Whether the parser of the sequence took its payload: every payload the writer makes is one a
+// program really sends, so a refusal means the benchmark measures a parser's early way out.
+bool accepted(const Osc& sequence) {
     switch (sequence.command) {
-    case 7501: return static_cast<int>(lumvane::ProgramStatus::parse(sequence.payload).value.index());
-    case 9: return static_cast<int>(lumvane::ProgramNotice::osc9(sequence.payload).value.index());
-    case 777: return static_cast<int>(lumvane::ProgramNotice::osc777(sequence.payload).value.index());
-    case 1337: return lumvane::VorelSessionVariable::parse(sequence.payload) ? 1 : 0;
-    default: return 0;
+    case 7501:
+        return std::holds_alternative<lumvane::ProgramStatus::Report>(
+            lumvane::ProgramStatus::parse(sequence.payload).value);
+    case 9:
+        return !std::holds_alternative<lumvane::ProgramNotice::Parsed::Ignored>(
+            lumvane::ProgramNotice::osc9(sequence.payload).value);
+    case 777:
+        return !std::holds_alternative<lumvane::ProgramNotice::Parsed::Ignored>(
+            lumvane::ProgramNotice::osc777(sequence.payload).value);
+    case 1337: return lumvane::VorelSessionVariable::parse(sequence.payload).has_value();
+    default: return false;
     }
 }
 
@@ -176,15 +187,23 @@ int parsed(const Osc& sequence) {
 // "stream MB" rate is the output those payloads came in, per second of parsing: the share of
 // the parsers in the cost of a byte of output.
 void parseOscPayloads(benchmark::State& state) {
+    std::size_t payloads = 0;
     std::size_t payloadBytes = 0;
-    for (const auto& sequence : output().sequences)
-        payloadBytes += sequence.command == 0 ? 0 : sequence.payload.size();
-    int checksum = 0;
-    for (auto _ : state) {
-        for (const auto& sequence : output().sequences)
-            checksum += parsed(sequence);
-        benchmark::DoNotOptimize(checksum);
+    for (const auto& sequence : output().sequences) {
+        if (!isTitle(sequence)) {
+            ++payloads;
+            payloadBytes += sequence.payload.size();
+        }
     }
+    std::size_t taken = 0;
+    for (auto _ : state) {
+        taken = 0;
+        for (const auto& sequence : output().sequences)
+            taken += isTitle(sequence) ? 0 : accepted(sequence);
+        benchmark::DoNotOptimize(taken);
+    }
+    if (taken != payloads)
+        state.SkipWithError("a parser refused a payload the stream is made of");
     reportRate(state, payloadBytes, "payload MB");
     reportRate(state, output().bytes.size(), "stream MB");
 }

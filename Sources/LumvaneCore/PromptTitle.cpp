@@ -7,7 +7,6 @@
 
 #include "LumvaneCore/StandardPath.h"
 #include "LumvaneCore/UnicodeText.h"
-#include "LumvaneCore/Utf8.h"
 
 namespace lumvane {
 
@@ -38,19 +37,8 @@ bool isUnderPrivateFolder(std::string_view path) {
     return false;
 }
 
-// Without the space separators and tabs around it: what surrounds a program name before its
-// path argument.
-std::string trimmedSpaces(std::string_view text) {
-    const std::u32string points = Utf8::decode(text);
-    const auto isSpace = [](char32_t c) { return c == U'\t' || UnicodeText::category(c) == "Zs"; };
-    std::size_t begin = 0;
-    std::size_t end = points.size();
-    while (begin < end && isSpace(points[begin]))
-        ++begin;
-    while (end > begin && isSpace(points[end - 1]))
-        --end;
-    return Utf8::encode(std::u32string_view(points).substr(begin, end - begin));
-}
+// The space separators and the tab: what surrounds a program name before its path argument.
+bool isSpaceOrTab(char32_t c) { return c == U'\t' || UnicodeText::category(c) == "Zs"; }
 
 std::string hostName() {
     std::array<char, 256> buffer{};
@@ -98,7 +86,7 @@ std::optional<std::string> PromptTitle::reading(std::string_view title, std::str
     }
     // A program followed by a path: "vim ~/dev/app/README.md".
     for (std::size_t space = text.find(' '); space != std::string_view::npos; space = text.find(' ', space + 1)) {
-        const std::string head = trimmedSpaces(text.substr(0, space));
+        const std::string head = UnicodeText::trimming(text.substr(0, space), isSpaceOrTab);
         const std::string_view tail = text.substr(space + 1);
         if (head.empty() || !isPathLike(tail))
             continue;

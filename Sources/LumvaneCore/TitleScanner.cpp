@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "LumvaneCore/HashCombine.h"
 #include "LumvaneCore/UnicodeText.h"
@@ -70,9 +71,9 @@ void TitleScanner::read(std::string_view bytes, const Owner& owner) {
     const Byte* const end = at + bytes.size();
     while (at != end) {
         if (lead_) {
-            lead_ = false;
+            const Owner leader = *std::exchange(lead_, std::nullopt);
             if (isC1Second(*at)) {
-                control(*at++, owner);
+                control(*at++, leader);
                 continue;
             }
             leadWasText();
@@ -105,7 +106,7 @@ const TitleScanner::Byte* TitleScanner::ground(const Byte* at, const Byte* end, 
         if (at == end)
             return end;
         if (*at++ == c1Lead) {
-            lead_ = true;
+            lead_ = owner;
             return at;
         }
         escapeBy(owner);
@@ -127,7 +128,7 @@ void TitleScanner::escape(Byte byte, const Owner& owner) {
     case sub: state_ = State::ground; return;
     case '[': beginCsi(); return;
     case ']': beginOsc(escaper_); return;
-    case c1Lead: lead_ = true; return;
+    case c1Lead: lead_ = owner; return;
     default:
         // Controls and DEL inside an escape sequence are executed by the emulator and leave the
         // sequence open.
@@ -158,7 +159,7 @@ const TitleScanner::Byte* TitleScanner::osc(const Byte* at, const Byte* end, con
             state_ = State::ground;
             return at;
         case c1Lead:
-            lead_ = true;
+            lead_ = owner;
             return at;
         default: break; // other controls are not part of the text
         }
@@ -191,7 +192,7 @@ const TitleScanner::Byte* TitleScanner::csi(const Byte* at, const Byte* end, con
             state_ = State::ground;
             return at;
         } else if (byte == c1Lead) {
-            lead_ = true;
+            lead_ = owner;
             return at;
         }
     }

@@ -106,9 +106,10 @@ private:
     static std::optional<std::int64_t> decimal(std::string_view digits);
 
     State state_ = State::ground;
-    // The last byte was C2, the lead of a two-byte character that may be a C1 control; the next
-    // byte, perhaps in the next chunk, tells.
-    bool lead_ = false;
+    // Who wrote the last byte when it was C2, the lead of a two-byte character that may be a C1
+    // control; the next byte, perhaps in the next chunk, tells. Like the ESC of ESC ], the lead
+    // decides who opened a command with the C1 introducer.
+    std::optional<Owner> lead_;
     std::string osc_;
     bool truncated_ = false;
     Owner opener_ = Owner::own();

@@ -30,14 +30,14 @@ std::optional<VorelSessionVariable> VorelSessionVariable::parse(std::string_view
     if (!std::all_of(encoded.begin(), encoded.end(), isBase64Byte))
         return std::nullopt;
     auto text = Base64::decodeUnpadded(encoded);
-    if (!text || !Utf8::isValid(*text) || !isValid(*text))
+    if (!text || !isValid(*text))
         return std::nullopt;
     return id(std::move(*text));
 }
 
 bool VorelSessionVariable::isValid(std::string_view text) {
     return !text.empty() && text.size() <= idLimit && text.find('\\') == std::string_view::npos &&
-           !UnicodeText::containsControl(text);
+           Utf8::isValid(text) && !UnicodeText::containsControl(text);
 }
 
 } // namespace lumvane

@@ -32,8 +32,8 @@ struct VorelSessionVariable {
     // Takes the content of an OSC 1337 (the bytes after "1337;"); none when it sets another
     // variable or its value is not acceptable.
     static std::optional<VorelSessionVariable> parse(std::string_view content);
-    // Whether a text can be kept as an id: it is later passed to the agent to resume with, so
-    // it is short and holds no controls and no backslash.
+    // Whether a text can be kept as an id: it is later passed to the agent to resume with and
+    // stored with the session, so it is short, valid UTF-8 and holds no controls and no backslash.
     static bool isValid(std::string_view text);
 };
 

@@ -184,7 +184,8 @@ TEST(ProgramStatusTests, RawValuesAndReply) {
     }
     EXPECT_EQ(ProgramStatus::state("Idle"), std::nullopt);
     EXPECT_EQ(ProgramStatus::blocker("sign-in"), std::nullopt);
-    EXPECT_EQ(ProgramStatus::reply, "\x1b]7501;?\x1b\\");
+    const unsigned char replyBytes[] = {0x1B, 0x5D, '7', '5', '0', '1', ';', '?', 0x1B, 0x5C};
+    EXPECT_EQ(ProgramStatus::reply, std::string(std::begin(replyBytes), std::end(replyBytes)));
 }
 
 } // namespace

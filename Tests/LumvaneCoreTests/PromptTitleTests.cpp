@@ -78,6 +78,7 @@ TEST(PromptTitleTests, ReadsAProgramFollowedByAPath) {
         {"make /Users/me/dev/app", "make"},
         {"less /etc/hosts", "less /etc/hosts"},
         {"  vim \t ~/dev/app/x", "vim x"},
+        {"\u00A0vim\u3000 ~/dev/app/x", "vim x"},  // every space separator around the program
         {"cp /etc/hosts ~/dev/app/etc", "cp /etc/hosts etc"},
         {"git log --oneline", "git log --oneline"},
         {"Claude Code", "Claude Code"},

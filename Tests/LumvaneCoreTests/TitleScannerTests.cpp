@@ -167,8 +167,11 @@ TEST(TitleScannerTests, TheIntroducerDecidesTheOwner) {
     scanner.read("\x1b]0;split ", editor);
     scanner.read("text\x1b", shell);
     scanner.read("\\", shell);
+    scanner.read("\xC2", editor);  // the first byte of the C1 introducer was the editor's
+    scanner.read("\x9D" "2;cut introducer\x07", shell);
     EXPECT_EQ(queuedBy(scanner), (std::vector<Callback>{exactly("by shell"), exactly("by editor", editor),
-                                                         exactly("split text", editor)}));
+                                                         exactly("split text", editor),
+                                                         exactly("cut introducer", editor)}));
 }
 
 TEST(TitleScannerTests, TakeAnswersTheOwnerOnlyForTheExactTitle) {
@@ -243,15 +246,20 @@ TEST(TitleScannerTests, GivesTheSameAttributionsWhereverTheStreamIsCut) {
     EXPECT_EQ(queuedBy(bytewise), expected);
 }
 
+std::string randomStream(std::string_view alphabet, std::size_t length, std::mt19937& random) {
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string stream;
+    while (stream.size() < length)
+        stream.push_back(alphabet[pick(random)]);
+    return stream;
+}
+
 // Streams made of the bytes that matter to the scanner, in every order, cut anywhere.
 TEST(TitleScannerTests, RandomStreamsGiveTheSameResultAtEveryCut) {
-    const std::string alphabet = "\x1b[]02;3t\x07\x18\x1a\\a\x01\xC2\x80\x85\x9B\x9C\x9D\xA9\xE2";
     std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     for (int round = 0; round < 400; ++round) {
-        std::string stream;
-        for (int index = 0; index < 40; ++index)
-            stream.push_back(alphabet[pick(random)]);
+        const std::string stream =
+            randomStream("\x1b[]02;3t\x07\x18\x1a\\a\x01\xC2\x80\x85\x9B\x9C\x9D\xA9\xE2", 40, random);
         TitleScanner whole;
         whole.read(stream, shell);
         for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
@@ -266,13 +274,10 @@ TEST(TitleScannerTests, RandomStreamsGiveTheSameResultAtEveryCut) {
 // The scanner reads a C1 control wherever the emulator's UTF-8 decoder would give one: exactly
 // at C2 followed by 80 to 9F, whatever came before.
 TEST(TitleScannerTests, C1ControlsAreWhereTheDecoderFindsThem) {
-    const std::string alphabet = "a\x1b\x80\x85\x9C\x9D\xA9\xBF\xC2\xC3\xE0\xE2\xED\xF0\xF4\xFF";
     std::mt19937 random(11);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     for (int round = 0; round < 2000; ++round) {
-        std::string stream;
-        for (int index = 0; index < 24; ++index)
-            stream.push_back(alphabet[pick(random)]);
+        const std::string stream =
+            randomStream("a\x1b\x80\x85\x9C\x9D\xA9\xBF\xC2\xC3\xE0\xE2\xED\xF0\xF4\xFF", 24, random);
         std::vector<std::size_t> decoded;
         Utf8Decoder decoder;
         for (std::size_t at = 0; at < stream.size(); ++at) {

@@ -67,6 +67,7 @@ TEST(VorelSessionVariableTests, KeepsOnlyShortPlainIds) {
         {"a\x7F", false},
         {"a\xC2\x85", false},
         {"caf\xC3\xA9 \xE2\x80\x9D", true},
+        {"caf\xC3", false},  // not text: it could not be written back into the session's record
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
