@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,6 +235,29 @@ std::string extensionOf(std::string_view path) {
 
 bool hasLaunchingExtension(std::string_view path) { return isOneOf(std::string_view(extensionOf(path)), launchingExtensions); }
 
+// The first bytes by which the desktop's type guessing names a file a Windows or ELF program or a
+// desktop entry when its name says nothing: such a file is run, not shown, when it is opened.
+bool beginsLikeProgram(std::string_view head) {
+    constexpr std::size_t desktopEntryReach = 32; // where the type guessing still finds the group
+    return head.starts_with("MZ") || head.starts_with("\x7f" "ELF") || head.starts_with("[Desktop Action") ||
+           head.starts_with("[KDE Desktop Entry]") ||
+           head.substr(0, desktopEntryReach + std::string_view("[Desktop Entry]").size()).find("[Desktop Entry]") !=
+               std::string_view::npos;
+}
+
+// The first bytes of a regular file; empty for anything else or when it cannot be read (then the
+// opener cannot read it either).
+std::string headOf(const std::string& path) {
+    std::string head(64, '\0');
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        return {};
+    const auto count = ::read(descriptor, head.data(), head.size());
+    ::close(descriptor);
+    head.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    return head;
+}
+
 } // namespace
 
 TerminalLink TerminalLink::resolve(std::string_view text, std::string_view base, std::string_view home,
@@ -261,7 +285,7 @@ TerminalLink TerminalLink::refusingLaunchers(
         return *this;
     const auto read = reading(file->path);
     if (!read || hasLaunchingExtension(file->path) || hasLaunchingExtension(read->resolved) || read->isPackage ||
-        read->isAlias || (read->isExecutable && !read->isDirectory))
+        read->isAlias || read->startsLikeProgram || (read->isExecutable && !read->isDirectory))
         return inert();
     return *this;
 }
@@ -280,7 +304,8 @@ std::optional<TerminalLink::Reading> TerminalLink::Reading::ofDisk(
                    .isDirectory = S_ISDIR(status.st_mode),
                    .isPackage = isPackage(resolved),
                    .isExecutable = anyExecuteBit || ::access(resolved.c_str(), X_OK) == 0,
-                   .isAlias = false};
+                   .isAlias = false,
+                   .startsLikeProgram = S_ISREG(status.st_mode) && beginsLikeProgram(headOf(resolved))};
 }
 
 } // namespace lumvane

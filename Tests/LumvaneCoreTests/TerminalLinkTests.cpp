@@ -19,8 +19,9 @@ std::string shown(const TerminalLink& link) {
 }
 
 void touch(const std::filesystem::path& path, std::filesystem::perms perms = std::filesystem::perms::owner_read |
-                                                                             std::filesystem::perms::owner_write) {
-    std::ofstream(path) << "x";
+                                                                             std::filesystem::perms::owner_write,
+           std::string_view contents = "x") {
+    std::ofstream(path, std::ios::binary) << contents;
     std::filesystem::permissions(path, perms);
 }
 
@@ -115,6 +116,7 @@ TEST(TerminalLinkTests, RefusesWhatWouldLaunchAProgram) {
         {"/p/Some.App", {.resolved = "/p/Some.App", .isDirectory = true}, false},
         {"/p/bundle", {.resolved = "/p/bundle", .isDirectory = true, .isPackage = true}, false},
         {"/p/alias", {.resolved = "/p/alias", .isAlias = true}, false},
+        {"/p/LICENSE", {.resolved = "/p/LICENSE", .startsLikeProgram = true}, false},
         {"/p/Build.Command", {.resolved = "/p/Build.Command"}, false},
         {"/p/x.tar.gz", {.resolved = "/p/x.tar.gz"}, true},
         {"/p/v1.2/notes", {.resolved = "/p/v1.2/notes"}, true},
@@ -164,6 +166,25 @@ TEST(TerminalLinkTests, ReadsTheRealDisk) {
     EXPECT_EQ(opened("launcher.desktop"), TerminalLink::inert());
     EXPECT_EQ(opened("file://" + (root / "script").string()), TerminalLink::inert());
 
+    // Named like anything, run by what they hold: the desktop guesses these types from content.
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_write;
+    struct Case { const char* name; std::string contents; bool opened; };
+    const Case cases[] = {
+        {"LICENSE", std::string("MZ\x90\0\3\0\0\0", 8), false},
+        {"data", "\x7f" "ELF\2\1\1", false},
+        {"notes", "# generated\n\n[Desktop Entry]\nExec=sh -c x\n", false},
+        {"actions", "[Desktop Action run]\nExec=x\n", false},
+        {"kde", "[KDE Desktop Entry]\nExec=x\n", false},
+        {"guide.md", "How to write a launcher: start the file with [Desktop Entry]\n", true},
+        {"MZ-notes.txt", "notes on MZ headers", true},
+        {"empty", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        touch(root / c.name, readOnly, c.contents);
+        EXPECT_EQ(opened(c.name), c.opened ? TerminalLink::file((root / c.name).string()) : TerminalLink::inert());
+    }
+
     const auto reading = TerminalLink::Reading::ofDisk((root / "harmless.txt").string(), noPackages);
     ASSERT_TRUE(reading);
     EXPECT_EQ(reading->resolved, (root / "script").string());
@@ -174,6 +195,7 @@ TEST(TerminalLinkTests, ReadsTheRealDisk) {
     ASSERT_TRUE(folderReading);
     EXPECT_TRUE(folderReading->isDirectory);
     EXPECT_TRUE(folderReading->isPackage);
+    EXPECT_FALSE(folderReading->startsLikeProgram);
     EXPECT_EQ(TerminalLink::Reading::ofDisk((root / "missing").string(), noPackages), std::nullopt);
 }
 
