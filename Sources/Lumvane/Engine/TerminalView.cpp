@@ -22,6 +22,7 @@
 #include "Lumvane/Engine/FeedBudget.h"
 #include "Lumvane/Engine/HardwareKeys.h"
 #include "Lumvane/Engine/LocalProcess.h"
+#include "Lumvane/Engine/PtyReader.h"
 #include "Lumvane/Engine/SearchPattern.h"
 #include "Lumvane/Engine/WriteQueue.h"
 
@@ -36,6 +37,13 @@ constexpr const char* addressPattern =
 // When the emulator gives no sign of catching up (output that changes nothing on screen), reading
 // starts again after this long anyway.
 constexpr guint resumeFallbackMilliseconds = 100;
+
+// The sixteen ANSI colours: normal, then bright. Readable on the dark pane fill (blue especially,
+// which the emulator's default draws too dark to read there).
+constexpr std::uint32_t ansiColours[16] = {
+    0x1E1E24, 0xE0555A, 0x5DBB63, 0xD9B450, 0x5C8DF6, 0xC46FD8, 0x4FB8C8, 0xC8C8CC,
+    0x6C6C74, 0xFF7A7E, 0x7EDC84, 0xF2D06E, 0x86AAFF, 0xDD92EE, 0x74D6E4, 0xFFFFFF,
+};
 
 std::optional<int> exitCode(int waitStatus) {
     if (WIFEXITED(waitStatus))
@@ -104,10 +112,10 @@ struct TerminalView::Engine {
     Gtk::ProgressBar progressBar;
     TerminalProgress progress;
     LocalProcess process;
+    std::unique_ptr<PtyReader> reader; // after the process: it stops before the master closes
     EscapeExtractor extractor;
     WriteQueue writes;
     FeedBudget budget;
-    std::string buffer;
     guint readSource = 0;
     guint writeSource = 0;
     guint resumeTimer = 0;
@@ -123,7 +131,6 @@ struct TerminalView::Engine {
 TerminalView::Engine::Engine(TerminalView& owner)
     : view(owner), widget(vte_terminal_new()),
       extractor([this](std::string_view reply) { write(reply); }) {
-    buffer.resize(FeedBudget::wakeupLimit);
     auto* vte = terminal();
     vte_terminal_set_scrollback_lines(vte, scrollbackLines);
     vte_terminal_set_audible_bell(vte, FALSE);
@@ -172,6 +179,7 @@ TerminalView::Engine::Engine(TerminalView& owner)
 
 TerminalView::Engine::~Engine() {
     stopWatching();
+    reader.reset();
     if (resumeTimer != 0)
         g_source_remove(resumeTimer);
     if (pulseTimer != 0)
@@ -212,37 +220,23 @@ void TerminalView::Engine::installLinks() {
     Glib::wrap(widget)->add_controller(click);
 }
 
-// One wakeup: read until the terminal would block or the wakeup's share is full, then feed once.
+// One wakeup: take what the reader has read, up to the wakeup's share, and feed it at once.
 void TerminalView::Engine::readOutput() {
-    const int fd = process.master();
+    if (!reader)
+        return;
     const auto generation = process.generation();
-    std::size_t got = 0;
-    bool hangup = false;
-    while (got < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (n > 0)
-            got += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        else {
-            hangup = true; // EIO: no one holds the terminal's other side any more
-            break;
-        }
-    }
-    if (got > 0)
-        view.received(std::string_view(buffer.data(), got));
-    if (process.generation() != generation || process.master() != fd)
+    const auto taken = reader->take(FeedBudget::wakeupLimit);
+    if (!taken.bytes.empty())
+        view.received(taken.bytes);
+    if (process.generation() != generation || !reader)
         return; // a tap or handler restarted or ended the process
-    if (hangup) {
+    if (taken.hungUp) {
         stopReading();
         hungUp = true;
     } else if (!budget.mayRead()) {
         pauseReading();
-        return;
     }
-    if (pendingEnd && (hangup || got < buffer.size()))
+    if (pendingEnd && (taken.hungUp || taken.drained))
         endWhenDrained();
 }
 
@@ -258,9 +252,9 @@ void TerminalView::Engine::pauseReading() {
 }
 
 void TerminalView::Engine::resumeReading() {
-    if (readSource != 0 || hungUp || process.master() < 0)
+    if (readSource != 0 || hungUp || !reader)
         return;
-    readSource = g_unix_fd_add(process.master(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+    readSource = g_unix_fd_add(reader->notifier(), G_IO_IN,
                                +[](gint, GIOCondition, gpointer self) -> gboolean {
                                    auto* engine = static_cast<Engine*>(self);
                                    engine->readOutput();
@@ -288,19 +282,15 @@ void TerminalView::Engine::caughtUp() {
         g_source_remove(resumeTimer);
         resumeTimer = 0;
     }
-    if (readSource == 0 && !hungUp && process.master() >= 0) {
-        resumeReading();
-        if (pendingEnd)
-            readOutput();
-    }
+    resumeReading();
 }
 
 void TerminalView::Engine::childExited(int waitStatus) {
     pendingEnd = exitCode(waitStatus);
     if (hungUp)
         endWhenDrained();
-    else if (readSource != 0)
-        readOutput(); // what the child wrote last is read before its end is told
+    else if (reader)
+        reader->askForDrain(); // what the child wrote last is read before its end is told
 }
 
 void TerminalView::Engine::endWhenDrained() {
@@ -395,6 +385,7 @@ std::optional<std::string> TerminalView::start(const Launch& launch) {
                                          gridSide(columns()), gridSide(rows()));
     if (refused)
         return refused;
+    e.reader = std::make_unique<PtyReader>(e.process.master(), FeedBudget::wakeupLimit);
     e.hungUp = false;
     e.budget.caughtUp();
     e.pendingEnd.reset();
@@ -405,6 +396,7 @@ std::optional<std::string> TerminalView::start(const Launch& launch) {
 void TerminalView::terminate() {
     auto& e = *engine_;
     e.stopWatching();
+    e.reader.reset();
     e.writes.clear();
     e.pendingEnd.reset();
     e.hungUp = true;
@@ -500,8 +492,10 @@ void TerminalView::resize(int columns, int rows) {
 void TerminalView::setColours(const SurfaceColour& foreground, const SurfaceColour& background) {
     const GdkRGBA fg = rgba(foreground);
     const GdkRGBA bg = rgba(background);
-    vte_terminal_set_color_foreground(engine_->terminal(), &fg);
-    vte_terminal_set_color_background(engine_->terminal(), &bg);
+    GdkRGBA palette[16];
+    for (int i = 0; i < 16; ++i)
+        palette[i] = rgba(SurfaceColour::hex(ansiColours[i], 1));
+    vte_terminal_set_colors(engine_->terminal(), &fg, &bg, palette, 16);
 }
 
 void TerminalView::setFont(const std::optional<std::string>& family, double points) {
