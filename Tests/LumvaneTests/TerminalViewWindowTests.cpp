@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include <glibmm/spawn.h>
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 #include <vte/vte.h>
@@ -285,6 +286,20 @@ TEST_F(TerminalViewWindowTests, FindMovesForwardAndBackwardThroughTheScrollback)
                  view_->find("NEEDLE", TerminalView::Direction::backward, true));
     view_->clearFind();
     EXPECT_EQ(view_->selectionText(), "");
+}
+
+TEST_F(TerminalViewWindowTests, TypedKeysReachTheProgramButCommandChordsDoNot) {
+    installTerminalKeyFilter(*window_);
+    std::optional<int> ended;
+    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+    run("stty raw -echo; printf ready; head -c 3 > keys");
+    ASSERT_TRUE(spinUntil([&] { return view_->screenText().find("ready") != std::string::npos; }));
+    view_->focusTerminal();
+    ASSERT_TRUE(spinUntil([&] { return view_->hasTerminalFocus(); }));
+    // Typed on the display's keyboard, like a person: Super is the command key.
+    Glib::spawn_command_line_async("xdotool mousemove 60 60 key --delay 40 super+x super+shift+v x ctrl+c shift+y");
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); })) << "the program read " << contents(file("keys"));
+    EXPECT_EQ(contents(file("keys")), "x\x03Y");
 }
 
 TEST_F(TerminalViewWindowTests, AFloodReachesTheScreenCompleteWithinBoundedMemory) {

@@ -8,7 +8,7 @@ namespace lumvane {
 // control of its own: it queues what it is given and works through it later. Reading stops while
 // more than `backlogLimit` bytes are fed but not yet worked through, and starts again once the
 // emulator shows it has caught up, so a flood neither stalls the window nor grows memory without
-// bound. One wakeup reads at most `wakeupLimit` bytes, fed at once.
+// bound. One wakeup of the main loop takes at most `wakeupLimit` bytes, fed at once.
 class FeedBudget {
 public:
     static constexpr std::size_t wakeupLimit = std::size_t{1} << 20;
