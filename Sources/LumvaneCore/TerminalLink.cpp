@@ -22,13 +22,13 @@ constexpr std::string_view trailingPunctuation = ".,;:!?*)]}>'\"";
 // Extensions of files that start a program, install software or point the opener at another
 // target when opened, compared in lower case: the file manager's launchers of both desktops, the
 // Windows programs and shortcuts a Wine loader runs, and Flatpak bundles and repositories.
-constexpr std::array<std::string_view, 56> launchingExtensions{
+constexpr std::array<std::string_view, 58> launchingExtensions{
     "app", "pkg", "mpkg", "command", "tool", "terminal", "term", "jar", "jnlp", "mobileconfig",
     "scpt", "scptd", "applescript", "shortcut", "workflow", "wflow", "action", "prefpane", "osax", "saver",
     "bundle", "plugin", "kext", "appex", "wdgt", "webloc", "fileloc", "inetloc", "ftploc", "afploc",
     "mailloc", "newsloc", "atloc", "vncloc", "url", "dmg", "iso", "img", "sparseimage", "sparsebundle",
     "cdr", "desktop", "appimage", "sh", "run", "bin", "flatpakref", "snap", "deb", "rpm",
-    "exe", "msi", "lnk", "bat", "flatpak", "flatpakrepo"};
+    "exe", "msi", "lnk", "bat", "flatpak", "flatpakrepo", "xdgapp", "udeb"};
 
 // The only addresses handed to the desktop's opener as they are; every other scheme may name a
 // handler that runs something, and file: addresses are paths like any other.
@@ -235,20 +235,36 @@ std::string extensionOf(std::string_view path) {
 
 bool hasLaunchingExtension(std::string_view path) { return isOneOf(std::string_view(extensionOf(path)), launchingExtensions); }
 
-// The first bytes by which the desktop's type guessing names a file a Windows or ELF program or a
-// desktop entry when its name says nothing: such a file is run, not shown, when it is opened.
+// What the desktop's type guessing looks for when a file's name says nothing: a program (Windows,
+// which Wine runs, or ELF), a desktop entry, or a package or Flatpak bundle, reference or
+// repository that installs software. Each may begin up to reach bytes into the file.
+struct Signature {
+    std::string_view bytes;
+    std::size_t reach = 0;
+};
+constexpr std::array<Signature, 11> programSignatures{{
+    {"MZ"},
+    {"\x7f" "ELF"},
+    {"[Desktop Entry]", 32},
+    {"[Desktop Action"},
+    {"[KDE Desktop Entry]"},
+    {"!<arch>\ndebian"},
+    {"\xed\xab\xee\xdb"},
+    {std::string_view("flatpak\x00\x01\x00\x89\xe5", 12)},
+    {std::string_view("xdg-app\x00\x01\x00\x89\xe5", 12)},
+    {"[Flatpak Ref]", 256},
+    {"[Flatpak Repo]", 256},
+}};
+
 bool beginsLikeProgram(std::string_view head) {
-    constexpr std::size_t desktopEntryReach = 32; // where the type guessing still finds the group
-    return head.starts_with("MZ") || head.starts_with("\x7f" "ELF") || head.starts_with("[Desktop Action") ||
-           head.starts_with("[KDE Desktop Entry]") ||
-           head.substr(0, desktopEntryReach + std::string_view("[Desktop Entry]").size()).find("[Desktop Entry]") !=
-               std::string_view::npos;
+    return std::any_of(programSignatures.begin(), programSignatures.end(), [&](const Signature& signature) {
+        return head.substr(0, signature.reach + signature.bytes.size()).find(signature.bytes) != std::string_view::npos;
+    });
 }
 
-// The first bytes of a regular file; empty for anything else or when it cannot be read (then the
-// opener cannot read it either).
+// The first bytes of a file; empty when it cannot be read (then the opener cannot read it either).
 std::string headOf(const std::string& path) {
-    std::string head(64, '\0');
+    std::string head(512, '\0');
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return {};

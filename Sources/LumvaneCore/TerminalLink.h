@@ -40,8 +40,9 @@ struct TerminalLink {
         bool isPackage = false;    // the desktop treats it as an application bundle
         bool isExecutable = false; // any execute permission bit is set, or the user may execute it
         bool isAlias = false;      // a link file the file manager follows; none exist on Linux
-        // The file begins like a program or a desktop entry, which the opener recognises by its
-        // content and runs (a Windows program through Wine) whatever the file is called.
+        // The file begins like a program, a desktop entry or an installer, which the opener
+        // recognises by its content and runs (a Windows program through Wine) whatever the file
+        // is called.
         bool startsLikeProgram = false;
 
         // The reading of the real disk; none when the path does not resolve to something that exists.

@@ -123,7 +123,7 @@ TEST(TerminalLinkTests, RefusesWhatWouldLaunchAProgram) {
     };
     for (const auto extension : {"desktop", "AppImage", "sh", "run", "bin", "flatpakref", "snap", "deb", "rpm",
                                  "jar", "app", "pkg", "dmg", "webloc", "url", "DESKTOP", "exe", "msi", "lnk", "bat",
-                                 "flatpak", "flatpakrepo"}) {
+                                 "flatpak", "flatpakrepo", "xdgapp", "udeb"}) {
         const std::string path = std::string("/p/file.") + extension;
         SCOPED_TRACE(path);
         const auto reading = [&](const std::string&) { return TerminalLink::Reading{.resolved = path}; };
@@ -175,6 +175,11 @@ TEST(TerminalLinkTests, ReadsTheRealDisk) {
         {"notes", "# generated\n\n[Desktop Entry]\nExec=sh -c x\n", false},
         {"actions", "[Desktop Action run]\nExec=x\n", false},
         {"kde", "[KDE Desktop Entry]\nExec=x\n", false},
+        {"package", "!<arch>\ndebian-binary   ", false},
+        {"rpm", "\xed\xab\xee\xdb\3\0", false},
+        {"bundle", std::string("flatpak\0\1\0\x89\xe5", 12), false},
+        {"ref", std::string(200, '#') + "\n[Flatpak Ref]\nUrl=x\n", false},
+        {"late", std::string(40, '#') + "\n[Desktop Entry]\n", true},
         {"guide.md", "How to write a launcher: start the file with [Desktop Entry]\n", true},
         {"MZ-notes.txt", "notes on MZ headers", true},
         {"empty", "", true},
