@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <glibmm/miscutils.h>
-#include <gtkmm/label.h>
 
 #include "LumvaneCore/StandardPath.h"
 #include "LumvaneCore/SurfacePalette.h"
@@ -51,6 +50,7 @@ MainWindow::MainWindow() {
 
     terminal_.onTitle = [this](const std::string& title) { set_title(title.empty() ? "Lumvane" : title); };
     terminal_.onProcessEnded = [this](std::optional<int>) { close(); };
+    terminal_.onOpenLink = [](const std::string& uri) { TerminalView::openLinkByDefault(uri); };
     signal_realize().connect([this] { startShell(); }, false);
 }
 

@@ -67,7 +67,7 @@ public:
     std::uint64_t startGeneration() const;
     bool isRunning() const;
 
-    // Bytes to the program, behind everything queued before them.
+    // Bytes to the program, behind everything queued before them (dropped while none runs).
     void send(std::string_view bytes);
     // Bytes to the emulator as if the program had written them (the taps are not called).
     void feed(std::string_view bytes);
