@@ -288,7 +288,10 @@ TEST_F(TerminalViewWindowTests, FindMovesForwardAndBackwardThroughTheScrollback)
     EXPECT_EQ(view_->selectionText(), "");
 }
 
-TEST_F(TerminalViewWindowTests, TypedKeysReachTheProgramButCommandChordsDoNot) {
+// Typing goes to whichever window has the display's keyboard, so these run alone (see CMakeLists).
+using TerminalKeyboardWindowTests = TerminalViewWindowTests;
+
+TEST_F(TerminalKeyboardWindowTests, TypedKeysReachTheProgramButCommandChordsDoNot) {
     installTerminalKeyFilter(*window_);
     std::optional<int> ended;
     view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
