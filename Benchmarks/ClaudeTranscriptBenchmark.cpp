@@ -1,6 +1,10 @@
 #include "LumvaneCore/ClaudeTranscript.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +37,23 @@ void readWholeTranscript(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
+// A transcript file read by a fresh reader, as a restored session does once: the file is held a
+// piece at a time, so this also shows what reading in pieces costs against reading from memory.
+void readTranscriptFile(benchmark::State& state) {
+    const auto text = conversation(static_cast<std::size_t>(state.range(0)));
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("lumvane-transcript-benchmark-" + std::to_string(::getpid()) + ".jsonl");
+    std::ofstream(path, std::ios::binary) << text;
+    for (auto _ : state) {
+        lumvane::ClaudeTranscript::Reader reader(path);
+        reader.read();
+        benchmark::DoNotOptimize(reader.names.title());
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+
 } // namespace
 
 BENCHMARK(readWholeTranscript)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readTranscriptFile)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
