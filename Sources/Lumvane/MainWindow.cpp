@@ -5,6 +5,7 @@
 
 #include <glibmm/miscutils.h>
 
+#include "Lumvane/ClickedLink.h"
 #include "LumvaneCore/StandardPath.h"
 #include "LumvaneCore/SurfacePalette.h"
 
@@ -50,7 +51,7 @@ MainWindow::MainWindow() {
 
     terminal_.onTitle = [this](const std::string& title) { set_title(title.empty() ? "Lumvane" : title); };
     terminal_.onProcessEnded = [this](std::optional<int>) { close(); };
-    terminal_.onOpenLink = [](const std::string& uri) { TerminalView::openLinkByDefault(uri); };
+    terminal_.onOpenLink = [this](const std::string& uri) { ClickedLink::open(uri, terminal_.shellPid()); };
     signal_realize().connect([this] { startShell(); }, false);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumvane {
+
+// A link the user clicked in a terminal (a detected address or a hyperlink a program wrote) goes
+// through the terminal link rules before the desktop's opener sees it: program output chooses
+// the text, and the opener would start whatever a file or a scheme handler names.
+struct ClickedLink {
+    // What to hand the opener: an http, https or mailto address as it stands, the file URI of an
+    // existing file or folder that starts no program, or none. base is where the shell stands and
+    // home what "~" means.
+    static std::optional<std::string> uri(std::string_view text, const std::string& base, const std::string& home);
+
+    // Opens a link clicked in the terminal of the shell with process id shell, when it may be opened.
+    static void open(std::string_view text, pid_t shell);
+};
+
+} // namespace lumvane

@@ -1,0 +1,45 @@
+#include "Lumvane/ClickedLink.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "Support/TemporaryFolder.h"
+
+namespace lumvane {
+namespace {
+
+TEST(ClickedLinkTests, TheOpenerGetsOnlyWhatStartsNoProgram) {
+    namespace fs = std::filesystem;
+    testing::TemporaryFolder folder;
+    const auto root = fs::canonical(folder.path());
+    fs::create_directory(root / "my docs");
+    std::ofstream(root / "notes.txt") << "notes";
+    std::ofstream(root / "tool.desktop") << "[Desktop Entry]\nExec=x\n";
+    std::ofstream(root / "run-me") << "#!/bin/sh\n";
+    fs::permissions(root / "run-me", fs::perms::owner_all);
+    const auto fileURI = [&](const std::string& name) { return "file://" + root.string() + "/" + name; };
+
+    struct Case { std::string text; std::optional<std::string> uri; };
+    const Case cases[] = {
+        {" https://example.com/a?b=c ", "https://example.com/a?b=c"},
+        {"mailto:ada@example.com", "mailto:ada@example.com"},
+        {"notes.txt:12", fileURI("notes.txt")},
+        {"my docs", fileURI("my%20docs")},
+        {"file://" + (root / "notes.txt").string(), fileURI("notes.txt")},
+        {"file://" + (root / "tool.desktop").string(), std::nullopt},
+        {"run-me", std::nullopt},
+        {"/bin/sh", std::nullopt},
+        {"steam://run/1", std::nullopt},
+        {"ssh://host", std::nullopt},
+        {"missing.txt", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ClickedLink::uri(c.text, root.string(), "/nonexistent"), c.uri);
+    }
+}
+
+} // namespace
+} // namespace lumvane
