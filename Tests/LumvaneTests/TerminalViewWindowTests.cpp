@@ -288,7 +288,8 @@ TEST_F(TerminalViewWindowTests, FindMovesForwardAndBackwardThroughTheScrollback)
     EXPECT_EQ(view_->selectionText(), "");
 }
 
-// Typing goes to whichever window has the display's keyboard, so these run alone (see CMakeLists).
+// Typing and clicking on the display reach whichever window is there, so these run alone (see
+// CMakeLists.txt).
 using TerminalKeyboardWindowTests = TerminalViewWindowTests;
 
 TEST_F(TerminalKeyboardWindowTests, TypedKeysReachTheProgramButCommandChordsDoNot) {
@@ -303,6 +304,30 @@ TEST_F(TerminalKeyboardWindowTests, TypedKeysReachTheProgramButCommandChordsDoNo
     Glib::spawn_command_line_async("xdotool mousemove 60 60 key --delay 40 super+x super+shift+v x ctrl+c shift+y");
     ASSERT_TRUE(spinUntil([&] { return ended.has_value(); })) << "the program read " << contents(file("keys"));
     EXPECT_EQ(contents(file("keys")), "x\x03Y");
+}
+
+TEST_F(TerminalKeyboardWindowTests, CtrlClickOpensHyperlinksAndAddresses) {
+    std::vector<std::string> opened;
+    view_->onOpenLink = [&](const std::string& uri) { opened.push_back(uri); };
+    run(R"(printf 'plain words\r\n\033]8;;file:///tmp/linked\033\\labelled\033]8;;\033\\ and https://example.org/a_b?c=1.\r\n'; sleep 30)");
+    ASSERT_TRUE(spinUntil([&] { return view_->screenText().find("example.org") != std::string::npos; }));
+    spinUntil([] { return false; }, 200ms);
+    const auto cell = view_->cellSize();
+    const auto at = [&](int column, int row) {
+        return std::to_string(column * cell.width + cell.width / 2) + " " +
+               std::to_string(row * cell.height + cell.height / 2);
+    };
+    const auto ctrlClick = [&](int column, int row) {
+        const auto before = opened.size();
+        Glib::spawn_command_line_async("xdotool mousemove " + at(column, row) +
+                                       " keydown ctrl click 1 keyup ctrl");
+        spinUntil([&] { return opened.size() > before; }, 3s);
+    };
+    ctrlClick(3, 1);  // on "labelled"
+    ctrlClick(20, 1); // inside the address
+    ctrlClick(2, 0);  // plain words open nothing
+    EXPECT_EQ(opened, (std::vector<std::string>{"file:///tmp/linked", "https://example.org/a_b?c=1"}));
+    view_->terminate();
 }
 
 TEST_F(TerminalViewWindowTests, AFloodReachesTheScreenCompleteWithinBoundedMemory) {
