@@ -363,8 +363,9 @@ std::size_t Names::read(std::string_view bytes) {
 Reader::Reader(std::filesystem::path transcript) : transcript(std::move(transcript)) {}
 
 void Reader::read() {
-    // Non-blocking, so that a pipe put in the transcript's place cannot hold the main thread.
-    const int descriptor = ::open(transcript.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Non-blocking, so that a pipe put in the transcript's place cannot hold the main thread; and a
+    // terminal put there must not become the application's controlling terminal.
+    const int descriptor = ::open(transcript.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return;
     const OpenFile file{descriptor};

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -288,6 +292,31 @@ TEST(ClaudeTranscriptTests, UnreadableFileKeepsWhatWasLearned) {
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     reader.read();
     EXPECT_EQ(reader, learned) << "a pipe in its place (and no wait for a writer)";
+}
+
+TEST(ClaudeTranscriptTests, ATerminalInTheTranscriptsPlaceNeverBecomesTheApplications) {
+    // A process that leads its session without a controlling terminal (as a desktop-started
+    // application may) would take any terminal it opens as its own, and die when it hangs up.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    TemporaryFolder folder;
+    const auto path = folder.path() / "t.jsonl";
+    std::filesystem::create_symlink(ptsname(master), path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setsid();
+        ClaudeTranscript::Reader reader(path);
+        reader.read();
+        _exit(open("/dev/tty", O_RDWR | O_NOCTTY) < 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the reader made the terminal its controlling terminal";
 }
 
 TEST(ClaudeTranscriptTests, FindsTheTranscriptInAVisibleProjectFolder) {
