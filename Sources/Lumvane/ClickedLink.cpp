@@ -1,6 +1,9 @@
 #include "Lumvane/ClickedLink.h"
 
+#include <array>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <glibmm/convert.h>
 
@@ -12,7 +15,18 @@
 
 namespace lumvane {
 
-std::optional<std::string> ClickedLink::uri(std::string_view text, const std::string& base, const std::string& home) {
+namespace {
+
+// The name file: addresses of this computer carry ("ls --hyperlink" writes it); empty when unknown.
+std::string hostName() {
+    std::array<char, 256> buffer{};
+    return ::gethostname(buffer.data(), buffer.size() - 1) == 0 ? std::string(buffer.data()) : std::string();
+}
+
+} // namespace
+
+std::optional<std::string> ClickedLink::uri(std::string_view text, const std::string& base, const std::string& home,
+                                            std::string_view host) {
     const auto exists = [](const std::string& path) {
         struct stat status {};
         return ::stat(path.c_str(), &status) == 0;
@@ -21,7 +35,7 @@ std::optional<std::string> ClickedLink::uri(std::string_view text, const std::st
     const auto reading = [](const std::string& path) {
         return TerminalLink::Reading::ofDisk(path, [](const std::string&) { return false; });
     };
-    const auto link = TerminalLink::resolve(text, base, home, exists).refusingLaunchers(reading);
+    const auto link = TerminalLink::resolve(text, base, home, exists, host).refusingLaunchers(reading);
     if (std::holds_alternative<TerminalLink::PassThrough>(link.value))
         return UnicodeText::trimmingWhiteSpace(text);
     const auto* file = std::get_if<TerminalLink::File>(&link.value);
@@ -37,7 +51,7 @@ std::optional<std::string> ClickedLink::uri(std::string_view text, const std::st
 void ClickedLink::open(std::string_view text, pid_t shell) {
     const auto home = StandardPath::homeFolder();
     const auto base = shell > 0 ? ProcessTable::workingDirectory(shell) : std::nullopt;
-    if (const auto target = uri(text, base.value_or(home), home))
+    if (const auto target = uri(text, base.value_or(home), home, hostName()))
         TerminalView::openLinkByDefault(*target);
 }
 

@@ -13,9 +13,10 @@ namespace lumvane {
 // the text, and the opener would start whatever a file or a scheme handler names.
 struct ClickedLink {
     // What to hand the opener: an http, https or mailto address as it stands, the file URI of an
-    // existing file or folder that starts no program, or none. base is where the shell stands and
-    // home what "~" means.
-    static std::optional<std::string> uri(std::string_view text, const std::string& base, const std::string& home);
+    // existing file or folder that starts no program, or none. base is where the shell stands,
+    // home what "~" means and host this computer's name.
+    static std::optional<std::string> uri(std::string_view text, const std::string& base, const std::string& home,
+                                          std::string_view host);
 
     // Opens a link clicked in the terminal of the shell with process id shell, when it may be opened.
     static void open(std::string_view text, pid_t shell);

@@ -122,6 +122,7 @@ std::optional<std::string> absolute(std::string_view path, std::string_view base
 struct Place {
     std::string_view base;
     std::string_view home;
+    std::string_view host;
 };
 
 // The absolute path a piece of link text names: absolute as it stands, "~" below home, anything
@@ -186,9 +187,9 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return result;
 }
 
-// The local path of a file: address ("file:///p", "file://localhost/p" or "file:/p"), without its
-// query and fragment; none for another host or a broken escape.
-std::optional<std::string> fileURLPath(std::string_view url) {
+// The local path of a file: address ("file:///p", "file://localhost/p", "file://<this host>/p" or
+// "file:/p"), without its query and fragment; none for another host or a broken escape.
+std::optional<std::string> fileURLPath(std::string_view url, std::string_view thisHost) {
     auto rest = url.substr(url.find(':') + 1);
     rest = rest.substr(0, rest.find_first_of("?#"));
     if (rest.starts_with("//")) {
@@ -197,7 +198,7 @@ std::optional<std::string> fileURLPath(std::string_view url) {
         if (slash == std::string_view::npos)
             return std::nullopt;
         const auto host = asciiLowercased(rest.substr(0, slash));
-        if (!host.empty() && host != "localhost")
+        if (!host.empty() && host != "localhost" && (thisHost.empty() || host != asciiLowercased(thisHost)))
             return std::nullopt;
         rest.remove_prefix(slash);
     }
@@ -221,7 +222,7 @@ TerminalLink addressLink(std::string_view text, const Place& place,
         return TerminalLink::passThrough();
     if (asciiLowercased(*schemeOf(text)) != "file")
         return TerminalLink::inert();
-    const auto path = fileURLPath(text);
+    const auto path = fileURLPath(text, place.host);
     if (!path)
         return TerminalLink::inert();
     return fileLink(*path, place, exists);
@@ -277,13 +278,13 @@ std::string headOf(const std::string& path) {
 } // namespace
 
 TerminalLink TerminalLink::resolve(std::string_view text, std::string_view base, std::string_view home,
-                                   const std::function<bool(const std::string&)>& exists) {
+                                   const std::function<bool(const std::string&)>& exists, std::string_view host) {
     const auto trimmed = UnicodeText::trimmingWhiteSpace(text);
     // A NUL would cut the path short where the file system reads it, so the file tested and the
     // file opened could differ.
     if (trimmed.empty() || trimmed.find('\0') != std::string::npos)
         return inert();
-    const Place place{base, home};
+    const Place place{base, home, host};
     if (isURL(trimmed))
         return addressLink(trimmed, place, exists);
     return fileLink(trimmed, place, exists);

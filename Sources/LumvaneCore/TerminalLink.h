@@ -53,9 +53,10 @@ struct TerminalLink {
     };
 
     // Resolves clicked text against base (the folder the session's shell stands in) and home
-    // (what "~" means); exists tells whether a file or folder exists at an absolute path.
+    // (what "~" means); exists tells whether a file or folder exists at an absolute path. host is
+    // this computer's name: file: addresses naming it (as "ls --hyperlink" writes them) are local.
     static TerminalLink resolve(std::string_view text, std::string_view base, std::string_view home,
-                                const std::function<bool(const std::string&)>& exists);
+                                const std::function<bool(const std::string&)>& exists, std::string_view host = {});
 
     // The folder relative links of a session are read against: where a plain terminal's shell
     // stands when that is known, else the session's own folder.

@@ -95,6 +95,11 @@ TEST(TerminalLinkTests, ResolvesClickedText) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(shown(TerminalLink::resolve(c.text, "/home/ada/project", "/home/ada", exists)), c.link);
     }
+    for (const auto* text : {"file://Box.local/etc/hosts", "file://box.LOCAL/etc/hosts"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(shown(TerminalLink::resolve(text, "/p", "/h", exists, "box.local")), "file /etc/hosts");
+    }
+    EXPECT_EQ(shown(TerminalLink::resolve("file://box/etc/hosts", "/p", "/h", exists, "box.local")), "inert");
 }
 
 TEST(TerminalLinkTests, RelativeBaseOrHomeGivesNoFile) {

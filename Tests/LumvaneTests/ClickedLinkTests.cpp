@@ -28,6 +28,8 @@ TEST(ClickedLinkTests, TheOpenerGetsOnlyWhatStartsNoProgram) {
         {"notes.txt:12", fileURI("notes.txt")},
         {"my docs", fileURI("my%20docs")},
         {"file://" + (root / "notes.txt").string(), fileURI("notes.txt")},
+        {"file://box" + (root / "notes.txt").string(), fileURI("notes.txt")},
+        {"file://elsewhere" + (root / "notes.txt").string(), std::nullopt},
         {"file://" + (root / "tool.desktop").string(), std::nullopt},
         {"run-me", std::nullopt},
         {"/bin/sh", std::nullopt},
@@ -37,7 +39,7 @@ TEST(ClickedLinkTests, TheOpenerGetsOnlyWhatStartsNoProgram) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ClickedLink::uri(c.text, root.string(), "/nonexistent"), c.uri);
+        EXPECT_EQ(ClickedLink::uri(c.text, root.string(), "/nonexistent", "box"), c.uri);
     }
 }
 
