@@ -14,7 +14,12 @@ SessionEnding::SessionEnding(double grace, ProcessTable::Reading reading, Sessio
     : grace_(grace), list_(std::move(reading)), pace_(std::move(pace)),
       queue_(std::string(applicationIdentifier) + ".session-ending") {}
 
-SessionEnding::~SessionEnding() = default;
+SessionEnding::~SessionEnding() {
+    // Going away without a quit: what is still outstanding is collected here, all together, within
+    // the bound of a quit, instead of the queue running one collection after another for as long as
+    // they all take. The queue then only finishes the collection it is in the middle of.
+    endAll({});
+}
 
 void SessionEnding::close(const std::optional<SessionRoot>& root) {
     if (!root)

@@ -23,6 +23,7 @@ public:
     SessionEnding(double grace, ProcessTable::Reading reading, SessionProcess::Pace pace);
     SessionEnding(const SessionEnding&) = delete;
     SessionEnding& operator=(const SessionEnding&) = delete;
+    // Ends what is still outstanding as `endAll` does.
     ~SessionEnding();
 
     // Signals the root's tree and queues its collection; returns after signalling.

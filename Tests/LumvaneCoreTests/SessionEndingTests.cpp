@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 using lumvane::ProcessIdentity;
 using lumvane::ProcessTable;
@@ -61,10 +64,12 @@ bool waitForTree(pid_t shell, std::size_t size) {
     return eventually([&] { return treeOf(shell).size() >= size; });
 }
 
-// The daemon started in the tree whose arguments end with `last`.
-std::optional<ProcessIdentity> daemon(const std::string& last) {
+// The daemon that `shell` started whose arguments end with `last`, once it leads its own session.
+std::optional<ProcessIdentity> daemon(pid_t shell, const std::string& last) {
     const auto table = ProcessTable::snapshot().value_or(ProcessTable::Table{});
     for (const auto& row : table) {
+        if (row.parent != shell)
+            continue;
         const auto arguments = ProcessTable::arguments(row.pid);
         if (arguments && arguments->size() == 6 && arguments->at(4) == "app-server" && arguments->back() == last &&
             ProcessTable::session(row.pid) == row.pid)
@@ -80,6 +85,43 @@ std::vector<pid_t> survivors(const std::vector<ProcessIdentity>& processes) {
             alive.push_back(process.pid);
     return alive;
 }
+
+// Rows of processes that cannot exist (beyond any pid the kernel hands out) and never leave the
+// table they are added to: their collections run their whole three graces.
+constexpr pid_t unreal = 2'000'000'000;
+
+ProcessIdentity unrealRow(pid_t pid) { return ProcessIdentity{pid, 1, 1, std::nullopt, false, false}; }
+
+SessionRoot unrealLeader(pid_t pid) {
+    ProcessIdentity started = unrealRow(pid);
+    started.leads = pid;
+    return SessionRoot{started, false};
+}
+
+// A pace whose pauses hold until the test opens it, so the queue stays in the middle of a
+// collection for as long as the test needs; never longer than a few seconds, so that a wait
+// without a bound fails the test instead of hanging it.
+struct HeldPace {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+
+    SessionProcess::Pace pace() {
+        return {[] { return Clock::now(); }, [this] {
+                    std::unique_lock<std::mutex> hold(lock);
+                    opened.wait_for(hold, 4s, [this] { return open; });
+                    hold.unlock();
+                    std::this_thread::sleep_for(5ms);
+                }};
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
 
 const std::string children = "sleep 100 & (sleep 100 & sleep 100 & wait) & wait";
 const std::string ignoring = "trap '' TERM HUP; sleep 100 & wait";
@@ -114,29 +156,40 @@ TEST(SessionEndingTests, CloseEndsWholeTreesWithinTheBound) {
             EXPECT_GE(Clock::now() - closed, std::chrono::milliseconds(static_cast<int>(grace * 1000)));
         }
         // The shell is this test's child, as it is the engine's: reaped here, not by the collection.
-        EXPECT_NE(session.shell.reap(true), -1);
+        EXPECT_TRUE(eventually([&] { return session.shell.reap(false) != -1; }));
     }
 }
 
 TEST(SessionEndingTests, TheDaemonThatMatchesTheSparingRuleOutlivesItsSession) {
-    SessionEnding ending(grace, ProcessTable::snapshot);
-    Session session = startSession(daemons);
-    std::optional<ProcessIdentity> kept, other;
-    ASSERT_TRUE(eventually([&] {
-        kept = daemon("--managed-daemon");
-        other = daemon("--listen");
-        return kept && other;
-    }));
-    session.shell.alsoEnd(kept->pid);
-    session.shell.alsoEnd(other->pid);
-    ASSERT_TRUE(eventually([&] { return treeOf(kept->pid).size() == 2; }));  // the daemon and its sleep
-    const auto keptTree = treeOf(kept->pid);
-    const auto otherTree = treeOf(other->pid);
+    for (const bool atQuit : {false, true}) {
+        SCOPED_TRACE(atQuit ? "ended at quit" : "closed");
+        std::optional<SessionEnding> ending;
+        ending.emplace(grace, ProcessTable::snapshot);
+        Session session = startSession(daemons);
+        std::optional<ProcessIdentity> kept, other;
+        ASSERT_TRUE(eventually([&] {
+            kept = daemon(session.shell.pid(), "--managed-daemon");
+            other = daemon(session.shell.pid(), "--listen");
+            return kept && other;
+        }));
+        session.shell.alsoEnd(kept->pid);
+        session.shell.alsoEnd(other->pid);
+        ASSERT_TRUE(eventually([&] { return treeOf(kept->pid).size() == 2 && treeOf(other->pid).size() == 2; }));
+        const auto keptTree = treeOf(kept->pid);  // the daemon and its sleep
+        const auto otherTree = treeOf(other->pid);
 
-    ending.endAll({session.root});
-    EXPECT_TRUE(treeOf(session.shell.pid()).empty());
-    EXPECT_TRUE(survivors(otherTree).empty());
-    EXPECT_EQ(survivors(keptTree).size(), keptTree.size());
+        if (atQuit) {
+            ending->endAll({session.root});
+        } else {
+            ending->close(session.root);
+            EXPECT_TRUE(eventually([&] { return treeOf(session.shell.pid()).empty() && survivors(otherTree).empty(); },
+                                   collectionBound));
+            ending.reset();  // the collection has certainly finished once the queue is gone
+        }
+        EXPECT_TRUE(treeOf(session.shell.pid()).empty());
+        EXPECT_TRUE(survivors(otherTree).empty());
+        EXPECT_EQ(survivors(keptTree).size(), keptTree.size());
+    }
 }
 
 TEST(SessionEndingTests, EndAllCollectsEverythingBeforeItReturns) {
@@ -164,58 +217,34 @@ TEST(SessionEndingTests, EndAllCollectsEverythingBeforeItReturns) {
 }
 
 TEST(SessionEndingTests, QueuesOnlyWhatNeedsCollectingAndCountsWhatIsPending) {
-    // A process that cannot exist, and a pace held shut until the test opens it, so the queue stays
-    // busy with the first batch while the next ones are counted.
-    constexpr pid_t base = 2'000'000'000;
+    // The queue stays busy with the first batch, held in its pace, while the next ones are counted.
     Session three = startSession("sleep 100 & sleep 100 & wait");
     ASSERT_TRUE(waitForTree(three.shell.pid(), 3));
-    std::mutex lock;
-    std::condition_variable opened;
-    bool open = false;
-    bool readable = true;
-    auto row = [](pid_t pid, pid_t parent) { return ProcessIdentity{pid, parent, 1, std::nullopt, false, false}; };
+    HeldPace held;
+    std::atomic<bool> readable = true;
     auto reading = [&]() -> std::optional<ProcessTable::Table> {
-        std::lock_guard<std::mutex> hold(lock);
         if (!readable)
             return std::nullopt;
         auto table = ProcessTable::snapshot();
         if (table)
-            table->push_back(row(base + 1, 1));
+            table->push_back(unrealRow(unreal + 1));
         return table;
     };
-    SessionProcess::Pace pace{[] { return Clock::now(); }, [&] {
-        std::unique_lock<std::mutex> hold(lock);
-        opened.wait(hold, [&] { return open; });
-        hold.unlock();
-        std::this_thread::sleep_for(5ms);
-    }};
-    auto leader = [&](pid_t pid) {
-        ProcessIdentity started = row(pid, 1);
-        started.leads = pid;
-        return SessionRoot{started, false};
-    };
-    SessionEnding ending(0.2, reading, pace);
+    SessionEnding ending(0.2, reading, held.pace());
 
     ending.close(std::nullopt);
-    ending.close(SessionRoot{row(base + 99, 1), false});  // gone, and neither leading nor free
+    ending.close(SessionRoot{unrealRow(unreal + 99), false});  // gone, and neither leading nor free
     EXPECT_EQ(ending.pending(), 0u);
 
-    ending.close(leader(base + 1));
+    ending.close(unrealLeader(unreal + 1));
     EXPECT_TRUE(eventually([&] { return ending.pending() == 0; }));  // taken by the queue, which now waits
     ending.close(three.root);                                        // three processes
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        readable = false;
-    }
-    ending.close(leader(base + 20));  // unsettled: counts 1
+    readable = false;
+    ending.close(unrealLeader(unreal + 20));  // unsettled: counts 1
     EXPECT_EQ(ending.pending(), 4u);
 
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        open = true;
-        readable = true;
-    }
-    opened.notify_all();
+    readable = true;
+    held.release();
     const auto quit = Clock::now();
     ending.endAll({});
     EXPECT_EQ(ending.pending(), 0u);
@@ -228,4 +257,49 @@ TEST(SessionEndingTests, QueuesOnlyWhatNeedsCollectingAndCountsWhatIsPending) {
     idle.endAll({});
     EXPECT_LT(Clock::now() - start, 100ms);
     EXPECT_EQ(reads, 0);
+}
+
+TEST(SessionEndingTests, TheWaitAtQuitForTheQueueEndsAfterThreeGraces) {
+    // The queue is held in the middle of a collection for longer than any bound.
+    HeldPace held;
+    const auto reading = [] { return std::optional<ProcessTable::Table>(ProcessTable::Table{unrealRow(unreal + 1)}); };
+    SessionEnding ending(0.2, reading, held.pace());
+    ending.close(unrealLeader(unreal + 1));
+    ASSERT_TRUE(eventually([&] { return ending.pending() == 0; }));
+
+    const auto quit = Clock::now();
+    ending.endAll({});
+    const auto waited = Clock::now() - quit;
+    EXPECT_GE(waited, 600ms);
+    EXPECT_LT(waited, 600ms + 1500ms);
+    held.release();
+}
+
+TEST(SessionEndingTests, GoingAwayEndsWhatIsQueuedTogetherWithinTheBoundOfAQuit) {
+    // Eight collections that each last their whole three graces, then a real tree that only a kill
+    // round ends: one after another they would take 8 × 0.6 s before the tree is even signalled again.
+    constexpr double shortGrace = 0.2;
+    ProcessTable::Table unreals;
+    for (pid_t pid = unreal + 1; pid <= unreal + 8; ++pid)
+        unreals.push_back(unrealRow(pid));
+    const auto reading = [&]() -> std::optional<ProcessTable::Table> {
+        auto table = ProcessTable::snapshot();
+        if (table)
+            table->insert(table->end(), unreals.begin(), unreals.end());
+        return table;
+    };
+    Session session = startSession(ignoring);
+    ASSERT_TRUE(waitForTree(session.shell.pid(), 2));
+    const auto tree = treeOf(session.shell.pid());
+
+    std::optional<SessionEnding> ending;
+    ending.emplace(shortGrace, reading);
+    for (const auto& row : unreals)
+        ending->close(unrealLeader(row.pid));
+    ending->close(session.root);
+    const auto gone = Clock::now();
+    ending.reset();
+    // The collection the queue is in, the joined one here (three graces each), and room.
+    EXPECT_LT(Clock::now() - gone, std::chrono::milliseconds(static_cast<int>(6 * shortGrace * 1000) + 1500));
+    EXPECT_EQ(survivors(tree), std::vector<pid_t>{});
 }

@@ -1,16 +1,21 @@
 #include "LumvaneCore/SessionProcess.h"
 
+#include "Support/ChildProcess.h"
+
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 
 using lumvane::ProcessIdentity;
 using lumvane::ProcessTable;
 using lumvane::SessionProcess;
 using lumvane::SessionRoot;
+using lumvane::testing::ChildProcess;
+using lumvane::testing::eventually;
 
 namespace {
 
@@ -353,4 +358,44 @@ TEST(SessionProcessTests, SparesOnlyADetachedLeaderThatIsTheDaemonOrCannotBeIden
             [&](pid_t) { return c.arguments; });
         EXPECT_EQ(spared, c.spared);
     }
+}
+
+namespace {
+
+std::atomic<int> selfSignals{0};
+
+} // namespace
+
+TEST(SessionProcessTests, SendsOnlyToTheProcessItWasGivenWhileItRuns) {
+    ChildProcess child([] {
+        for (;;)
+            ::pause();
+    });
+    std::optional<ProcessIdentity> identity;
+    ASSERT_TRUE(eventually([&] { return (identity = ProcessTable::identity(child.pid())).has_value(); }));
+
+    // The same number with another start time is a process that took the number since.
+    ProcessIdentity reused = *identity;
+    reused.startedAt += 1'000'000;
+    SessionProcess::send(reused, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(child.reap(false), -1) << "a reused number was signalled";
+
+    SessionProcess::send(*identity, SIGKILL);
+    int status = -1;
+    EXPECT_TRUE(eventually([&] { return (status = child.reap(false)) != -1; }));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    SessionProcess::send(*identity, SIGKILL);  // gone: nothing to reach, and no failure
+
+    // Never this program itself.
+    struct sigaction counting {}, previous{};
+    counting.sa_handler = [](int) { ++selfSignals; };
+    ::sigemptyset(&counting.sa_mask);
+    ASSERT_EQ(::sigaction(SIGUSR1, &counting, &previous), 0);
+    const auto self = ProcessTable::identity(::getpid());
+    ASSERT_TRUE(self);
+    SessionProcess::send(*self, SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(selfSignals.load(), 0);
 }

@@ -24,7 +24,7 @@ namespace lumvane::testing {
 // A process the test makes. When the value goes away, also when the test fails half-way, the
 // child and everything in the session or process group it leads is killed, together with any
 // session led by a process handed to `alsoEnd` (a daemon that left the session), and the child
-// is reaped.
+// is reaped. A child the test reaped itself is left alone: its number is no longer its own.
 class ChildProcess {
 public:
     // Forks; the child runs `body` and then exits with status 0.
@@ -81,17 +81,22 @@ public:
     void end() {
         if (pid_ <= 0)
             return;
+        // Once reaped, the child's number is free and may already name another process: what the
+        // test left of that tree it ended itself before reaping. The daemons handed over still run.
+        std::vector<pid_t> leaders = also_;
+        if (!reaped_)
+            leaders.push_back(pid_);
         // A few rounds, so that a process forked while the first round ran is found as well.
         for (int round = 0; round < 3; ++round) {
-            for (const pid_t member : membersOf(pid_))
-                ::kill(member, SIGKILL);
-            for (const pid_t other : also_)
-                for (const pid_t member : membersOf(other))
+            for (const pid_t leader : leaders)
+                for (const pid_t member : membersOf(leader))
                     ::kill(member, SIGKILL);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        ::kill(pid_, SIGKILL);
-        reap(true);
+        if (!reaped_) {
+            ::kill(pid_, SIGKILL);
+            reap(true);
+        }
         pid_ = -1;
     }
 
