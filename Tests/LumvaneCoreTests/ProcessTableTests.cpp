@@ -364,8 +364,13 @@ TEST(ProcessTableTests, ReadsWorkingFoldersAndArgumentVectors) {
     };
     ChildProcess exact = ChildProcess::running({"sh", "-c", script, padded(ProcessTable::argumentsLimit)});
     ChildProcess over = ChildProcess::running({"sh", "-c", script, padded(ProcessTable::argumentsLimit + 1)});
-    ASSERT_TRUE(eventually([&] { return ProcessTable::arguments(over.pid()) && ProcessTable::arguments(over.pid())->size() == 4; }));
-    ASSERT_TRUE(eventually([&] { return ProcessTable::arguments(exact.pid()) && ProcessTable::arguments(exact.pid())->size() == 4; }));
+    // Until the child has executed the shell its area is this test program's, whatever its length.
+    auto executed = [&](pid_t pid) {
+        const auto arguments = ProcessTable::arguments(pid);
+        return arguments && arguments->size() == 4 && arguments->front() == "sh";
+    };
+    ASSERT_TRUE(eventually([&] { return executed(over.pid()); }));
+    ASSERT_TRUE(eventually([&] { return executed(exact.pid()); }));
     EXPECT_EQ(ProcessTable::boundedArguments(exact.pid()), ProcessTable::arguments(exact.pid()));
     EXPECT_EQ(ProcessTable::boundedArguments(over.pid()), std::nullopt);
     EXPECT_EQ(ProcessTable::arguments(over.pid())->back(), padded(ProcessTable::argumentsLimit + 1));
