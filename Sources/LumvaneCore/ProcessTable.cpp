@@ -218,7 +218,7 @@ std::optional<ProcessTable::Stat> ProcessTable::parseStat(std::string_view line)
     stat.command = std::string(line.substr(open + 2, close - open - 2));
 
     // Fields after the name, counted from 0: state, ppid, pgrp, session, tty_nr, tpgid, flags,
-    // then twelve counters, then starttime.
+    // then ten counters, num_threads, itrealvalue, then starttime.
     std::array<std::string_view, 20> fields;
     std::size_t found = 0;
     const char* at = line.data() + close + 1;
@@ -238,7 +238,8 @@ std::optional<ProcessTable::Stat> ProcessTable::parseStat(std::string_view line)
     stat.state = fields[0][0];
     if (!parseNumber(fields[1], stat.parent) || !parseNumber(fields[2], stat.group) ||
         !parseNumber(fields[3], stat.session) || !parseNumber(fields[4], stat.terminal) ||
-        !parseNumber(fields[6], stat.flags) || !parseNumber(fields[19], stat.startTicks))
+        !parseNumber(fields[6], stat.flags) || !parseNumber(fields[17], stat.threads) ||
+        !parseNumber(fields[19], stat.startTicks))
         return std::nullopt;
     return stat;
 }

@@ -40,9 +40,12 @@ public:
         pid_t session = 0;
         int terminal = 0; // tty_nr: 0 when there is no controlling terminal
         std::uint32_t flags = 0;
+        int threads = 0;
         std::uint64_t startTicks = 0; // clock ticks after boot
 
-        bool isDefunct() const { return state == 'Z'; }
+        // A process whose first thread has exited reads Z while its other threads still run: it is
+        // a zombie only once no thread is left.
+        bool isDefunct() const { return state == 'Z' && threads <= 1; }
         bool isGone() const { return state == 'X' || state == 'x'; }
         bool isEnding() const;
         friend bool operator==(const Stat&, const Stat&) = default;

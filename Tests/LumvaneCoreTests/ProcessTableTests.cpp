@@ -51,13 +51,13 @@ std::optional<char> stateOf(pid_t pid) {
 } // namespace
 
 TEST(ProcessTableTests, ParsesStatLinesUpToTheLastParenthesis) {
-    const std::string tail = " 1 2 3 4 5 6 7 8 20 0 1 0 5000 19 20 21 22\n"; // minflt to itrealvalue, starttime, ...
+    const std::string tail = " 1 2 3 4 5 6 7 8 20 0 1 0 5000 19 20 21 22\n"; // minflt to num_threads (1), itrealvalue, starttime, ...
     struct Case { std::string line; std::optional<ProcessTable::Stat> stat; };
     const Case cases[] = {
         {"42 (bash) S 7 42 42 34816 42 4194560" + tail,
-         ProcessTable::Stat{42, "bash", 'S', 7, 42, 42, 34816, 4194560, 5000}},
-        {"43 (a) (b c)) Z 1 43 9 0 -1 4" + tail, ProcessTable::Stat{43, "a) (b c)", 'Z', 1, 43, 9, 0, 4, 5000}},
-        {"44 () R 1 1 1 0 -1 0" + tail, ProcessTable::Stat{44, "", 'R', 1, 1, 1, 0, 0, 5000}},
+         ProcessTable::Stat{42, "bash", 'S', 7, 42, 42, 34816, 4194560, 1, 5000}},
+        {"43 (a) (b c)) Z 1 43 9 0 -1 4" + tail, ProcessTable::Stat{43, "a) (b c)", 'Z', 1, 43, 9, 0, 4, 1, 5000}},
+        {"44 () R 1 1 1 0 -1 0" + tail, ProcessTable::Stat{44, "", 'R', 1, 1, 1, 0, 0, 1, 5000}},
         {"45 (cut) S 1 1 1 0 -1 0 1 2 3", std::nullopt},     // ends before the start time
         {"46 (x) SS 1 1 1 0 -1 0" + tail, std::nullopt},     // a state is one letter
         {"47 (x) S one 1 1 0 -1 0" + tail, std::nullopt},
@@ -73,6 +73,11 @@ TEST(ProcessTableTests, ParsesStatLinesUpToTheLastParenthesis) {
     ASSERT_TRUE(exiting);
     EXPECT_TRUE(exiting->isEnding());
     EXPECT_TRUE(exiting->isDefunct());
+    // The first thread gone, a second one still running: exiting, but no zombie yet.
+    const auto threaded = ProcessTable::parseStat("9 (x) Z 1 1 1 0 -1 4194316 1 2 3 4 5 6 7 8 20 0 2 0 5000 19\n");
+    ASSERT_TRUE(threaded);
+    EXPECT_TRUE(threaded->isEnding());
+    EXPECT_FALSE(threaded->isDefunct());
     EXPECT_TRUE(ProcessTable::parseStat("9 (x) X 1 1 1 0 -1 0" + tail)->isGone());
 }
 
@@ -319,6 +324,7 @@ TEST(ProcessTableTests, MarksZombiesAndExitingProcesses) {
     const auto row = std::find_if(table->begin(), table->end(), [&](const auto& p) { return p.pid == exiting.pid(); });
     ASSERT_NE(row, table->end());
     EXPECT_TRUE(row->isEnding);
+    EXPECT_FALSE(row->isDefunct);  // its other thread still runs and must still be signalled
 
     zombie.reap(true);
     EXPECT_FALSE(ProcessTable::identity(zombie.pid()));  // gone is none, never an error
