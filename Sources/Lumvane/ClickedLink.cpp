@@ -1,29 +1,16 @@
 #include "Lumvane/ClickedLink.h"
 
-#include <array>
-
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <glibmm/convert.h>
 
+#include "Lumvane/Engine/HostName.h"
 #include "Lumvane/Engine/TerminalView.h"
-#include "LumvaneCore/ProcessTable.h"
 #include "LumvaneCore/StandardPath.h"
 #include "LumvaneCore/TerminalLink.h"
 #include "LumvaneCore/UnicodeText.h"
 
 namespace lumvane {
-
-namespace {
-
-// The name file: addresses of this computer carry ("ls --hyperlink" writes it); empty when unknown.
-std::string hostName() {
-    std::array<char, 256> buffer{};
-    return ::gethostname(buffer.data(), buffer.size() - 1) == 0 ? std::string(buffer.data()) : std::string();
-}
-
-} // namespace
 
 std::optional<std::string> ClickedLink::uri(std::string_view text, const std::string& base, const std::string& home,
                                             std::string_view host) {
@@ -48,11 +35,12 @@ std::optional<std::string> ClickedLink::uri(std::string_view text, const std::st
     }
 }
 
-void ClickedLink::open(std::string_view text, pid_t shell) {
+void ClickedLink::open(std::string_view text, const std::optional<std::string>& shellFolder) {
     const auto home = StandardPath::homeFolder();
-    const auto base = shell > 0 ? ProcessTable::workingDirectory(shell) : std::nullopt;
-    if (const auto target = uri(text, base.value_or(home), home, hostName()))
+    if (const auto target = uri(text, shellFolder.value_or(home), home, hostName()))
         TerminalView::openLinkByDefault(*target);
+    else
+        g_debug("not opening a clicked link that is no address, names no file or would start a program");
 }
 
 } // namespace lumvane

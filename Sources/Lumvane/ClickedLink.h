@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +16,9 @@ struct ClickedLink {
     static std::optional<std::string> uri(std::string_view text, const std::string& base, const std::string& home,
                                           std::string_view host);
 
-    // Opens a link clicked in the terminal of the shell with process id shell, when it may be opened.
-    static void open(std::string_view text, pid_t shell);
+    // Opens a link clicked in a terminal whose shell last reported standing in shellFolder (home
+    // when it has not said), when it may be opened; anything else is quietly left alone.
+    static void open(std::string_view text, const std::optional<std::string>& shellFolder);
 };
 
 } // namespace lumvane

@@ -51,7 +51,8 @@ MainWindow::MainWindow() {
 
     terminal_.onTitle = [this](const std::string& title) { set_title(title.empty() ? "Lumvane" : title); };
     terminal_.onProcessEnded = [this](std::optional<int>) { close(); };
-    terminal_.onOpenLink = [this](const std::string& uri) { ClickedLink::open(uri, terminal_.shellPid()); };
+    terminal_.onCurrentFolder = [this](const std::string& folder) { shellFolder_ = folder; };
+    terminal_.onOpenLink = [this](const std::string& uri) { ClickedLink::open(uri, shellFolder_); };
     signal_realize().connect([this] { startShell(); }, false);
 }
 

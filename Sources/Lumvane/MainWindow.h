@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <gtkmm/applicationwindow.h>
 
 #include "Lumvane/Engine/TerminalView.h"
@@ -18,6 +21,7 @@ private:
     void startShell();
 
     TerminalView terminal_;
+    std::optional<std::string> shellFolder_; // as the shell last reported it
 };
 
 } // namespace lumvane

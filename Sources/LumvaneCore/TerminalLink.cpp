@@ -290,6 +290,13 @@ TerminalLink TerminalLink::resolve(std::string_view text, std::string_view base,
     return fileLink(trimmed, place, exists);
 }
 
+std::optional<std::string> TerminalLink::localPath(std::string_view address, std::string_view host) {
+    const auto scheme = schemeOf(address);
+    if (!scheme || asciiLowercased(*scheme) != "file")
+        return std::nullopt;
+    return fileURLPath(address, host);
+}
+
 std::string TerminalLink::base(const Session& session) {
     return session.kind == SessionKind::terminal && session.shellDirectory ? *session.shellDirectory
                                                                            : session.directory;

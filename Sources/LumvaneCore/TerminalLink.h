@@ -58,6 +58,11 @@ struct TerminalLink {
     static TerminalLink resolve(std::string_view text, std::string_view base, std::string_view home,
                                 const std::function<bool(const std::string&)>& exists, std::string_view host = {});
 
+    // The local path a file: address names ("file:///p", "file://localhost/p", "file://<host>/p" or
+    // "file:/p", escapes decoded, query and fragment dropped), as a shell reports its folder; none
+    // for another scheme, another computer, a relative path or a broken or NUL escape.
+    static std::optional<std::string> localPath(std::string_view address, std::string_view host);
+
     // The folder relative links of a session are read against: where a plain terminal's shell
     // stands when that is known, else the session's own folder.
     static std::string base(const Session& session);

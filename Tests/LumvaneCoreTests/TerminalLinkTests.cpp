@@ -221,3 +221,25 @@ TEST(TerminalLinkTests, PlainTerminalsResolveWhereTheirShellStands) {
                                          std::nullopt, "/p/src")),
               "/p");
 }
+
+TEST(TerminalLinkTests, ReadsTheLocalPathOfAFileAddress) {
+    struct Case { std::string address; std::optional<std::string> path; };
+    const Case cases[] = {
+        {"file:///home/ada/my%20project", "/home/ada/my project"},
+        {"file://localhost/tmp", "/tmp"},
+        {"file://Box.local/srv/x%C3%A9", "/srv/x\xc3\xa9"},
+        {"FILE:/tmp?x#y", "/tmp"},
+        {"file://elsewhere/tmp", std::nullopt},
+        {"file://box.local", std::nullopt},
+        {"file:relative", std::nullopt},
+        {"file:///tmp%00/x", std::nullopt},
+        {"file:///tmp%2", std::nullopt},
+        {"https://box.local/tmp", std::nullopt},
+        {"/tmp", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(TerminalLink::localPath(c.address, "box.local"), c.path);
+    }
+}

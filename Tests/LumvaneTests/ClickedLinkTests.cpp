@@ -31,10 +31,14 @@ TEST(ClickedLinkTests, TheOpenerGetsOnlyWhatStartsNoProgram) {
         {"file://box" + (root / "notes.txt").string(), fileURI("notes.txt")},
         {"file://elsewhere" + (root / "notes.txt").string(), std::nullopt},
         {"file://" + (root / "tool.desktop").string(), std::nullopt},
+        {"file://" + root.string() + "/my%20docs/", fileURI("my%20docs")},
         {"run-me", std::nullopt},
+        {"file://" + (root / "run-me").string(), std::nullopt},
         {"/bin/sh", std::nullopt},
         {"steam://run/1", std::nullopt},
         {"ssh://host", std::nullopt},
+        {"smb://server/share/notes.txt", std::nullopt},
+        {"javascript:alert(1)", std::nullopt},
         {"missing.txt", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -118,9 +118,9 @@ TEST_F(TerminalViewWindowTests, HandlersHearPrintedSequencesInOrderWhileTheirChu
     std::optional<int> ended;
     view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
 
-    // The pauses cut the output in the middle of sequences.
+    // The pauses cut the output in the middle of sequences. Another computer's folder is no folder here.
     run(R"(printf '\033]0;one\007\033]2;tw'; sleep 0.1; printf 'o\007\033]133'; sleep 0.1;)"
-        R"( printf ';A\007\033]7;file:///tmp/a%%20b\033'; sleep 0.1; printf '\\\033]9;4;1;50\007\033]77';)"
+        R"( printf ';A\007\033]7;file:///tmp/a%%20b\033'; sleep 0.1; printf '\\\033]7;file://elsewhere.invalid/etc\007\033]9;4;1;50\007\033]77';)"
         R"( sleep 0.1; printf '7;notify;T\007\033[22;0t\033]2;three\007\033[23;0t\033c\033]7501;idle\033\\';)"
         R"( printf '\033]1337;SetUserVar=vorel_session=YWJj\007done\n')");
     ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));

@@ -18,9 +18,11 @@
 #include <pcre2.h>
 
 #include "LumvaneCore/Modifiers.h"
+#include "LumvaneCore/TerminalLink.h"
 #include "LumvaneCore/Utf8.h"
 #include "Lumvane/Engine/FeedBudget.h"
 #include "Lumvane/Engine/HardwareKeys.h"
+#include "Lumvane/Engine/HostName.h"
 #include "Lumvane/Engine/LocalProcess.h"
 #include "Lumvane/Engine/PtyReader.h"
 #include "Lumvane/Engine/SearchPattern.h"
@@ -158,9 +160,8 @@ TerminalView::Engine::Engine(TerminalView& owner)
     extractor.onCurrentFolder = [this](std::string_view uri) {
         if (!view.onCurrentFolder)
             return;
-        const std::string text(uri);
-        if (char* folder = g_filename_from_uri(text.c_str(), nullptr, nullptr))
-            view.onCurrentFolder(taken(folder));
+        if (auto folder = TerminalLink::localPath(uri, hostName()))
+            view.onCurrentFolder(*folder);
     };
     extractor.onReset = [this] {
         if (view.onReset)

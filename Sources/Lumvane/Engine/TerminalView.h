@@ -86,6 +86,7 @@ public:
 
     std::function<void(int columns, int rows)> onSizeChanged;
     std::function<void(const std::string& title)> onTitle;
+    // OSC 7, when it names a folder on this computer.
     std::function<void(const std::string& folder)> onCurrentFolder;
     // The child exited by itself, after the output it wrote was read: its exit code, or 128 plus
     // the signal that ended it.
