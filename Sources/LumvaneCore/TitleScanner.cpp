@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <utility>
 
+#include "LumvaneCore/ControlCodes.h"
 #include "LumvaneCore/HashCombine.h"
 #include "LumvaneCore/UnicodeText.h"
 #include "LumvaneCore/Utf8.h"
@@ -14,19 +14,11 @@ namespace lumvane {
 
 namespace {
 
-constexpr unsigned char bel = 0x07;
-constexpr unsigned char can = 0x18;
-constexpr unsigned char sub = 0x1A;
-constexpr unsigned char esc = 0x1B;
-// In UTF-8 the C1 controls U+0080 to U+009F are exactly C2 followed by 80 to 9F, and C2 is never
-// a continuation byte: whatever came before it, a C2 starts a new character. So the only decoding
-// state that decides how a byte is read is whether the byte before it was a C2.
-constexpr unsigned char c1Lead = 0xC2;
-constexpr unsigned char oscIntroducer = 0x9D;
-constexpr unsigned char csiIntroducer = 0x9B;
-constexpr unsigned char stringTerminator = 0x9C;
-
-bool isC1Second(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
+constexpr unsigned char bel = ControlCodes::bel;
+constexpr unsigned char can = ControlCodes::can;
+constexpr unsigned char sub = ControlCodes::sub;
+constexpr unsigned char esc = ControlCodes::esc;
+constexpr unsigned char c1Lead = ControlCodes::c1Lead;
 
 // The first byte of the 8-byte lane whose matching bytes are all ones.
 std::size_t firstMarked(std::uint64_t lane) {
@@ -72,7 +64,7 @@ void TitleScanner::read(std::string_view bytes, const Owner& owner) {
     while (at != end) {
         if (lead_) {
             const Owner leader = *std::exchange(lead_, std::nullopt);
-            if (isC1Second(*at)) {
+            if (ControlCodes::isC1Second(*at)) {
                 control(*at++, leader);
                 continue;
             }
@@ -173,7 +165,7 @@ const TitleScanner::Byte* TitleScanner::csi(const Byte* at, const Byte* end, con
         if (byte >= '0' && byte <= '9') {
             if (plain_) {
                 int& last = parameters_[parameterCount_ - 1];
-                last = std::min(last * 10 + (byte - '0'), 99999);
+                last = std::min(last * 10 + (byte - '0'), ControlCodes::parameterCeiling);
             }
         } else if (byte == ':' || byte == ';') {
             if (plain_ && parameterCount_ < parameterLimit)
@@ -201,9 +193,9 @@ const TitleScanner::Byte* TitleScanner::csi(const Byte* at, const Byte* end, con
 
 void TitleScanner::control(Byte second, const Owner& owner) {
     switch (second) {
-    case oscIntroducer: beginOsc(owner); return;
-    case csiIntroducer: beginCsi(); return;
-    case stringTerminator:
+    case ControlCodes::oscIntroducer: beginOsc(owner); return;
+    case ControlCodes::csiIntroducer: beginCsi(); return;
+    case ControlCodes::stringTerminator:
         if (state_ == State::osc)
             endOsc();
         state_ = State::ground;
@@ -257,8 +249,7 @@ void TitleScanner::endOsc() {
         return;
     const std::string_view command(osc_);
     const std::size_t separator = command.find(';');
-    const auto number = decimal(command.substr(0, separator));
-    if (number == 0 || number == 2) {
+    if (ControlCodes::setsTitle(ControlCodes::commandNumber(command.substr(0, separator)))) {
         if (truncated_) {
             queued_.push_back({Words::unknown(), opener_});
         } else {
@@ -272,29 +263,9 @@ void TitleScanner::endOsc() {
 
 void TitleScanner::csiFinal(Byte final) {
     state_ = State::ground;
-    if (!plain_ || final != 't' || parameters_[0] != 23)
-        return;
-    // The pops taken to bring a title back from the engine's stack: CSI 23;0 t, CSI 23;0;0 t and
-    // CSI 23;1 t. Who pushed that title is not known here.
-    const bool pop = (parameterCount_ == 2 && parameters_[1] <= 1) ||
-                     (parameterCount_ == 3 && parameters_[1] == 0 && parameters_[2] == 0);
-    if (pop)
+    // Who pushed a title the engine takes back from its stack is not known here.
+    if (plain_ && final == 't' && ControlCodes::popsTitle({parameters_.data(), parameterCount_}))
         queued_.push_back({Words::pushed(), Owner::guest(std::nullopt)});
-}
-
-std::optional<std::int64_t> TitleScanner::decimal(std::string_view digits) {
-    if (digits.empty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        const int digit = c - '0';
-        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
 }
 
 } // namespace lumvane

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <variant>
 
+#include "LumvaneCore/ControlCodes.h"
+
 namespace lumvane {
 
 // The terminal engine reports a new window title but not who wrote it. The scanner reads the same
@@ -69,7 +71,7 @@ public:
     };
 
     // The most bytes of one operating-system command that are kept.
-    static constexpr std::size_t oscLimit = 4096;
+    static constexpr std::size_t oscLimit = ControlCodes::oscLimit;
 
     // Scans one chunk of raw output, every byte of it written by owner.
     void read(std::string_view bytes, const Owner& owner);
@@ -103,7 +105,6 @@ private:
     void keep(const Byte* from, const Byte* to);
     void endOsc();
     void csiFinal(Byte final);
-    static std::optional<std::int64_t> decimal(std::string_view digits);
 
     State state_ = State::ground;
     // Who wrote the last byte when it was C2, the lead of a two-byte character that may be a C1

@@ -1,34 +1,19 @@
 #include "Lumvane/Engine/EscapeExtractor.h"
 
+#include "LumvaneCore/ControlCodes.h"
+
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace lumvane {
 
 namespace {
 
-constexpr unsigned char bel = 0x07;
-constexpr unsigned char can = 0x18;
-constexpr unsigned char sub = 0x1A;
-constexpr unsigned char esc = 0x1B;
-constexpr unsigned char c1Lead = 0xC2; // first byte of U+0080 to U+00BF in UTF-8
-constexpr std::uint32_t parameterCeiling = 99999;
-
-constexpr bool isC1(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
-
-// The command number: the decimal digits before the first ";" (all bytes when there is none).
-std::optional<int> commandNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 9)
-        return std::nullopt;
-    int value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
+constexpr unsigned char bel = ControlCodes::bel;
+constexpr unsigned char can = ControlCodes::can;
+constexpr unsigned char sub = ControlCodes::sub;
+constexpr unsigned char esc = ControlCodes::esc;
+constexpr unsigned char c1Lead = ControlCodes::c1Lead;
 
 } // namespace
 
@@ -66,14 +51,15 @@ void EscapeExtractor::scan(std::string_view chunk) {
     }
 }
 
-// A run of digits and ";" inside a control sequence, as `csiByte` would take it byte by byte.
+// A run of digits and separators inside a control sequence, as `csiByte` would take it byte by byte.
 std::size_t EscapeExtractor::csiParameters(const unsigned char* bytes, std::size_t index, std::size_t size) {
     while (index < size) {
         const unsigned char byte = bytes[index];
         if (byte >= '0' && byte <= '9') {
             auto& last = parameters_[parameterCount_ - 1];
-            last = std::min(last * 10 + static_cast<std::uint32_t>(byte - '0'), parameterCeiling);
-        } else if (byte == ';') {
+            last = std::min(last * 10 + (byte - '0'), ControlCodes::parameterCeiling);
+        } else if (byte == ';' || byte == ':') {
+            subParameters_ = subParameters_ || byte == ':';
             if (parameterCount_ < parameterLimit)
                 parameters_[parameterCount_++] = 0;
             else
@@ -90,13 +76,16 @@ std::size_t EscapeExtractor::csiParameters(const unsigned char* bytes, std::size
 void EscapeExtractor::step(unsigned char byte) {
     if (afterC2_) {
         afterC2_ = false;
-        if (isC1(byte)) {
+        if (ControlCodes::isC1Second(byte)) {
             control(byte);
             return;
         }
-        // An ordinary character that starts with 0xC2: the lead byte was only held back.
+        // An ordinary (or broken) character that starts with 0xC2: the lead byte was only held
+        // back. It is text inside a command and ends an escape sequence as any character does.
         if (state_ == State::osc)
             appendOsc(c1Lead);
+        else if (state_ == State::escape || state_ == State::escapeIntermediate)
+            enter(State::ground);
     }
     if (byte == c1Lead) {
         afterC2_ = true;
@@ -193,6 +182,7 @@ void EscapeExtractor::beginCsi() {
     parameters_[0] = 0; // each further parameter starts at 0 when its ";" comes
     parameterCount_ = 1;
     parameterOverflow_ = false;
+    subParameters_ = false;
     marker_ = 0;
     intermediate_ = 0;
     csiFresh_ = true;
@@ -201,13 +191,11 @@ void EscapeExtractor::beginCsi() {
 
 void EscapeExtractor::csiByte(unsigned char byte) {
     const bool fresh = std::exchange(csiFresh_, false);
-    if ((byte >= '0' && byte <= '9') || byte == ';') {
+    if ((byte >= '0' && byte <= '9') || byte == ';' || byte == ':') {
         if (intermediate_ != 0)
             state_ = State::csiIgnore;
         else
             csiParameters(&byte, 0, 1);
-    } else if (byte == ':') {
-        parameterOverflow_ = true; // sub-parameters: never a sequence read here
     } else if (byte >= 0x3C && byte <= 0x3F) {
         if (fresh)
             marker_ = byte;
@@ -224,7 +212,7 @@ void EscapeExtractor::csiByte(unsigned char byte) {
 }
 
 void EscapeExtractor::dispatchCsi(unsigned char final) {
-    if (marker_ == '?' && (final == 'h' || final == 'l'))
+    if (marker_ == '?' && (final == 'h' || final == 'l') && !subParameters_)
         setModes(final == 'h');
     else if (marker_ == 0 && final == 't')
         windowOps();
@@ -248,9 +236,9 @@ void EscapeExtractor::setModes(bool on) {
 }
 
 // The title stack. Icon and window titles are one title here. The pops are exactly the forms
-// that a raw-stream reader of the session counts as "a title taken back from the stack", and
-// every one of them reports a title, even from an empty stack, so that such a reader's count of
-// title changes stays in step with the titles reported.
+// the title scanner counts as "a title taken back from the stack", and every one of them reports
+// a title, even from an empty stack, so that the scanner's count of title changes stays in step
+// with the titles reported.
 void EscapeExtractor::windowOps() {
     const auto count = parameterCount_;
     const auto first = parameters_[0];
@@ -260,7 +248,7 @@ void EscapeExtractor::windowOps() {
         titleStack_.push_back(title_);
         if (titleStack_.size() > titleStackLimit)
             titleStack_.pop_front();
-    } else if (first == 23 && count >= 2 && smallForm && (second == 0 || (second == 1 && count == 2))) {
+    } else if (ControlCodes::popsTitle({parameters_.data(), count})) {
         if (!titleStack_.empty()) {
             title_ = std::move(titleStack_.back());
             titleStack_.pop_back();
@@ -280,11 +268,11 @@ void EscapeExtractor::appendOsc(unsigned char byte) {
 void EscapeExtractor::endOsc() {
     const std::string_view content(osc_);
     const auto separator = content.find(';');
-    const auto code = commandNumber(content.substr(0, separator));
+    const auto code = ControlCodes::commandNumber(content.substr(0, separator));
     const auto payload = separator == std::string_view::npos ? std::string_view() : content.substr(separator + 1);
     if (!code)
         return;
-    if (*code == 0 || *code == 2) {
+    if (ControlCodes::setsTitle(code)) {
         reportTitle(payload);
         return;
     }

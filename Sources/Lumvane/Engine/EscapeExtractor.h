@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "LumvaneCore/ControlCodes.h"
+
 namespace lumvane {
 
 // Reads a session's raw output, chunk by chunk, before the emulator is fed the same bytes, and
@@ -28,7 +30,7 @@ public:
 
     // The most bytes of one operating-system command kept (its number, ";" and payload). A longer
     // command is cut: its handler never sees it, a title is reported as far as it was kept.
-    static constexpr std::size_t oscLimit = 4096;
+    static constexpr std::size_t oscLimit = ControlCodes::oscLimit;
     static constexpr std::size_t titleStackLimit = 10;
     static constexpr std::size_t parameterLimit = 32;
 
@@ -37,7 +39,8 @@ public:
     // The handler of one command number: called with what follows the number and its ";".
     void addOscHandler(int code, OscHandler handler);
 
-    // OSC 0 and 2, and every title the stack gives back (CSI 23;0 t, CSI 23;0;0 t, CSI 23;1 t).
+    // OSC 0 and 2, and every title the stack gives back (CSI 23;0 t, CSI 23;0;0 t, CSI 23;1 t, with
+    // ":" or ";" between the numbers).
     std::function<void(std::string_view title)> onTitle;
     // OSC 7, with the address exactly as the program wrote it.
     std::function<void(std::string_view uri)> onCurrentFolder;
@@ -70,7 +73,7 @@ private:
     void reset();
 
     Reply reply_;
-    std::map<int, OscHandler> handlers_;
+    std::map<std::int64_t, OscHandler> handlers_;
 
     State state_ = State::ground;
     bool afterC2_ = false; // the previous byte was 0xC2, the first byte of a C1 code point
@@ -78,9 +81,10 @@ private:
     std::string osc_;
     bool oscCut_ = false;
 
-    std::array<std::uint32_t, parameterLimit> parameters_{};
+    std::array<int, parameterLimit> parameters_{};
     std::size_t parameterCount_ = 0;
     bool parameterOverflow_ = false;
+    bool subParameters_ = false; // a ":" separated some: no mode is set by such a sequence
     unsigned char marker_ = 0;
     unsigned char intermediate_ = 0;
     bool csiFresh_ = false;
