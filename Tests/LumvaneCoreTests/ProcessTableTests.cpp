@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 
 using lumvane::ProcessIdentity;
 using lumvane::ProcessTable;
@@ -254,8 +256,11 @@ TEST(ProcessTableTests, ReadsThisProcessAndRefusesPidsBelowOne) {
     EXPECT_FALSE(ProcessTable::sessionNumber(0));
 
     // The real table holds kernel threads, which are in no session, and the sweep still settles.
-    const auto numbers = ProcessTable::numbersInUse();
-    ASSERT_TRUE(numbers);
+    // A sweep rightly gives up while processes start faster than it can ask them (the other tests
+    // of a parallel run fork all the time), so it is given a few seconds to find a calm moment.
+    std::optional<std::set<pid_t>> numbers;
+    ASSERT_TRUE(eventually([&] { return (numbers = ProcessTable::numbersInUse()).has_value(); },
+                           std::chrono::milliseconds(20000)));
     EXPECT_TRUE(numbers->contains(::getpid()));
     EXPECT_TRUE(numbers->contains(::getsid(0)));
     EXPECT_FALSE(numbers->contains(0));
