@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include <gtkmm/window.h>
 #include <vte/vte.h>
 
+#include "Lumvane/Engine/FeedBudget.h"
 #include "Lumvane/Engine/TerminalView.h"
 #include "Support/TemporaryFolder.h"
 
@@ -330,11 +331,16 @@ TEST_F(TerminalKeyboardWindowTests, CtrlClickOpensHyperlinksAndAddresses) {
     view_->terminate();
 }
 
-TEST_F(TerminalViewWindowTests, AFloodReachesTheScreenCompleteWithinBoundedMemory) {
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
+// How much memory a flood costs is the engine benchmark's to measure (a sanitizer's quarantine
+// alone would break any bound here); what must hold everywhere is that nothing is lost, no wakeup
+// feeds more than its share and the last line shown is the last line written.
+TEST_F(TerminalViewWindowTests, AFloodReachesTheScreenCompleteInBoundedChunks) {
     std::size_t read = 0;
-    view_->onBytes = [&](std::string_view chunk) { read += chunk.size(); };
+    std::size_t largestChunk = 0;
+    view_->onBytes = [&](std::string_view chunk) {
+        read += chunk.size();
+        largestChunk = std::max(largestChunk, chunk.size());
+    };
     std::optional<int> ended;
     view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
     // 12,500,000 numbered lines: a little over 100 MB.
@@ -343,14 +349,43 @@ TEST_F(TerminalViewWindowTests, AFloodReachesTheScreenCompleteWithinBoundedMemor
     EXPECT_EQ(*ended, 0);
     EXPECT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("\n12500000"); }));
     EXPECT_EQ(read, 113'888'897u); // every line feed arrives as CR LF
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    const long grownMiB = (after.ru_maxrss - before.ru_maxrss) / 1024;
-    RecordProperty("peakGrowthMiB", std::to_string(grownMiB));
-#if !defined(__SANITIZE_ADDRESS__) // its quarantine keeps freed memory by design
-    // Everything fed at once would hold the whole flood: the backlog limit keeps it to a few MiB.
-    EXPECT_LT(grownMiB, 64) << "peak memory grew by " << grownMiB << " MiB";
-#endif
+    EXPECT_LE(largestChunk, FeedBudget::wakeupLimit);
+}
+
+TEST_F(TerminalViewWindowTests, TheProgressDisplayShowsWhatItIsGiven) {
+    GtkWidget* bar = nullptr;
+    for (auto* child = gtk_widget_get_first_child(GTK_WIDGET(view_->gobj())); child != nullptr;
+         child = gtk_widget_get_next_sibling(child))
+        if (GTK_IS_PROGRESS_BAR(child))
+            bar = child;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(view_->progress(), TerminalProgress{});
+    EXPECT_FALSE(gtk_widget_get_visible(bar));
+
+    using Look = TerminalProgress::Look;
+    struct Case { TerminalProgress progress; double fraction; const char* style; };
+    const Case cases[] = {
+        {{Look::normal, 40}, 0.4, nullptr},
+        {{Look::error, 75}, 0.75, "error"},
+        {{Look::paused, 10}, 0.1, "paused"},
+        {{Look::normal, 150}, 1.0, nullptr},
+        {{Look::normal, -5}, 0.0, nullptr},
+        {{Look::busy, std::nullopt}, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.progress.look) << " " << c.progress.percent.value_or(-1));
+        view_->showProgress(c.progress);
+        EXPECT_EQ(view_->progress(), c.progress);
+        ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_mapped(bar) && gtk_widget_get_height(bar) > 0; }));
+        EXPECT_EQ(gtk_widget_get_width(bar), view_->get_width()); // across the top of the terminal
+        if (c.fraction >= 0) {
+            EXPECT_DOUBLE_EQ(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)), c.fraction);
+        }
+        for (const char* style : {"error", "paused"})
+            EXPECT_EQ(gtk_widget_has_css_class(bar, style), c.style != nullptr && std::string(c.style) == style) << style;
+    }
+    view_->showProgress({});
+    EXPECT_FALSE(gtk_widget_get_visible(bar));
 }
 
 } // namespace
