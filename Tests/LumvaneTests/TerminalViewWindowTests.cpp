@@ -166,12 +166,16 @@ TEST_F(TerminalViewWindowTests, SentAndCommittedBytesReachTheProgramInOrder) {
 }
 
 TEST_F(TerminalViewWindowTests, BracketedPasteAndTheAlternateScreenFollowTheStream) {
-    run(R"(printf '\033[?2004h'; sleep 0.3; printf '\033[?1049h'; sleep 0.3; printf '\033[?2004l'; sleep 0.3;)"
-        R"( printf '\033[?2004h\033c'; sleep 5)");
-    ASSERT_TRUE(spinUntil([&] { return view_->bracketedPaste() && !view_->alternateScreen(); }));
-    ASSERT_TRUE(spinUntil([&] { return view_->bracketedPaste() && view_->alternateScreen(); }));
-    ASSERT_TRUE(spinUntil([&] { return !view_->bracketedPaste() && view_->alternateScreen(); }));
-    ASSERT_TRUE(spinUntil([&] { return !view_->bracketedPaste() && !view_->alternateScreen(); }));
+    // The program takes each step only once the test has seen the one before, so no state can be
+    // passed over between two looks, however slowly the test runs.
+    run(R"(stty raw -echo; step() { printf "$1"; head -c 1 > /dev/null; };)"
+        R"( step '\033[?2004h'; step '\033[?1049h'; step '\033[?2004l'; step '\033[?2004h\033c'; sleep 5)");
+    for (const auto& [paste, alternate] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true},
+                                           std::pair{false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "paste " << paste << ", alternate screen " << alternate);
+        ASSERT_TRUE(spinUntil([&] { return view_->bracketedPaste() == paste && view_->alternateScreen() == alternate; }));
+        view_->send("x");
+    }
     view_->terminate();
 }
 
@@ -263,12 +267,13 @@ TEST_F(TerminalViewWindowTests, FindMovesForwardAndBackwardThroughTheScrollback)
         "else echo \"line $i abc\"; fi; i=$((i+1)); done");
     ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));
     ASSERT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("line 399 abc"); }));
-    const auto shows = [&](long line) {
-        spinUntil([] { return false; }, 50ms);
+    const auto visible = [&](long line) {
         const long first = view_->firstVisibleLine();
         return first <= line && line < first + view_->rows();
     };
-    ASSERT_FALSE(shows(250));
+    // The view may scroll to a match a frame later.
+    const auto shows = [&](long line) { return spinUntil([&] { return visible(line); }, 3s); };
+    ASSERT_FALSE(visible(250));
     for (const auto& [direction, line] : {std::pair{TerminalView::Direction::backward, 250},
                                           std::pair{TerminalView::Direction::backward, 20},
                                           std::pair{TerminalView::Direction::forward, 250},
@@ -318,15 +323,16 @@ TEST_F(TerminalKeyboardWindowTests, CtrlClickOpensHyperlinksAndAddresses) {
         return std::to_string(column * cell.width + cell.width / 2) + " " +
                std::to_string(row * cell.height + cell.height / 2);
     };
+    // Each click is made before the next one is, so whatever a click opens stands in its place.
     const auto ctrlClick = [&](int column, int row) {
-        const auto before = opened.size();
-        Glib::spawn_command_line_async("xdotool mousemove " + at(column, row) +
-                                       " keydown ctrl click 1 keyup ctrl");
-        spinUntil([&] { return opened.size() > before; }, 3s);
+        Glib::spawn_command_line_sync("xdotool mousemove " + at(column, row) + " keydown ctrl click 1 keyup ctrl");
     };
-    ctrlClick(3, 1);  // on "labelled"
-    ctrlClick(20, 1); // inside the address
+    ctrlClick(3, 1); // on "labelled"
+    ASSERT_TRUE(spinUntil([&] { return !opened.empty(); }));
     ctrlClick(2, 0);  // plain words open nothing
+    ctrlClick(20, 1); // inside the address
+    EXPECT_TRUE(spinUntil([&] { return opened.size() >= 2; }));
+    spinUntil([] { return false; }, 200ms);
     EXPECT_EQ(opened, (std::vector<std::string>{"file:///tmp/linked", "https://example.org/a_b?c=1"}));
     view_->terminate();
 }
