@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <vector>
 
 using lumvane::SerialQueue;
@@ -12,11 +13,17 @@ TEST(SerialQueueTests, RunsItemsOneAtATimeInOrderAndDrainsWhenItGoes) {
     std::vector<int> order;
     std::atomic<int> running{0};
     std::atomic<int> overlaps{0};
+    // The first item waits until all twenty are queued, so the work it queues goes behind them
+    // however slowly this thread queues them.
+    std::promise<void> allQueued;
+    const std::shared_future<void> queued = allQueued.get_future().share();
     {
         SerialQueue queue("app.lumvane.Lumvane.session-ending");
         EXPECT_EQ(queue.label(), "app.lumvane.Lumvane.session-ending");
         for (int item = 0; item < 20; ++item)
             queue.async([&, item] {
+                if (item == 0)
+                    queued.wait();
                 if (running.fetch_add(1) != 0)
                     ++overlaps;
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -26,6 +33,7 @@ TEST(SerialQueueTests, RunsItemsOneAtATimeInOrderAndDrainsWhenItGoes) {
                     queue.async([&] { order.push_back(100); });
                 running.fetch_sub(1);
             });
+        allQueued.set_value();
     }
     std::vector<int> expected;
     for (int item = 0; item < 20; ++item)
