@@ -74,7 +74,12 @@ std::optional<Url> Url::parse(std::string_view text) {
     const std::string_view rest = text.substr(colon + 1);
     if (!rest.starts_with("//")) return url;
     std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    // User information never holds an unescaped "@". With two of them, readers disagree on which
+    // one ends it and so on the host: one would fetch from where this check never looked.
+    if (const auto at = authority.find('@'); at != std::string_view::npos) {
+        if (authority.find('@', at + 1) != std::string_view::npos) return std::nullopt;
+        authority.remove_prefix(at + 1);
+    }
     const auto parts = hostAndPort(authority);
     if (!parts) return std::nullopt;
     if (!parts->host.empty()) url.host = parts->host;

@@ -7,8 +7,8 @@
 namespace lumvane {
 
 // An absolute URL split into the parts that decide where it leads. Parsing is strict: text with
-// spaces, control characters, non-ASCII bytes, characters URLs never carry unescaped or broken
-// percent escapes is no URL at all.
+// spaces, control characters, non-ASCII bytes, characters URLs never carry unescaped, broken
+// percent escapes or a second "@" before the host is no URL at all.
 struct Url {
     std::string text;
     std::string scheme;

@@ -39,7 +39,7 @@ TEST(UrlTests, RefusesTextThatIsNoUrl) {
          {"", "updates.example.com/feed", "://host", "1http://host", "ht tp://host", "https://exa mple.com",
           "https://host/\x01", "https://host/\xC3\xA9", "https://host/%2", "https://host/%zz", "https://[::1/feed",
           "https://[::1]x/feed", "https://[]/", "https://[::g]/", "https://host:80a/", "https://host/{x}",
-          "https://host/a\\b"}) {
+          "https://host/a\\b", "http://a@b@127.0.0.1/", "https://user@evil.example@host.example/"}) {
         SCOPED_TRACE(std::string(text));
         EXPECT_EQ(Url::parse(text), std::nullopt);
     }
