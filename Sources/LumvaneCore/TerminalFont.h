@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "LumvaneCore/HashCombine.h"
 
 namespace lumvane {
 
@@ -43,3 +47,15 @@ struct TerminalFont {
 };
 
 } // namespace lumvane
+
+template <>
+struct std::hash<lumvane::TerminalFont> {
+    std::size_t operator()(const lumvane::TerminalFont& font) const noexcept {
+        std::size_t seed = 0;
+        const auto* family = std::get_if<lumvane::TerminalFont::Family>(&font.value);
+        const auto* missing = std::get_if<lumvane::TerminalFont::Missing>(&font.value);
+        lumvane::hashCombine(seed, font.value.index());
+        lumvane::hashCombine(seed, family ? family->name : missing ? missing->name : std::string());
+        return seed;
+    }
+};

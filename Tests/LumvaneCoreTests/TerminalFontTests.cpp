@@ -1,5 +1,7 @@
 #include "LumvaneCore/TerminalFont.h"
 
+#include <unordered_set>
+
 #include <gtest/gtest.h>
 
 namespace lumvane {
@@ -23,6 +25,17 @@ TEST(TerminalFontTests, AStoredFamilyIsDrawnOnlyWhenInstalledUnderExactlyThatNam
     }
     EXPECT_EQ(TerminalFont::of("JetBrains Mono", {}), TerminalFont::missing("JetBrains Mono"));
     EXPECT_EQ(TerminalFont::defaultName, "System monospaced");
+}
+
+TEST(TerminalFontTests, HashesTellTheCasesAndNamesApart) {
+    const std::unordered_set<TerminalFont> fonts{TerminalFont::family("Hack"), TerminalFont::missing("Hack"),
+                                                 TerminalFont::family("Iosevka"), TerminalFont::systemMonospaced(),
+                                                 TerminalFont::of("Hack", {"Hack"})};
+    EXPECT_EQ(fonts.size(), 4u);
+    EXPECT_EQ(std::hash<TerminalFont>{}(TerminalFont::of("Hack", {"Hack"})),
+              std::hash<TerminalFont>{}(TerminalFont::family("Hack")));
+    EXPECT_NE(std::hash<TerminalFont>{}(TerminalFont::family("Hack")),
+              std::hash<TerminalFont>{}(TerminalFont::missing("Hack")));
 }
 
 } // namespace
