@@ -27,11 +27,15 @@ public:
 
     const AppSettings& settings() const { return settings_; }
 
-    // Applies the edit to a copy and keeps the result only when it differs; whether it did.
+    // Applies the edit to a copy and keeps the result only when it differs; whether it did. An empty
+    // font family counts as none.
     template <std::invocable<AppSettings&> Edit>
     [[nodiscard]] bool change(Edit&& edit) {
         AppSettings edited = settings_;
         edit(edited);
+        // An empty family is written as none and read back so: hold none now, so that the settings
+        // in use are the ones the next launch reads.
+        if (edited.fontFamily && edited.fontFamily->empty()) edited.fontFamily.reset();
         if (edited == settings_) return false;
         settings_ = std::move(edited);
         file_.markChanged();

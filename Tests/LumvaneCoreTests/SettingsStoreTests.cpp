@@ -154,6 +154,12 @@ TEST_F(SettingsStoreTests, WritesOnlyRealChangesWithTheKeysAwayFromTheirDefaults
                                                    {"interfaceScale", 125},
                                                    {"waitingBanners", false}}));
     EXPECT_EQ(open().settings(), store.settings());
+
+    EXPECT_TRUE(store.change([](AppSettings& settings) { settings.fontFamily = ""; }));
+    EXPECT_EQ(store.settings().fontFamily, std::nullopt);
+    EXPECT_TRUE(store.writeIfNeeded());
+    EXPECT_EQ(open().settings(), store.settings());
+    EXPECT_FALSE(store.change([](AppSettings& settings) { settings.fontFamily = ""; }));
 }
 
 TEST_F(SettingsStoreTests, AFailedWriteKeepsTheChangeForTheNextWrite) {
