@@ -14,12 +14,6 @@ namespace lumvane {
 
 namespace {
 
-constexpr unsigned char bel = ControlCodes::bel;
-constexpr unsigned char can = ControlCodes::can;
-constexpr unsigned char sub = ControlCodes::sub;
-constexpr unsigned char esc = ControlCodes::esc;
-constexpr unsigned char c1Lead = ControlCodes::c1Lead;
-
 // The first byte of the 8-byte lane whose matching bytes are all ones.
 std::size_t firstMarked(std::uint64_t lane) {
     if constexpr (std::endian::native == std::endian::little)
@@ -35,7 +29,7 @@ const unsigned char* nextEscapeOrLead(const unsigned char* at, const unsigned ch
     while (end - at >= 16) {
         Block block;
         std::memcpy(&block, at, sizeof block);
-        const auto found = (block == esc) | (block == c1Lead);
+        const auto found = (block == ControlCodes::esc) | (block == ControlCodes::c1Lead);
         std::uint64_t lanes[2];
         std::memcpy(lanes, &found, sizeof lanes);
         if (lanes[0] != 0)
@@ -44,14 +38,14 @@ const unsigned char* nextEscapeOrLead(const unsigned char* at, const unsigned ch
             return at + 8 + firstMarked(lanes[1]);
         at += 16;
     }
-    while (at != end && *at != esc && *at != c1Lead)
+    while (at != end && *at != ControlCodes::esc && *at != ControlCodes::c1Lead)
         ++at;
     return at;
 }
 
 // Runs of title text inside an operating-system command end at a control or at a C2.
 const unsigned char* nextOscSpecial(const unsigned char* at, const unsigned char* end) {
-    while (at != end && *at >= 0x20 && *at != c1Lead)
+    while (at != end && *at >= 0x20 && *at != ControlCodes::c1Lead)
         ++at;
     return at;
 }
@@ -97,7 +91,7 @@ const TitleScanner::Byte* TitleScanner::ground(const Byte* at, const Byte* end, 
         at = nextEscapeOrLead(at, end);
         if (at == end)
             return end;
-        if (*at++ == c1Lead) {
+        if (*at++ == ControlCodes::c1Lead) {
             lead_ = owner;
             return at;
         }
@@ -115,12 +109,12 @@ const TitleScanner::Byte* TitleScanner::ground(const Byte* at, const Byte* end, 
 
 void TitleScanner::escape(Byte byte, const Owner& owner) {
     switch (byte) {
-    case esc: escaper_ = owner; return;
-    case can:
-    case sub: state_ = State::ground; return;
+    case ControlCodes::esc: escaper_ = owner; return;
+    case ControlCodes::can:
+    case ControlCodes::sub: state_ = State::ground; return;
     case '[': beginCsi(); return;
     case ']': beginOsc(escaper_); return;
-    case c1Lead: lead_ = owner; return;
+    case ControlCodes::c1Lead: lead_ = owner; return;
     default:
         // Controls and DEL inside an escape sequence are executed by the emulator and leave the
         // sequence open.
@@ -137,20 +131,20 @@ const TitleScanner::Byte* TitleScanner::osc(const Byte* at, const Byte* end, con
             return end;
         at = special + 1;
         switch (*special) {
-        case bel:
+        case ControlCodes::bel:
             endOsc();
             state_ = State::ground;
             return at;
-        case esc:
+        case ControlCodes::esc:
             endOsc();
             escapeBy(owner);
             return at;
-        case can:
-        case sub:
+        case ControlCodes::can:
+        case ControlCodes::sub:
             // Cancelled wherever it stands, as the emulator and the engine's own reader do.
             state_ = State::ground;
             return at;
-        case c1Lead:
+        case ControlCodes::c1Lead:
             lead_ = owner;
             return at;
         default: break; // other controls are not part of the text
@@ -177,13 +171,13 @@ const TitleScanner::Byte* TitleScanner::csi(const Byte* at, const Byte* end, con
         } else if (byte >= 0x40 && byte <= 0x7E) {
             csiFinal(byte);
             return at;
-        } else if (byte == esc) {
+        } else if (byte == ControlCodes::esc) {
             escapeBy(owner);
             return at;
-        } else if (byte == can || byte == sub) {
+        } else if (byte == ControlCodes::can || byte == ControlCodes::sub) {
             state_ = State::ground;
             return at;
-        } else if (byte == c1Lead) {
+        } else if (byte == ControlCodes::c1Lead) {
             lead_ = owner;
             return at;
         }
@@ -210,7 +204,7 @@ void TitleScanner::leadWasText() {
     // The C2 began an ordinary character (or a broken one): title text inside a command, the end
     // of an escape sequence, nothing elsewhere.
     if (state_ == State::osc) {
-        const Byte lead = c1Lead;
+        const Byte lead = ControlCodes::c1Lead;
         keep(&lead, &lead + 1);
     } else if (state_ == State::escape) {
         state_ = State::ground;

@@ -7,16 +7,6 @@
 
 namespace lumvane {
 
-namespace {
-
-constexpr unsigned char bel = ControlCodes::bel;
-constexpr unsigned char can = ControlCodes::can;
-constexpr unsigned char sub = ControlCodes::sub;
-constexpr unsigned char esc = ControlCodes::esc;
-constexpr unsigned char c1Lead = ControlCodes::c1Lead;
-
-} // namespace
-
 EscapeExtractor::EscapeExtractor(Reply reply) : reply_(std::move(reply)) { osc_.reserve(256); }
 
 void EscapeExtractor::addOscHandler(int code, OscHandler handler) { handlers_[code] = std::move(handler); }
@@ -28,13 +18,13 @@ void EscapeExtractor::scan(std::string_view chunk) {
     while (index < size) {
         // Plain text and command payloads are the bulk of every stream: skip or copy them in runs.
         if (!afterC2_ && state_ == State::ground) {
-            while (index < size && bytes[index] != esc && bytes[index] != c1Lead)
+            while (index < size && bytes[index] != ControlCodes::esc && bytes[index] != ControlCodes::c1Lead)
                 ++index;
             if (index == size)
                 break;
         } else if (!afterC2_ && state_ == State::osc) {
             const std::size_t start = index;
-            while (index < size && bytes[index] >= 0x20 && bytes[index] != c1Lead)
+            while (index < size && bytes[index] >= 0x20 && bytes[index] != ControlCodes::c1Lead)
                 ++index;
             const std::size_t room = oscLimit - std::min(oscLimit, osc_.size());
             osc_.append(chunk.data() + start, std::min(room, index - start));
@@ -83,19 +73,19 @@ void EscapeExtractor::step(unsigned char byte) {
         // An ordinary (or broken) character that starts with 0xC2: the lead byte was only held
         // back. It is text inside a command and ends an escape sequence as any character does.
         if (state_ == State::osc)
-            appendOsc(c1Lead);
+            appendOsc(ControlCodes::c1Lead);
         else if (state_ == State::escape || state_ == State::escapeIntermediate)
             enter(State::ground);
     }
-    if (byte == c1Lead) {
+    if (byte == ControlCodes::c1Lead) {
         afterC2_ = true;
         return;
     }
-    if (byte == can || byte == sub) {
+    if (byte == ControlCodes::can || byte == ControlCodes::sub) {
         enter(State::ground);
         return;
     }
-    if (byte == esc) {
+    if (byte == ControlCodes::esc) {
         if (state_ == State::osc)
             endOsc();
         enter(State::escape);
@@ -133,7 +123,7 @@ void EscapeExtractor::step(unsigned char byte) {
             enter(State::ground);
         return;
     case State::osc:
-        if (byte == bel) {
+        if (byte == ControlCodes::bel) {
             endOsc();
             enter(State::ground);
         } else if (byte >= 0x20) {
