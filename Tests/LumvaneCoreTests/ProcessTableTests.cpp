@@ -45,6 +45,14 @@ ChildProcess idleChild(const std::function<void()>& first = {}) {
     });
 }
 
+// The session this test runs in, as the table names it. Inside a pid namespace whose session leader
+// lives outside it (a container, a CI runner), getsid answers 0: such a process holds no session
+// number here.
+std::optional<pid_t> ownSession() {
+    const pid_t session = ::getsid(0);
+    return session >= 1 ? std::optional<pid_t>(session) : std::nullopt;
+}
+
 std::optional<char> stateOf(pid_t pid) {
     const auto stat = ProcessTable::stat(pid);
     return stat ? std::optional<char>(stat->state) : std::nullopt;
@@ -251,7 +259,7 @@ TEST(ProcessTableTests, ReadsThisProcessAndRefusesPidsBelowOne) {
         EXPECT_FALSE(ProcessTable::arguments(pid));
         EXPECT_FALSE(ProcessTable::boundedArguments(pid));
     }
-    EXPECT_EQ(ProcessTable::session(::getpid()), ::getsid(0));
+    EXPECT_EQ(ProcessTable::session(::getpid()), ownSession());
     EXPECT_EQ(ProcessTable::sessionNumber(::getpid()), ::getsid(0));
     EXPECT_FALSE(ProcessTable::sessionNumber(0));
 
@@ -262,7 +270,9 @@ TEST(ProcessTableTests, ReadsThisProcessAndRefusesPidsBelowOne) {
     ASSERT_TRUE(eventually([&] { return (numbers = ProcessTable::numbersInUse()).has_value(); },
                            std::chrono::milliseconds(20000)));
     EXPECT_TRUE(numbers->contains(::getpid()));
-    EXPECT_TRUE(numbers->contains(::getsid(0)));
+    if (const auto session = ownSession()) {
+        EXPECT_TRUE(numbers->contains(*session));
+    }
     EXPECT_FALSE(numbers->contains(0));
 }
 
@@ -284,7 +294,7 @@ TEST(ProcessTableTests, TellsSessionLeadersGroupsAndTerminalsApart) {
     const auto follower = ProcessTable::identity(member.pid());
     ASSERT_TRUE(follower);
     EXPECT_FALSE(follower->leads);
-    EXPECT_EQ(ProcessTable::session(member.pid()), ::getsid(0));
+    EXPECT_EQ(ProcessTable::session(member.pid()), ownSession());
 
     // A process group with several members.
     ChildProcess groupLeader = idleChild([] { ::setpgid(0, 0); });
