@@ -1,8 +1,11 @@
 #include "LumvaneCore/Diagnostics.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <systemd/sd-journal.h>
 #include <unistd.h>
@@ -69,12 +72,35 @@ bool sentToJournal(const Diagnostics::Event& event, const std::string& text) {
 }
 
 // Writes the whole line with one call where possible, so lines from two threads do not interleave.
+// Whatever stderr is, writing to it must not end the program: with SIGPIPE blocked for this thread
+// a reader that went away gives EPIPE instead of the signal, and the signal that write left pending
+// is taken back before the old mask returns.
 void writeToStandardError(std::string_view line) {
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previousMask;
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+    // A SIGPIPE already pending while it was blocked belongs to someone else and stays.
+    sigset_t pending;
+    const bool pendingBefore = sigismember(&previousMask, SIGPIPE) == 1 && ::sigpending(&pending) == 0 &&
+                               sigismember(&pending, SIGPIPE) == 1;
+    bool brokenPipe = false;
     while (!line.empty()) {
         const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-        if (written <= 0) return;
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            brokenPipe = written < 0 && errno == EPIPE;
+            break;
+        }
         line.remove_prefix(static_cast<std::size_t>(written));
     }
+    if (brokenPipe && !pendingBefore) {
+        const timespec noWait{0, 0};
+        while (::sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
 } // namespace

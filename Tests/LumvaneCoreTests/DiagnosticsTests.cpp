@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
+
+#include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lumvane {
@@ -196,6 +200,34 @@ TEST(DiagnosticsTests, RecordWritesToTheJournalOrOneStderrLine) {
         }
     }
     ::unsetenv("LUMVANE_LOG_PRIVATE");
+}
+
+// Recording must never end the program, not even when stderr is a pipe nobody reads any more.
+TEST(DiagnosticsTests, RecordSurvivesAStderrWhoseReaderIsGone) {
+    if (::access("/run/systemd/journal/socket", F_OK) == 0) GTEST_SKIP() << "events go to the journal here";
+    enum Outcome { survived, signalLeftPending, maskChanged, noPipe };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[1], STDERR_FILENO) < 0) ::_exit(noPipe);
+        ::close(ends[0]);
+        sigset_t before;
+        ::pthread_sigmask(SIG_SETMASK, nullptr, &before);
+        Diagnostics::record(Diagnostics::updateNotFound());
+        sigset_t after;
+        sigset_t pending;
+        ::pthread_sigmask(SIG_SETMASK, nullptr, &after);
+        ::sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE) == 1) ::_exit(signalLeftPending);
+        if (sigismember(&after, SIGPIPE) != sigismember(&before, SIGPIPE)) ::_exit(maskChanged);
+        ::_exit(survived);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), survived);
 }
 
 } // namespace
