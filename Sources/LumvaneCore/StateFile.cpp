@@ -1,5 +1,6 @@
 #include "LumvaneCore/StateFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -89,6 +90,24 @@ std::string_view withoutExtension(std::string_view path) {
     const std::size_t start = path.size() - lastComponent(path).size();
     const std::size_t dot = path.rfind('.');
     return dot == std::string_view::npos || dot <= start ? path : path.substr(0, dot);
+}
+
+// The name of a write's temporary file up to its random part: named after the file for whoever
+// finds one left by a crash, but cut short so that a long file name still leaves room for the
+// marks and the random part.
+std::string temporaryPrefix(std::string_view path) {
+    return "." + std::string(lastComponent(path).substr(0, 64)) + ".";
+}
+
+// What mkostemp puts in place of the Xs: six letters or digits.
+constexpr std::string_view randomPart = "XXXXXX";
+
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + randomPart.size()) return false;
+    const std::string_view random = name.substr(prefix.size());
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 // Moves without replacing anything at the target. File systems that cannot promise that fall
@@ -215,14 +234,28 @@ StateFile::Reading StateFile::read(const std::string& path) {
     return {Reading::Found::contents, std::move(*bytes)};
 }
 
+void StateFile::removeLeftovers(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string prefix = temporaryPrefix(path);
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code failed;
+    for (fs::directory_iterator entry(std::string(parentOf(path)), failed), end; !failed && entry != end;
+         entry.increment(failed)) {
+        if (!isTemporaryName(entry->path().filename().native(), prefix)) continue;
+        std::error_code ignored;
+        if (entry->symlink_status(ignored).type() != fs::file_type::regular) continue;
+        const fs::file_time_type modified = fs::last_write_time(entry->path(), ignored);
+        if (ignored || now - modified < leftoverAge) continue;
+        fs::remove(entry->path(), ignored);
+    }
+}
+
 bool StateFile::write(std::string_view bytes, const std::string& path) {
     const std::string folder(parentOf(path));
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
 
-    // Named after the file for whoever finds one left by a crash, but cut short so that a long
-    // file name still leaves room for the marks and the random part.
-    std::string temporary = folder + "/." + std::string(lastComponent(path).substr(0, 64)) + ".XXXXXX";
+    std::string temporary = folder + "/" + temporaryPrefix(path) + std::string(randomPart);
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) return false;
     const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;

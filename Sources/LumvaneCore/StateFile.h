@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -62,6 +63,12 @@ struct StateFile {
 
     // Reads a regular file of at most readLimit bytes without ever blocking on a FIFO or device.
     static Reading read(const std::string& path);
+    // A write killed between creating its temporary file and renaming it leaves that file behind.
+    // Removes such files of the file at path; one changed within leftoverAge may belong to a write
+    // still under way and stays.
+    static void removeLeftovers(const std::string& path);
+    static constexpr std::chrono::seconds leftoverAge{60};
+
     // Replaces the file with the bytes through a temporary file in the same folder, flushed to
     // disk before and after the rename, so the file holds the old or the new bytes, never a
     // mixture. Creates missing folders. True on success; on failure the old file is untouched.

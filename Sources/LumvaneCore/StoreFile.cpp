@@ -3,6 +3,7 @@
 namespace lumvane {
 
 std::optional<nlohmann::json> StoreFile::readJson() {
+    StateFile::removeLeftovers(path_);
     const StateFile::Reading reading = StateFile::read(path_);
     if (reading.found == StateFile::Reading::Found::nothing) return std::nullopt;
     if (reading.found == StateFile::Reading::Found::contents && !reading.bytes.empty()) {

@@ -26,9 +26,10 @@ public:
     explicit StoreFile(std::string path, StateFile::Slashes slashes = StateFile::Slashes::escaped)
         : path_(std::move(path)), slashes_(slashes) {}
 
-    // Reads the file once and gives what decode made of its JSON. decode answers none, or throws
-    // a JSON error (a missing key, a wrong type), to refuse the file; a refused or unreadable
-    // file is moved aside and none is given, so the store keeps its defaults.
+    // Reads the file once and gives what decode made of its JSON, after removing what killed
+    // writes of it left behind. decode answers none, or throws a JSON error (a missing key, a
+    // wrong type), to refuse the file; a refused or unreadable file is moved aside and none is
+    // given, so the store keeps its defaults.
     template <class Decode>
     auto open(Decode&& decode) -> decltype(decode(std::declval<const nlohmann::json&>())) {
         if (const std::optional<nlohmann::json> json = readJson()) {

@@ -274,6 +274,21 @@ TEST(StateFileTests, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
     EXPECT_GT(completed, 0);
     EXPECT_LT(completed, 1000);
     std::cout << "[          ] writes completed before the kill: " << completed << " of 1000\n";
+
+    // Writes killed before their rename left their temporary files. They stay while a write could
+    // still be using them, and go once none can; the file itself stays.
+    const std::set<std::string> left = namesIn(folder.path());
+    const auto setAllChanged = [&](fs::file_time_type when) {
+        for (const std::string& name : left) fs::last_write_time(folder.path() / name, when);
+    };
+    setAllChanged(fs::file_time_type::clock::now());
+    StateFile::removeLeftovers(file);
+    EXPECT_EQ(namesIn(folder.path()), left);
+    setAllChanged(fs::file_time_type::clock::now() - std::chrono::hours(1));
+    StateFile::removeLeftovers(file);
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"sessions.json"});
+    EXPECT_EQ(StateFile::read(file).bytes, generation(current));
+    std::cout << "[          ] temporary files left by killed writes: " << left.size() - 1 << "\n";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -326,6 +327,49 @@ TEST(StoreFileTests, AFailedWriteKeepsNeedsWritingAndTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must fail and keep needsWriting";
     EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "kept"}, {"count", 1}}));
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"plain", "notes.json"})) << "no temporary file left";
+}
+
+// A write killed before its rename leaves its temporary file behind. Opening a store removes
+// those of its own file that no write can still be using, and nothing else.
+TEST(StoreFileTests, OpeningRemovesWhatKilledWritesOfItsFileLeft) {
+    testing::TemporaryFolder folder;
+    const fs::path base = folder.path();
+    const std::string longName = std::string(100, 'n') + ".json";
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case { std::string name; bool old; bool stays; };
+    const Case cases[] = {
+        {".notes.json.Ab12Cd", true, false},
+        {".notes.json.zz0099", true, false},
+        {"." + longName.substr(0, 64) + ".Q1w2E3", true, false},
+        {".notes.json.Fresh1", false, true},  // a write may still be using it
+        {".notes.json.Ab12C", true, true},    // no name a write makes
+        {".notes.json.Ab12Cde", true, true},
+        {".notes.json.Ab-2Cd", true, true},
+        {"notes.json.Ab12Cd", true, true},
+        {".other.json.Ab12Cd", true, true},   // another file's
+        {".notes.json", true, true},
+        {"." + longName + ".Q1w2E3", true, true},
+    };
+    std::set<std::string> staying;
+    for (const Case& c : cases) {
+        put(base / c.name, "{\"title\": \"half");
+        if (c.old) fs::last_write_time(base / c.name, anHourAgo);
+        if (c.stays) staying.insert(c.name);
+    }
+    // Only regular files go: not a folder, and not a link nor what it leads to.
+    fs::create_directory(base / ".notes.json.Dir123");
+    put(base / "target", "kept");
+    fs::create_symlink(base / "target", base / ".notes.json.Lnk123");
+    fs::last_write_time(base / ".notes.json.Dir123", anHourAgo);
+    fs::last_write_time(base / "target", anHourAgo);
+    staying.insert({".notes.json.Dir123", "target", ".notes.json.Lnk123"});
+
+    NoteStore store((base / "notes.json").string());
+    NoteStore longStore((base / longName).string());
+    EXPECT_EQ(store.file.opening(), Opening::missing) << "what a killed write left is no file of the store";
+    EXPECT_FALSE(store.file.needsWriting());
+    EXPECT_EQ(namesIn(base), staying);
+    EXPECT_EQ(contents(base / "target"), "kept");
 }
 
 TEST(StoreFileTests, AnEncodingFailureWritesNothing) {
