@@ -313,6 +313,13 @@ TEST(ProcessTableTests, TellsSessionLeadersGroupsAndTerminalsApart) {
         if (ProcessTable::stat(process.pid) && ProcessTable::stat(process.pid)->group == group)
             inGroup.insert(process.pid);
     EXPECT_EQ(inGroup, (std::set<pid_t>{group, second.pid(), third.pid()}));
+    // The group read the row names use lists each member once.
+    const auto live = ProcessTable::liveMembers(group);
+    ASSERT_TRUE(live);
+    std::multiset<pid_t> listed;
+    for (const auto& program : *live)
+        listed.insert(program.pid);
+    EXPECT_EQ(listed, (std::multiset<pid_t>{group, second.pid(), third.pid()}));
 }
 
 TEST(ProcessTableTests, MarksZombiesAndExitingProcesses) {
