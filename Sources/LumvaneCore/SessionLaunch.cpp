@@ -1,6 +1,7 @@
 #include "LumvaneCore/SessionLaunch.h"
 
 #include <algorithm>
+#include <array>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -34,12 +35,29 @@ std::string shellOf(const std::vector<std::string>& inheriting, const std::optio
     return std::string(SessionLaunch::fallbackShell);
 }
 
-bool isFish(std::string_view shellPath) {
+// The last component of a shell's path, trailing "/" ignored.
+std::string_view shellName(std::string_view shellPath) {
     const auto end = shellPath.find_last_not_of('/');
     if (end == std::string_view::npos)
-        return false;
+        return {};
     const auto trimmed = shellPath.substr(0, end + 1);
-    return trimmed.substr(trimmed.find_last_of('/') + 1) == "fish";
+    return trimmed.substr(trimmed.find_last_of('/') + 1);
+}
+
+bool isFish(std::string_view shellPath) { return shellName(shellPath) == "fish"; }
+
+// Shells that read the command line as written: the POSIX family, and fish with its own quoting.
+constexpr std::array<std::string_view, 15> posixShells{"sh",  "bash",  "rbash", "dash", "ash",  "zsh",  "ksh", "ksh93",
+                                                       "mksh", "lksh", "pdksh", "oksh", "loksh", "yash", "posh"};
+
+// Who reads the command line. Another shell (csh, PowerShell, nushell, xonsh, ...) has other
+// quoting rules, so a folder or id holding a quote could become commands of its own there;
+// /bin/sh reads the line for it instead, and a plain terminal still execs the user's shell.
+std::string lineReader(const std::string& shell) {
+    const auto name = shellName(shell);
+    const bool readsLine =
+        name == "fish" || std::find(posixShells.begin(), posixShells.end(), name) != posixShells.end();
+    return readsLine ? shell : std::string(SessionLaunch::fallbackShell);
 }
 
 std::string replacingAll(std::string_view text, char from, std::string_view to) {
@@ -58,10 +76,13 @@ constexpr std::string_view codexProgram =
     "/bin/sh -c 'h=$(codex --help </dev/null 2>/dev/null) && case $h in *--no-daemon*) exec codex --no-daemon;; "
     "esac; exec codex'";
 
-std::string program(const SessionLaunch::Subject& subject, bool resuming, std::string_view shell) {
+// The kind's program, quoted for reader, the shell that reads the line; a plain terminal becomes
+// the user's shell.
+std::string program(const SessionLaunch::Subject& subject, bool resuming, std::string_view shell,
+                    std::string_view reader) {
     switch (subject.kind) {
     case SessionKind::terminal:
-        return SessionLaunch::quoted(shell, shell) + " -l -i";
+        return SessionLaunch::quoted(shell, reader) + " -l -i";
     case SessionKind::claude:
         return std::string("claude ") + (resuming ? "--resume" : "--session-id") + " " + subject.id.shownText();
     case SessionKind::codex:
@@ -69,7 +90,7 @@ std::string program(const SessionLaunch::Subject& subject, bool resuming, std::s
     case SessionKind::fx:
         return "fx";
     case SessionKind::vorel:
-        return subject.vorelSession ? "vorel --resume=" + SessionLaunch::quoted(*subject.vorelSession, shell) : "vorel";
+        return subject.vorelSession ? "vorel --resume=" + SessionLaunch::quoted(*subject.vorelSession, reader) : "vorel";
     }
     return {};
 }
@@ -89,8 +110,11 @@ std::vector<std::string> environmentFor(SessionKind kind, std::vector<std::strin
 
 SessionLaunch::SessionLaunch(const Subject& subject, std::string_view folder, bool resuming,
                              const std::vector<std::string>& inheriting, const std::optional<std::string>& accountShell)
-    : executable(shellOf(inheriting, accountShell)), environment(environmentFor(subject.kind, inheriting)) {
-    const auto commandLine = "cd -- " + quoted(folder, executable) + " && exec " + program(subject, resuming, executable);
+    : environment(environmentFor(subject.kind, inheriting)) {
+    const auto shell = shellOf(inheriting, accountShell);
+    executable = lineReader(shell);
+    const auto commandLine =
+        "cd -- " + quoted(folder, executable) + " && exec " + program(subject, resuming, shell, executable);
     arguments = {"-l", "-i", "-c", commandLine};
 }
 

@@ -16,7 +16,7 @@ namespace lumvane {
 // interactive shell, told to change into the start folder and then replace itself with the
 // kind's program, so the process the engine started ends up running the program itself.
 struct SessionLaunch {
-    std::string executable;             // the login shell
+    std::string executable;             // the login shell; /bin/sh for one that reads neither POSIX nor fish lines
     std::vector<std::string> arguments; // "-l", "-i", "-c" and the command line
     std::vector<std::string> environment; // name=value, for execve
 

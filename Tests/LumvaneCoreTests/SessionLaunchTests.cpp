@@ -130,6 +130,31 @@ TEST(SessionLaunchTests, LoginShellComesFromSHELLThenTheAccountThenBinSh) {
     }
 }
 
+TEST(SessionLaunchTests, ShellsOfAnotherCommandLanguageHaveTheLineReadByBinSh) {
+    // PowerShell reads '' inside single quotes as a quote and a backslash as a plain character, so
+    // in its hands this folder would end the quoted word and run the rest as commands.
+    const std::string folder = "/p/x'; touch pwned; '";
+    const std::string quotedFolder = "'/p/x'\\''; touch pwned; '\\'''";
+    struct Case { const char* shell; const char* executable; };
+    const Case cases[] = {
+        {"/usr/bin/pwsh", "/bin/sh"},  {"/usr/bin/nu", "/bin/sh"},          {"/bin/tcsh", "/bin/sh"},
+        {"/usr/bin/xonsh", "/bin/sh"}, {"/usr/bin/zsh-5.9", "/bin/sh"},     {"/usr/bin/zsh", "/usr/bin/zsh"},
+        {"/bin/bash", "/bin/bash"},    {"/usr/bin/mksh", "/usr/bin/mksh"}, {"/bin/sh/", "/bin/sh/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shell);
+        const auto terminal = launch(SessionKind::terminal, folder, {std::string("SHELL=") + c.shell});
+        EXPECT_EQ(terminal.executable, c.executable);
+        EXPECT_EQ(terminal.arguments[3], "cd -- " + quotedFolder + " && exec '" + c.shell + "' -l -i");
+        const auto vorel = launch(SessionKind::vorel, folder, {std::string("SHELL=") + c.shell}, false, "a'b");
+        EXPECT_EQ(vorel.executable, c.executable);
+        EXPECT_EQ(vorel.arguments[3], "cd -- " + quotedFolder + " && exec vorel --resume='a'\\''b'");
+    }
+    const auto fish = launch(SessionKind::terminal, "/p/O'Hare", {"SHELL=/usr/bin/fish"});
+    EXPECT_EQ(fish.executable, "/usr/bin/fish");
+    EXPECT_EQ(fish.arguments[3], "cd -- '/p/O\\'Hare' && exec '/usr/bin/fish' -l -i");
+}
+
 TEST(SessionLaunchTests, AccountShellIsThePasswordDatabaseEntry) {
     const passwd* entry = getpwuid(getuid());
     ASSERT_NE(entry, nullptr);
