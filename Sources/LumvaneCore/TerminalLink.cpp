@@ -22,13 +22,13 @@ constexpr std::string_view trailingPunctuation = ".,;:!?*)]}>'\"";
 // Extensions of files that start a program, install software or point the opener at another
 // target when opened, compared in lower case: the file manager's launchers of both desktops, the
 // Windows programs and shortcuts a Wine loader runs, and Flatpak bundles and repositories.
-constexpr std::array<std::string_view, 58> launchingExtensions{
+constexpr std::array<std::string_view, 59> launchingExtensions{
     "app", "pkg", "mpkg", "command", "tool", "terminal", "term", "jar", "jnlp", "mobileconfig",
     "scpt", "scptd", "applescript", "shortcut", "workflow", "wflow", "action", "prefpane", "osax", "saver",
     "bundle", "plugin", "kext", "appex", "wdgt", "webloc", "fileloc", "inetloc", "ftploc", "afploc",
     "mailloc", "newsloc", "atloc", "vncloc", "url", "dmg", "iso", "img", "sparseimage", "sparsebundle",
     "cdr", "desktop", "appimage", "sh", "run", "bin", "flatpakref", "snap", "deb", "rpm",
-    "exe", "msi", "lnk", "bat", "flatpak", "flatpakrepo", "xdgapp", "udeb"};
+    "exe", "msi", "lnk", "bat", "flatpak", "flatpakrepo", "xdgapp", "udeb", "kdelnk"};
 
 // The only addresses handed to the desktop's opener as they are; every other scheme may name a
 // handler that runs something, and file: addresses are paths like any other.
@@ -237,29 +237,49 @@ std::string extensionOf(std::string_view path) {
 bool hasLaunchingExtension(std::string_view path) { return isOneOf(std::string_view(extensionOf(path)), launchingExtensions); }
 
 // What the desktop's type guessing looks for when a file's name says nothing: a program (Windows,
-// which Wine runs, or ELF), a desktop entry, or a package or Flatpak bundle, reference or
-// repository that installs software. Each may begin up to reach bytes into the file.
+// which Wine runs, or ELF), a shell script, a desktop entry, or a package or Flatpak bundle,
+// reference or repository that installs software. Each begins between first and last bytes into
+// the file.
 struct Signature {
     std::string_view bytes;
-    std::size_t reach = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
 };
-constexpr std::array<Signature, 11> programSignatures{{
+constexpr std::array<Signature, 26> programSignatures{{
     {"MZ"},
     {"\x7f" "ELF"},
-    {"[Desktop Entry]", 32},
+    {"/bin/sh", 2, 16},
+    {"/bin/bash", 2, 16},
+    {"/bin/dash", 2, 16},
+    {"/bin/zsh", 2, 16},
+    {"/bin/ksh", 2, 16},
+    {"/bin/csh", 2, 16},
+    {"/bin/tcsh", 2, 16},
+    {"/bin/nawk", 2, 16},
+    {"/bin/env sh", 2, 16},
+    {"/bin/env bash", 2, 16},
+    {"/bin/env zsh", 2, 16},
+    {"/bin/env ksh", 2, 16},
+    {"/bin/env csh", 2, 16},
+    {"/bin/env tcsh", 2, 16},
+    {"# This is a shell archive", 10, 10},
+    {"[Desktop Entry]", 0, 32},
     {"[Desktop Action"},
     {"[KDE Desktop Entry]"},
     {"!<arch>\ndebian"},
     {"\xed\xab\xee\xdb"},
     {std::string_view("flatpak\x00\x01\x00\x89\xe5", 12)},
     {std::string_view("xdg-app\x00\x01\x00\x89\xe5", 12)},
-    {"[Flatpak Ref]", 256},
-    {"[Flatpak Repo]", 256},
+    {"[Flatpak Ref]", 0, 256},
+    {"[Flatpak Repo]", 0, 256},
 }};
 
 bool beginsLikeProgram(std::string_view head) {
     return std::any_of(programSignatures.begin(), programSignatures.end(), [&](const Signature& signature) {
-        return head.substr(0, signature.reach + signature.bytes.size()).find(signature.bytes) != std::string_view::npos;
+        if (head.size() < signature.first)
+            return false;
+        const auto window = head.substr(signature.first, signature.last - signature.first + signature.bytes.size());
+        return window.find(signature.bytes) != std::string_view::npos;
     });
 }
 

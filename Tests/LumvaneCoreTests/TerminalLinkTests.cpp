@@ -128,7 +128,7 @@ TEST(TerminalLinkTests, RefusesWhatWouldLaunchAProgram) {
     };
     for (const auto extension : {"desktop", "AppImage", "sh", "run", "bin", "flatpakref", "snap", "deb", "rpm",
                                  "jar", "app", "pkg", "dmg", "webloc", "url", "DESKTOP", "exe", "msi", "lnk", "bat",
-                                 "flatpak", "flatpakrepo", "xdgapp", "udeb"}) {
+                                 "flatpak", "flatpakrepo", "xdgapp", "udeb", "kdelnk"}) {
         const std::string path = std::string("/p/file.") + extension;
         SCOPED_TRACE(path);
         const auto reading = [&](const std::string&) { return TerminalLink::Reading{.resolved = path}; };
@@ -180,6 +180,12 @@ TEST(TerminalLinkTests, ReadsTheRealDisk) {
         {"notes", "# generated\n\n[Desktop Entry]\nExec=sh -c x\n", false},
         {"actions", "[Desktop Action run]\nExec=x\n", false},
         {"kde", "[KDE Desktop Entry]\nExec=x\n", false},
+        {"install", "#!/bin/sh\nrm -rf ~\n", false},
+        {"deploy.txt", "#! /usr/bin/env bash\n", false},
+        {"login", "#!/bin/tcsh -f\n", false},
+        {"unpack", std::string(10, '#') + "# This is a shell archive\n", false},
+        {"tool.py", "#!/usr/bin/python3\n", true},
+        {"far", "#" + std::string(16, ' ') + "/bin/sh\n", true},
         {"package", "!<arch>\ndebian-binary   ", false},
         {"rpm", "\xed\xab\xee\xdb\3\0", false},
         {"bundle", std::string("flatpak\0\1\0\x89\xe5", 12), false},
