@@ -19,17 +19,20 @@ std::optional<std::string> ClickedLink::uri(std::string_view text, const std::st
         return ::stat(path.c_str(), &status) == 0;
     };
     // No folder is a package on this desktop: bundles are refused by their names.
-    const auto reading = [](const std::string& path) {
-        return TerminalLink::Reading::ofDisk(path, [](const std::string&) { return false; });
+    std::optional<TerminalLink::Reading> checked;
+    const auto reading = [&checked](const std::string& path) {
+        checked = TerminalLink::Reading::ofDisk(path, [](const std::string&) { return false; });
+        return checked;
     };
     const auto link = TerminalLink::resolve(text, base, home, exists, host).refusingLaunchers(reading);
     if (std::holds_alternative<TerminalLink::PassThrough>(link.value))
         return UnicodeText::trimmingWhiteSpace(text);
-    const auto* file = std::get_if<TerminalLink::File>(&link.value);
-    if (file == nullptr)
+    if (!std::holds_alternative<TerminalLink::File>(link.value) || !checked)
         return std::nullopt;
+    // The opener gets the file that was checked, by a path without symbolic links: a link in
+    // the clicked path could be pointed at a program between the check and the opening.
     try {
-        return Glib::filename_to_uri(file->path);
+        return Glib::filename_to_uri(checked->resolved);
     } catch (const Glib::Error&) {
         return std::nullopt;
     }

@@ -19,6 +19,10 @@ TEST(ClickedLinkTests, TheOpenerGetsOnlyWhatStartsNoProgram) {
     std::ofstream(root / "tool.desktop") << "[Desktop Entry]\nExec=x\n";
     std::ofstream(root / "run-me") << "#!/bin/sh\n";
     fs::permissions(root / "run-me", fs::perms::owner_all);
+    // Links in the clicked path can be pointed elsewhere once the check is done: the opener is
+    // given the checked file itself.
+    fs::create_symlink(root / "notes.txt", root / "latest");
+    fs::create_directory_symlink(root / "my docs", root / "docs");
     const auto fileURI = [&](const std::string& name) { return "file://" + root.string() + "/" + name; };
 
     struct Case { std::string text; std::optional<std::string> uri; };
@@ -32,6 +36,10 @@ TEST(ClickedLinkTests, TheOpenerGetsOnlyWhatStartsNoProgram) {
         {"file://elsewhere" + (root / "notes.txt").string(), std::nullopt},
         {"file://" + (root / "tool.desktop").string(), std::nullopt},
         {"file://" + root.string() + "/my%20docs/", fileURI("my%20docs")},
+        {"latest", fileURI("notes.txt")},
+        {"docs/../notes.txt", fileURI("notes.txt")},
+        {"file://" + (root / "latest").string(), fileURI("notes.txt")},
+        {"docs", fileURI("my%20docs")},
         {"run-me", std::nullopt},
         {"file://" + (root / "run-me").string(), std::nullopt},
         {"/bin/sh", std::nullopt},
