@@ -236,6 +236,31 @@ TEST_F(TerminalViewWindowTests, ReportsTheExitStatusAndTerminatesOnRequest) {
     EXPECT_FALSE(ended);
 }
 
+// The owner of a view may let it go when its program ends, as a window closing with its shell does.
+// The end is told after the last output, both when the program's terminal hangs up with it and when
+// something the program left behind still holds the terminal.
+TEST_F(TerminalViewWindowTests, TheEndFollowsTheLastOutputAndMayDestroyTheView) {
+    for (const std::string script : {"printf 'last words'", "(sleep 1 &); printf 'last words'"}) {
+        SCOPED_TRACE(script);
+        std::string output;
+        bool heardLastWords = false;
+        bool ended = false;
+        view_->onBytes = [&](std::string_view chunk) { output += chunk; };
+        view_->onProcessEnded = [&](std::optional<int>) {
+            ended = true;
+            heardLastWords = output.find("last words") != std::string::npos;
+            view_.reset();
+        };
+        run(script);
+        ASSERT_TRUE(spinUntil([&] { return ended; }));
+        EXPECT_TRUE(heardLastWords) << "heard only: " << output;
+        spinUntil([] { return false; }, 100ms); // the main loop goes on without the view
+        view_ = std::make_unique<TerminalView>();
+        window_->set_child(*view_);
+        ASSERT_TRUE(spinUntil([&] { return view_->get_mapped() && view_->get_width() > 0; }));
+    }
+}
+
 TEST_F(TerminalViewWindowTests, EveryStartHasANewGeneration) {
     EXPECT_EQ(view_->shellPid(), 0);
     run("sleep 100");

@@ -95,7 +95,7 @@ struct TerminalView::Engine {
 
     VteTerminal* terminal() const { return VTE_TERMINAL(widget); }
 
-    void readOutput();
+    bool readOutput();
     void pauseReading();
     void resumeReading();
     void stopReading();
@@ -128,6 +128,8 @@ struct TerminalView::Engine {
     int appliedRows = 0;
     std::string searchText;
     bool searchCase = false;
+    // Expires with the engine: a callback into the owner may destroy the view.
+    std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };
 
 TerminalView::Engine::Engine(TerminalView& owner)
@@ -222,15 +224,17 @@ void TerminalView::Engine::installLinks() {
 }
 
 // One wakeup: take what the reader has read, up to the wakeup's share, and feed it at once.
-void TerminalView::Engine::readOutput() {
-    if (!reader)
-        return;
+// Answers whether the wakeup's source stays; the taps, the handlers and the end's callback may
+// restart, end or destroy the view, so nothing of it is touched after them unless it is still there.
+bool TerminalView::Engine::readOutput() {
+    const std::weak_ptr<bool> present = lifetime;
+    const guint source = readSource;
     const auto generation = process.generation();
     const auto taken = reader->take(FeedBudget::wakeupLimit);
     if (!taken.bytes.empty())
         view.received(taken.bytes);
-    if (process.generation() != generation || !reader)
-        return; // a tap or handler restarted or ended the process
+    if (present.expired() || process.generation() != generation || !reader)
+        return false; // the view is gone, or its process ended or restarted: this source went with it
     if (taken.hungUp) {
         stopReading();
         hungUp = true;
@@ -239,6 +243,7 @@ void TerminalView::Engine::readOutput() {
     }
     if (pendingEnd && (taken.hungUp || taken.drained))
         endWhenDrained();
+    return !present.expired() && readSource == source;
 }
 
 void TerminalView::Engine::pauseReading() {
@@ -257,9 +262,8 @@ void TerminalView::Engine::resumeReading() {
         return;
     readSource = g_unix_fd_add(reader->notifier(), G_IO_IN,
                                +[](gint, GIOCondition, gpointer self) -> gboolean {
-                                   auto* engine = static_cast<Engine*>(self);
-                                   engine->readOutput();
-                                   return engine->readSource != 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+                                   return static_cast<Engine*>(self)->readOutput() ? G_SOURCE_CONTINUE
+                                                                                   : G_SOURCE_REMOVE;
                                },
                                this);
 }
@@ -371,7 +375,7 @@ TerminalView::TerminalView() : Glib::ObjectBase("LumvaneTerminalView"), engine_(
 }
 
 TerminalView::~TerminalView() {
-    engine_->process.terminate();
+    terminate(); // the reader stops before the master closes: its descriptor could be reused at once
     engine_->progressBar.unparent();
     GtkWidget* widget = engine_->widget;
     engine_.reset();
