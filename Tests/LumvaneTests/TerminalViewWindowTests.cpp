@@ -165,6 +165,27 @@ TEST_F(TerminalViewWindowTests, SentAndCommittedBytesReachTheProgramInOrder) {
     EXPECT_EQ(contents(file("input")), expected);
 }
 
+// Input the program never read waits for a terminal no one holds any more: it is given up, and the
+// main loop is left idle rather than woken again and again to write it.
+TEST_F(TerminalViewWindowTests, InputLeftUnreadIsGivenUpWhenTheProgramsTerminalCloses) {
+    std::optional<int> ended;
+    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+    run("stty raw -echo; printf ready; sleep 0.5");
+    ASSERT_TRUE(spinUntil([&] { return view_->screenText().find("ready") != std::string::npos; }));
+    view_->send(std::string(std::size_t{1} << 20, 'x')); // far more than the terminal takes unread
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));
+    spinUntil([] { return false; }, 300ms); // the window settles
+    int wakeups = 0;
+    const auto end = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < end) {
+        if (g_main_context_iteration(nullptr, FALSE))
+            ++wakeups;
+        else
+            std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_LT(wakeups, 50);
+}
+
 TEST_F(TerminalViewWindowTests, BracketedPasteAndTheAlternateScreenFollowTheStream) {
     // The program takes each step only once the test has seen the one before, so no state can be
     // passed over between two looks, however slowly the test runs.

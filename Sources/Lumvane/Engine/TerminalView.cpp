@@ -317,9 +317,14 @@ void TerminalView::Engine::flushWrites() {
     const int fd = process.master();
     const auto outcome = writes.flush([fd](const char* bytes, std::size_t size) { return ::write(fd, bytes, size); });
     if (outcome == WriteQueue::Flush::blocked && writeSource == 0) {
-        writeSource = g_unix_fd_add(fd, G_IO_OUT, +[](gint, GIOCondition, gpointer self) -> gboolean {
+        writeSource = g_unix_fd_add(fd, G_IO_OUT, +[](gint, GIOCondition condition, gpointer self) -> gboolean {
             auto* engine = static_cast<Engine*>(self);
-            engine->flushWrites();
+            // A hang-up stays reported: with no one left on the program's side, nothing will ever
+            // take the bytes, and waiting for that would wake the loop again at once, for good.
+            if ((condition & (G_IO_HUP | G_IO_ERR)) != 0)
+                engine->writes.clear();
+            else
+                engine->flushWrites();
             if (!engine->writes.empty())
                 return G_SOURCE_CONTINUE;
             engine->writeSource = 0;
