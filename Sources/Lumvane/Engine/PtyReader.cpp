@@ -84,12 +84,16 @@ void PtyReader::run() {
     std::string chunk(readSize, '\0');
     for (;;) {
         std::size_t room = 0;
+        // Only a read that began after the drain was asked can tell that nothing is left: one
+        // that found nothing just before may have been overtaken by the program's last words.
+        bool drainAskedBeforeRead = false;
         {
             std::unique_lock guard(lock_);
             room_.wait(guard, [this] { return stopping_ || buffer_.size() < capacity_; });
             if (stopping_)
                 return;
             room = std::min(readSize, capacity_ - buffer_.size());
+            drainAskedBeforeRead = drainAsked_;
         }
         const ssize_t n = ::read(master_, chunk.data(), room);
         if (n > 0) {
@@ -103,7 +107,7 @@ void PtyReader::run() {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             {
                 std::lock_guard guard(lock_);
-                if (drainAsked_) {
+                if (drainAskedBeforeRead) {
                     drainAsked_ = false;
                     drained_ = true;
                     notify();
