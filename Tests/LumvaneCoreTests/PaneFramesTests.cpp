@@ -210,6 +210,19 @@ TEST(PaneFramesTests, NeighboursAreTheNearestPanesSharingAnEdge) {
     }
 }
 
+TEST(PaneFramesTests, APaneTouchingOnlyAtACornerIsNoNeighbour) {
+    // Panes tile their room, so a corner-only touch shows only where a session stands twice in a
+    // tree (possible before repair): its later place wins, leaving a hole at the bottom left.
+    // Without a gutter, pane 1 above the hole and pane 2 beside it touch at one corner.
+    auto framed = frames(right(0.5, down(0.5, pane(1), pane(2)), down(0.5, pane(3), pane(2))), {0, 0, 400, 200}, 0);
+    ASSERT_EQ(framed.panes().at(id(1)), Rect(0, 0, 200, 100));
+    ASSERT_EQ(framed.panes().at(id(2)), Rect(200, 100, 200, 100));
+    EXPECT_EQ(framed.neighbour(id(1), Heading::down), std::nullopt);
+    EXPECT_EQ(framed.neighbour(id(2), Heading::left), std::nullopt);
+    EXPECT_EQ(framed.neighbour(id(1), Heading::right), id(3));
+    EXPECT_EQ(framed.neighbour(id(3), Heading::down), id(2));
+}
+
 TEST(PaneFramesTests, UnusableMeasuresNeverSpreadNaNOrInfinity) {
     const PaneFrames::Chrome good{1, 1, 1, 1};
     struct Case { const char* name; Rect room; Size cell; PaneFrames::Chrome chrome; double gutter; };
