@@ -33,7 +33,7 @@ bool parseNumber(std::string_view text, Number& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// A path below /proc/<pid>/, built on the stack: stat is read for every process of every snapshot.
+// A path below /proc/<pid>/, built on the stack.
 struct ProcPath {
     std::array<char, 64> text{};
     ProcPath(pid_t pid, const char* leaf) {
@@ -76,13 +76,13 @@ std::optional<std::string> readWhole(const char* path, std::optional<std::size_t
     return content;
 }
 
-// The stat line is read into a stack buffer: it is read for every process of every snapshot.
-std::optional<ProcessTable::Stat> readStat(pid_t pid) {
-    const ProcPath path(pid, "stat");
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The stat line is read into a stack buffer: it is read for every process of every snapshot. The
+// path is absolute, or relative to `folder`, an open descriptor of /proc.
+std::optional<ProcessTable::Stat> readStat(int folder, const char* path, pid_t pid) {
+    const int descriptor = ::openat(folder, path, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    std::array<char, 1024> line{};
+    std::array<char, 1024> line;
     ssize_t count;
     do
         count = ::read(descriptor, line.data(), line.size());
@@ -143,7 +143,8 @@ bool isAllDigits(const char* name) {
 }
 
 // Calls `visit` with the stat of every process in /proc; processes that vanish while the folder
-// is walked are skipped. False when /proc cannot be listed at all.
+// is walked are skipped. False when /proc cannot be listed, also when the listing breaks off half
+// way: a table that silently lacks processes would report them gone.
 template <typename Visit>
 bool forEachProcess(Visit&& visit) {
     DIR* folder = nullptr;
@@ -151,15 +152,26 @@ bool forEachProcess(Visit&& visit) {
         folder = ::opendir("/proc");
     if (folder == nullptr)
         return false;
-    while (const dirent* entry = ::readdir(folder)) {
+    // Each stat file is opened relative to the folder, which spares the kernel the lookup of /proc
+    // for every process; the path is the entry's own name, so nothing is formatted either.
+    std::array<char, 32> path;
+    constexpr char leaf[] = "/stat";
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr)
+            break;
+        const std::string_view name(entry->d_name);
         pid_t pid = 0;
-        if (!isAllDigits(entry->d_name) || !parseNumber(std::string_view(entry->d_name), pid))
+        if (!isAllDigits(entry->d_name) || !parseNumber(name, pid) || name.size() + sizeof leaf > path.size())
             continue;
-        if (auto stat = readStat(pid); stat && !stat->isGone())
+        std::copy(leaf, leaf + sizeof leaf, std::copy(name.begin(), name.end(), path.begin()));
+        if (auto stat = readStat(::dirfd(folder), path.data(), pid); stat && !stat->isGone())
             visit(*stat);
     }
+    const bool listed = errno == 0;
     ::closedir(folder);
-    return true;
+    return listed;
 }
 
 // Pids listed in a /proc children file ("12 34 ").
@@ -289,7 +301,7 @@ std::optional<ProcessTable::Table> ProcessTable::snapshot() {
 std::optional<ProcessTable::Stat> ProcessTable::stat(pid_t pid) {
     if (pid < 1)
         return std::nullopt;
-    auto stat = readStat(pid);
+    auto stat = readStat(AT_FDCWD, ProcPath(pid, "stat").c_str(), pid);
     if (!stat || stat->isGone())
         return std::nullopt;
     return stat;
