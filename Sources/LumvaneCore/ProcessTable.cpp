@@ -14,6 +14,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <thread>
 #include <unordered_set>
@@ -219,10 +220,17 @@ std::optional<std::vector<pid_t>> descendantsOf(pid_t leader) {
 bool ProcessTable::Stat::isEnding() const { return (flags & processExiting) != 0; }
 
 std::optional<ProcessTable::Stat> ProcessTable::parseStat(std::string_view line) {
-    // The command name may hold spaces and parentheses, so it runs to the last ")".
+    // The command name may hold spaces and parentheses, so it runs to the last ")". That is searched
+    // with memrchr, which is vectorised where rfind walks back one byte at a time: the line of every
+    // process is parsed on every snapshot.
     const std::size_t open = line.find(" (");
-    const std::size_t close = line.rfind(')');
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open + 1)
+    if (open == std::string_view::npos)
+        return std::nullopt;
+    const void* const last = ::memrchr(line.data(), ')', line.size());
+    if (last == nullptr)
+        return std::nullopt;
+    const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(last) - line.data());
+    if (close < open + 1)
         return std::nullopt;
     Stat stat;
     if (!parseNumber(line.substr(0, open), stat.pid))
