@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <glibmm/spawn.h>
+#include <gtkmm/fixed.h>
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 #include <vte/vte.h>
@@ -225,6 +226,31 @@ TEST_F(TerminalViewWindowTests, TheProgramSeesTheGridAfterAResize) {
         EXPECT_EQ(sizes.back(), std::pair(view_->columns(), view_->rows()));
     }
     view_->terminate();
+}
+
+// The optimal size is the frame that holds the present grid exactly, whatever font the grid was
+// laid out in: one point less in either direction loses a column and a row.
+TEST_F(TerminalViewWindowTests, TheOptimalSizeHoldsThePresentGridExactly) {
+    Gtk::Fixed fixed; // gives the view exactly the size it asks for
+    window_->unset_child();
+    fixed.put(*view_, 0, 0);
+    window_->set_child(fixed);
+    const auto frame = [&](int width, int height) {
+        view_->set_size_request(width, height);
+        return spinUntil([&] { return view_->get_width() == width && view_->get_height() == height; });
+    };
+    for (const double points : {10.0, 15.0}) {
+        SCOPED_TRACE(::testing::Message() << points << " points");
+        view_->setFont(std::nullopt, points);
+        ASSERT_TRUE(frame(500, 300));
+        const auto grid = std::pair(view_->columns(), view_->rows());
+        const auto optimal = view_->optimalSize();
+        ASSERT_TRUE(frame(optimal.width, optimal.height));
+        EXPECT_EQ(std::pair(view_->columns(), view_->rows()), grid);
+        ASSERT_TRUE(frame(optimal.width - 1, optimal.height - 1));
+        EXPECT_EQ(std::pair(view_->columns(), view_->rows()), std::pair(grid.first - 1, grid.second - 1));
+    }
+    fixed.remove(*view_);
 }
 
 TEST_F(TerminalViewWindowTests, ReportsTheExitStatusAndTerminatesOnRequest) {

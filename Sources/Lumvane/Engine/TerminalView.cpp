@@ -473,12 +473,16 @@ TerminalView::Size TerminalView::cellSize() const {
             static_cast<int>(vte_terminal_get_char_height(engine_->terminal()))};
 }
 
+// The emulator's own natural size is measured for the grid it had when last asked, and an
+// allocation changes the grid without a new measurement: the size is worked out for the present
+// grid, the way the emulator measures it (its cells and its padding).
 TerminalView::Size TerminalView::optimalSize() const {
-    Size size;
-    int ignored = 0;
-    gtk_widget_measure(engine_->widget, GTK_ORIENTATION_HORIZONTAL, -1, &ignored, &size.width, nullptr, nullptr);
-    gtk_widget_measure(engine_->widget, GTK_ORIENTATION_VERTICAL, -1, &ignored, &size.height, nullptr, nullptr);
-    return size;
+    GtkBorder padding{};
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_style_context_get_padding(gtk_widget_get_style_context(engine_->widget), &padding);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    const Size cell = cellSize();
+    return {columns() * cell.width + padding.left + padding.right, rows() * cell.height + padding.top + padding.bottom};
 }
 
 long TerminalView::firstVisibleLine() const {
