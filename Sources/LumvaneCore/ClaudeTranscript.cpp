@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -368,21 +369,28 @@ void Reader::read() {
     const int descriptor = ::open(transcript.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return;
-    const OpenFile file{descriptor};
-    const auto length = ::lseek(file.descriptor, 0, SEEK_END);
+    const OpenFile opened{descriptor};
+    struct stat status {};
+    if (::fstat(opened.descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return;
+    const auto length = ::lseek(opened.descriptor, 0, SEEK_END);
     if (length < 0)
         return;
-    if (static_cast<std::uint64_t>(length) < offset) {
+    // The offset counts bytes of the file read last: in a file renamed over it, or in one cut
+    // shorter, it points nowhere in particular.
+    const File now{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    if ((file && *file != now) || static_cast<std::uint64_t>(length) < offset) {
         offset = 0;
         names = Names{};
     }
+    file = now;
     if (static_cast<std::uint64_t>(length) == offset)
         return;
-    if (::lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0)
+    if (::lseek(opened.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0)
         return;
     // No further than the length just learned: a file that keeps growing while it is read is
     // read on at the next call, not chased here.
-    offset += readLines(file.descriptor, static_cast<std::uint64_t>(length) - offset, names);
+    offset += readLines(opened.descriptor, static_cast<std::uint64_t>(length) - offset, names);
 }
 
 std::filesystem::path projectsFolder(const std::filesystem::path& home) { return home / ".claude" / "projects"; }

@@ -42,16 +42,25 @@ struct Names {
 
 // Reads one transcript on from where it stopped last time.
 struct Reader {
+    // Which file the offset counts bytes of.
+    struct File {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        friend bool operator==(const File&, const File&) = default;
+    };
+
     std::filesystem::path transcript;
     Names names;
     std::uint64_t offset = 0; // the end of the last complete line read
+    std::optional<File> file; // the file last read, once one was
 
     explicit Reader(std::filesystem::path transcript);
 
     // Reads what was appended since the last read, no further than the length the file had when
-    // the read began. A file that became shorter than the offset was replaced: it is read again
-    // from its start with empty names. A file that cannot be read leaves everything as it stands;
-    // a read that fails part way keeps the complete lines it got.
+    // the read began. Another file in the transcript's place, or one that became shorter than the
+    // offset, is read again from its start with empty names. A file that cannot be read, or is no
+    // regular file, leaves everything as it stands; a read that fails part way keeps the complete
+    // lines it got.
     void read();
 
     friend bool operator==(const Reader&, const Reader&) = default;

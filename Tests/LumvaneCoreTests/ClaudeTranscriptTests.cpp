@@ -271,6 +271,42 @@ TEST(ClaudeTranscriptTests, ShorterFileIsReadAgainFromItsStart) {
     EXPECT_EQ(reader.offset, 0u);
 }
 
+TEST(ClaudeTranscriptTests, AnotherFileInTheTranscriptsPlaceIsReadFromItsStart) {
+    // Written beside and renamed over the transcript, as a restore or a rewrite does: the offset
+    // counted bytes of the old file and means nothing in the new one, whatever its length.
+    const std::string old = joined({R"({"type":"custom-title","customTitle":"Old title"})", userLine("Old prompt")});
+    struct Case { const char* name; std::string replacement; std::optional<std::string> custom; std::string prompt; };
+    const Case cases[] = {
+        {"longer", joined({userLine("New prompt"), R"({"type":"custom-title","customTitle":"A new and longer title"})"}),
+         "A new and longer title", "New prompt"},
+        {"as long", joined({R"({"type":"custom-title","customTitle":"New title"})", userLine("New prompt")}),
+         "New title", "New prompt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const auto path = folder.path() / "t.jsonl";
+        write(path, old);
+        ClaudeTranscript::Reader reader(path);
+        reader.read();
+        ASSERT_EQ(reader.names.title(), "Old title");
+
+        ASSERT_GE(c.replacement.size(), old.size());
+        write(folder.path() / "beside", c.replacement);
+        std::filesystem::rename(folder.path() / "beside", path);
+        reader.read();
+        EXPECT_EQ(reader.names.custom, c.custom);
+        EXPECT_EQ(reader.names.prompt, c.prompt);
+        EXPECT_EQ(reader.offset, c.replacement.size());
+
+        // Appended to afterwards, the new file is read on as usual.
+        append(path, R"({"type":"ai-title","aiTitle":"Agent's"})" "\n");
+        reader.read();
+        EXPECT_EQ(reader.names.generated, "Agent's");
+        EXPECT_EQ(reader.names.prompt, c.prompt);
+    }
+}
+
 TEST(ClaudeTranscriptTests, UnreadableFileKeepsWhatWasLearned) {
     TemporaryFolder folder;
     const auto path = folder.path() / "t.jsonl";
