@@ -2,8 +2,10 @@
 #include <gtkmm/settings.h>
 
 #include "Lumvane/MainWindow.h"
+#include "Lumvane/StandardDescriptors.h"
 
 int main(int argc, char* argv[]) {
+    lumvane::StandardDescriptors::takeClosed();
     auto application = Gtk::Application::create("app.lumvane.Lumvane", Gio::Application::Flags::NON_UNIQUE);
     application->signal_startup().connect([] {
         Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;

@@ -120,16 +120,17 @@ TEST_F(TerminalViewWindowTests, HandlersHearPrintedSequencesInOrderWhileTheirChu
     std::optional<int> ended;
     view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
 
-    // The pauses cut the output in the middle of sequences. Another computer's folder is no folder here.
+    // The pauses cut the output in the middle of sequences. Another computer's folder is no folder
+    // here, and a title that is not UTF-8 is the empty title.
     run(R"(printf '\033]0;one\007\033]2;tw'; sleep 0.1; printf 'o\007\033]133'; sleep 0.1;)"
         R"( printf ';A\007\033]7;file:///tmp/a%%20b\033'; sleep 0.1; printf '\\\033]7;file://elsewhere.invalid/etc\007\033]9;4;1;50\007\033]77';)"
         R"( sleep 0.1; printf '7;notify;T\007\033[22;0t\033]2;three\007\033[23;0t\033c\033]7501;idle\033\\';)"
-        R"( printf '\033]1337;SetUserVar=vorel_session=YWJj\007done\n')");
+        R"( printf '\033]2;b\377d\007\033]1337;SetUserVar=vorel_session=YWJj\007done\n')");
     ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));
     EXPECT_EQ(*ended, 0);
     EXPECT_EQ(events, (std::vector<std::string>{"title:one", "title:two", "mark:A", "folder:/tmp/a b", "9:4;1;50",
                                                 "777:notify;T", "title:three", "title:two", "reset", "7501:idle",
-                                                "1337:SetUserVar=vorel_session=YWJj"}));
+                                                "title:", "1337:SetUserVar=vorel_session=YWJj"}));
     EXPECT_FALSE(outsideChunk);
 }
 

@@ -157,7 +157,7 @@ TerminalView::Engine::Engine(TerminalView& owner)
 
     extractor.onTitle = [this](std::string_view title) {
         if (view.onTitle)
-            view.onTitle(Utf8::repaired(title));
+            view.onTitle(Utf8::isValid(title) ? std::string(title) : std::string());
     };
     extractor.onCurrentFolder = [this](std::string_view uri) {
         if (!view.onCurrentFolder)

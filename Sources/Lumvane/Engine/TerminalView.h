@@ -85,6 +85,8 @@ public:
     std::function<void()> onFed;
 
     std::function<void(int columns, int rows)> onSizeChanged;
+    // A title whose bytes are not UTF-8 is reported as the empty title: the title scanner queues
+    // it so, and the session matches what it reports against what the scanner queued.
     std::function<void(const std::string& title)> onTitle;
     // OSC 7, when it names a folder on this computer.
     std::function<void(const std::string& folder)> onCurrentFolder;
