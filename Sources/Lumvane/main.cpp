@@ -1,8 +1,8 @@
 #include <gtkmm/application.h>
 #include <gtkmm/settings.h>
 
-#include "Lumvane/MainWindow.h"
-#include "Lumvane/StandardDescriptors.h"
+#include "Lumvane/Windows/MainWindow.h"
+#include "Lumvane/Shell/StandardDescriptors.h"
 
 int main(int argc, char* argv[]) {
     lumvane::StandardDescriptors::takeClosed();

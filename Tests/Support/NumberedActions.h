@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "LumvaneCore/Action.h"
+#include "LumvaneCore/Commands/Action.h"
 
 namespace lumvane::testing {
 

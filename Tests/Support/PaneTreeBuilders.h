@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "LumvaneCore/PaneTree.h"
-#include "LumvaneCore/Uuid.h"
+#include "LumvaneCore/Panes/PaneTree.h"
+#include "LumvaneCore/Foundation/Uuid.h"
 
 namespace lumvane::testing {
 

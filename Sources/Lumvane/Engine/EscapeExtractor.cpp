@@ -1,6 +1,6 @@
 #include "Lumvane/Engine/EscapeExtractor.h"
 
-#include "LumvaneCore/ControlCodes.h"
+#include "LumvaneCore/ProgramOutput/ControlCodes.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "LumvaneCore/ControlCodes.h"
+#include "LumvaneCore/ProgramOutput/ControlCodes.h"
 
 namespace lumvane {
 

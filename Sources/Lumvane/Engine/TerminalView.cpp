@@ -17,9 +17,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 0
 #include <pcre2.h>
 
-#include "LumvaneCore/Modifiers.h"
-#include "LumvaneCore/TerminalLink.h"
-#include "LumvaneCore/Utf8.h"
+#include "LumvaneCore/Commands/Modifiers.h"
+#include "LumvaneCore/ProgramOutput/TerminalLink.h"
+#include "LumvaneCore/Foundation/Utf8.h"
 #include "Lumvane/Engine/FeedBudget.h"
 #include "Lumvane/Engine/HardwareKeys.h"
 #include "Lumvane/Engine/HostName.h"

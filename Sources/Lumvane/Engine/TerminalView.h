@@ -16,7 +16,7 @@
 #include <gtkmm/window.h>
 
 #include "Lumvane/Engine/EscapeExtractor.h"
-#include "LumvaneCore/SurfaceColour.h"
+#include "LumvaneCore/State/SurfaceColour.h"
 
 namespace lumvane {
 

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Pushes the same payloads through Lumvane's terminal output path (our pseudo-terminal, read on a
+# thread of its own and handed to the main loop up to 1 MiB per wakeup, one feed per wakeup) and
+# through the emulator's own spawn path, alternating the two in one run, and prints the ratio of
+# their times and of their peak memory.
+#
+#   Benchmarks/Engine/engine-throughput.sh [rounds]    (default 5; uses the build in build/, or in
+#                                                 $LUMVANE_BUILD)
+#
+# Targets: our time at most 0.9 of the emulator's own; our peak memory within 10 % of its.
+# Also printed: the time of draining the pseudo-terminal alone, without any emulator, the floor
+# that no reader of a pseudo-terminal can go below on this machine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+helper="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/EngineThroughput"
+rounds=${1:-5}
+[ -x "$helper" ] || { echo "build first: $helper is missing" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Plain numbered lines, and a colour-heavy stream: every character in its own 256-colour and
+# true-colour cell, with bold and underline switched on and off. The helper waits for a payload's
+# last line, so each ends with a line of plain text.
+seq 1 3000000 > "$work/plain"
+awk 'BEGIN {
+    for (line = 0; line < 30000; line++) {
+        text = "";
+        for (i = 0; i < 16; i++)
+            text = text sprintf("\033[38;5;%dm\033[48;2;%d;%d;%dm\033[1;4m%c\033[22;24m", (line + i) % 256, i * 13 % 256, line % 256, (i * 7) % 256, 65 + i);
+        printf "%s\033[0m %d\n", text, line;
+    }
+    print "end of the colour stream";
+}' > "$work/colour"
+
+run_display() {
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        GSK_RENDERER=${GSK_RENDERER:-cairo} xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+    else
+        "$@"
+    fi
+}
+
+measure() { # mode payload -> "seconds peak_kib"
+    run_display "$helper" "$1" "$2" | sed -n 's/^seconds=\([0-9.e+-]*\) peak_kib=\([0-9]*\)$/\1 \2/p'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+for payload in plain colour; do
+    size=$(stat -c %s "$work/$payload")
+    : > "$work/ours.t"; : > "$work/vte.t"; : > "$work/pty.t"; : > "$work/ours.m"; : > "$work/vte.m"; : > "$work/pty.m"
+    for round in $(seq 1 "$rounds"); do
+        for mode in ours vte pty; do
+            read -r seconds peak < <(measure "$mode" "$work/$payload")
+            echo "$seconds" >> "$work/$mode.t"
+            echo "$peak" >> "$work/$mode.m"
+        done
+    done
+    ours_t=$(median < "$work/ours.t"); vte_t=$(median < "$work/vte.t"); pty_t=$(median < "$work/pty.t")
+    ours_m=$(sort -g "$work/ours.m" | tail -1); vte_m=$(sort -g "$work/vte.m" | tail -1)
+    awk -v p="$payload" -v size="$size" -v ot="$ours_t" -v vt="$vte_t" -v pt="$pty_t" -v om="$ours_m" -v vm="$vte_m" -v r="$rounds" 'BEGIN {
+        printf "%-7s %6.1f MB, %d rounds: ours %.3f s, vte %.3f s, time ratio %.3f (target <= 0.9); ", p, size / 1e6, r, ot, vt, ot / vt;
+        printf "peak memory ours %.1f MiB, vte %.1f MiB, ratio %.3f (target <= 1.10); ", om / 1024, vm / 1024, om / vm;
+        printf "pseudo-terminal alone %.3f s\n", pt;
+    }'
+done

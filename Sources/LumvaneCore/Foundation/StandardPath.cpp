@@ -1,0 +1,83 @@
+#include "LumvaneCore/Foundation/StandardPath.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace lumvane {
+
+namespace {
+
+std::string expandingTilde(std::string_view path, std::string_view home) {
+    if (path == "~" || path.starts_with("~/"))
+        return std::string(home) + std::string(path.substr(1));
+    return std::string(path);
+}
+
+std::vector<std::string_view> resolvedParts(std::string_view path, bool absolute) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+} // namespace
+
+std::string StandardPath::standardized(std::string_view path, std::string_view home) {
+    const std::string expanded = expandingTilde(path, home);
+    if (expanded.empty())
+        return expanded;
+    const bool absolute = expanded.front() == '/';
+    std::string out = absolute ? "/" : "";
+    for (const std::string_view part : resolvedParts(expanded, absolute)) {
+        if (!out.empty() && out.back() != '/')
+            out.push_back('/');
+        out.append(part);
+    }
+    return out.empty() ? "." : out;
+}
+
+std::string StandardPath::standardized(std::string_view path) { return standardized(path, homeFolder()); }
+
+bool StandardPath::isInside(std::string_view path, std::string_view folder) {
+    if (path == folder)
+        return true;
+    if (folder.empty() || !path.starts_with(folder))
+        return false;
+    return folder.back() == '/' || path[folder.size()] == '/';
+}
+
+std::string StandardPath::homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    return "/";
+}
+
+std::optional<std::string> StandardPath::resolved(const std::string& path) {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr)
+        return std::nullopt;
+    return std::string(buffer);
+}
+
+} // namespace lumvane

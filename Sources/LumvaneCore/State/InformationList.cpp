@@ -1,0 +1,43 @@
+#include "LumvaneCore/State/InformationList.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "LumvaneCore/State/StateFile.h"
+
+namespace lumvane {
+
+namespace {
+
+std::optional<nlohmann::json> dictionaryAt(const std::string& path) {
+    const StateFile::Reading reading = StateFile::read(path);
+    if (reading.found != StateFile::Reading::Found::contents) return std::nullopt;
+    nlohmann::json parsed = nlohmann::json::parse(reading.bytes, nullptr, false);
+    if (!parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+std::string executableFolder() {
+    std::error_code failed;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failed);
+    return failed ? std::string() : executable.parent_path().string();
+}
+
+} // namespace
+
+std::optional<nlohmann::json> InformationList::readBeside(std::string_view executableFolder) {
+    const std::string folder(executableFolder);
+    if (auto beside = dictionaryAt(folder + "/Info.json")) return beside;
+    return dictionaryAt(folder + "/../share/lumvane/Info.json");
+}
+
+const std::optional<nlohmann::json>& InformationList::main() {
+    static const std::optional<nlohmann::json> list = [] () -> std::optional<nlohmann::json> {
+        const std::string folder = executableFolder();
+        if (folder.empty()) return std::nullopt;
+        return readBeside(folder);
+    }();
+    return list;
+}
+
+} // namespace lumvane

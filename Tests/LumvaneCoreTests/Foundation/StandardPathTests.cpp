@@ -1,0 +1,55 @@
+#include "LumvaneCore/Foundation/StandardPath.h"
+
+#include <gtest/gtest.h>
+
+#include "Support/TemporaryFolder.h"
+
+using lumvane::StandardPath;
+
+TEST(StandardPathTests, StandardizesOneSpellingPerFolder) {
+    struct Case { const char* path; const char* standard; };
+    const Case cases[] = {
+        {"~", "/home/ada"},
+        {"~/src/", "/home/ada/src"},
+        {"~ada/src", "~ada/src"},
+        {"/a//b/./c/", "/a/b/c"},
+        {"/a/b/../c", "/a/c"},
+        {"/../..", "/"},
+        {"/", "/"},
+        {"a/../../b", "../b"},
+        {"./", "."},
+        {"", ""},
+        {"/a/b/..", "/a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(StandardPath::standardized(c.path, "/home/ada"), c.standard);
+    }
+}
+
+TEST(StandardPathTests, InsideMeansEqualOrBelowAtAPartBoundary) {
+    struct Case { const char* path; const char* folder; bool inside; };
+    const Case cases[] = {
+        {"/a/b", "/a/b", true},
+        {"/a/b/c", "/a/b", true},
+        {"/a/bc", "/a/b", false},
+        {"/a", "/a/b", false},
+        {"/a", "/", true},
+        {"/a", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
+        EXPECT_EQ(StandardPath::isInside(c.path, c.folder), c.inside);
+    }
+}
+
+TEST(StandardPathTests, ResolvedFollowsLinksOnTheRealDisk) {
+    lumvane::testing::TemporaryFolder folder;
+    const auto root = std::filesystem::canonical(folder.path());
+    std::filesystem::create_directories(root / "real" / "inner");
+    std::filesystem::create_directory_symlink(root / "real", root / "link");
+    EXPECT_EQ(StandardPath::resolved((root / "link" / "inner" / ".." / "." / "inner").string()),
+              (root / "real" / "inner").string());
+    EXPECT_EQ(StandardPath::resolved((root / "missing").string()), std::nullopt);
+    EXPECT_EQ(StandardPath::resolved(""), std::nullopt);
+}

@@ -1,0 +1,386 @@
+#include "LumvaneCore/State/StoreFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Support/TemporaryFolder.h"
+
+namespace lumvane {
+namespace {
+
+namespace fs = std::filesystem;
+using Opening = StoreFile::Opening;
+
+// A store as every real store is built: its data beside a StoreFile, a decoder that refuses
+// what it cannot use, and a change that marks the file only when the data really changed.
+struct Note {
+    std::string title = "untitled";
+    int count = 0;
+    friend bool operator==(const Note&, const Note&) = default;
+};
+
+class NoteStore {
+public:
+    explicit NoteStore(std::string path) : file(std::move(path)) {
+        if (auto decoded = file.open(decode)) note = *decoded;
+    }
+
+    [[nodiscard]] bool change(Note changed) {
+        if (changed == note) return false;
+        note = std::move(changed);
+        file.markChanged();
+        return true;
+    }
+
+    [[nodiscard]] bool writeIfNeeded() {
+        return file.writeIfNeeded([this] { return nlohmann::json{{"title", note.title}, {"count", note.count}}; });
+    }
+
+    static std::optional<Note> decode(const nlohmann::json& json) {
+        Note decoded{json.at("title").get<std::string>(), json.at("count").get<int>()};
+        if (decoded.count < 0) return std::nullopt;
+        return decoded;
+    }
+
+    Note note;
+    StoreFile file;
+};
+
+void put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+nlohmann::json parsed(const fs::path& path) { return nlohmann::json::parse(contents(path), nullptr, false); }
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+const nlohmann::json defaultsJson = {{"title", "untitled"}, {"count", 0}};
+
+TEST(StoreFileTests, AMissingFileGivesDefaultsAndWritesNothing) {
+    testing::TemporaryFolder folder;
+    put(folder.path() / "plain", "");
+    for (const fs::path& path : {folder.path() / "notes.json", folder.path() / "gone" / "notes.json",
+                                 folder.path() / "plain" / "notes.json"}) {
+        SCOPED_TRACE(path.string());
+        NoteStore store(path.string());
+        EXPECT_EQ(store.note, Note{});
+        EXPECT_EQ(store.file.opening(), Opening::missing);
+        EXPECT_FALSE(store.file.needsWriting());
+        EXPECT_FALSE(store.file.unpreserved());
+        EXPECT_EQ(store.file.path(), path.string());
+        EXPECT_FALSE(store.writeIfNeeded());
+    }
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"plain"});
+}
+
+TEST(StoreFileTests, AReadableFileIsDecodedAndWrittenOnlyAfterAChange) {
+    testing::TemporaryFolder folder;
+    const fs::path path = folder.path() / "notes.json";
+    put(path, R"({"title": "plan", "count": 3, "unknown": [1]})");
+    NoteStore store(path.string());
+    EXPECT_EQ(store.file.opening(), Opening::decoded);
+    EXPECT_EQ(store.note, (Note{"plan", 3}));
+    EXPECT_FALSE(store.writeIfNeeded());
+    EXPECT_FALSE(store.change(Note{"plan", 3}));
+    EXPECT_FALSE(store.file.needsWriting());
+
+    EXPECT_TRUE(store.change(Note{"path/to", 4}));
+    EXPECT_TRUE(store.writeIfNeeded());
+    EXPECT_FALSE(store.file.needsWriting());
+    EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "path/to"}, {"count", 4}}));
+    EXPECT_EQ(contents(path), "{\n  \"count\": 4,\n  \"title\": \"path\\/to\"\n}") << "pretty, sorted, escaped";
+    EXPECT_FALSE(store.writeIfNeeded());
+    EXPECT_EQ(NoteStore(path.string()).note, (Note{"path/to", 4}));
+}
+
+TEST(StoreFileTests, PlainSlashesWhenTheStoreAsksForThem) {
+    testing::TemporaryFolder folder;
+    const fs::path path = folder.path() / "projects.json";
+    StoreFile file(path.string(), StateFile::Slashes::plain);
+    file.markChanged();
+    ASSERT_TRUE(file.writeIfNeeded([] { return nlohmann::json{{"folder", "/home/a"}}; }));
+    EXPECT_EQ(contents(path), "{\n  \"folder\": \"/home/a\"\n}");
+}
+
+// Every kind of unreadable file is kept under its set-aside name, and the store goes on from
+// defaults and writes them at the next state write.
+TEST(StoreFileTests, AnUnreadableFileIsSetAsideAndReplacedByDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::optional<std::string> keptBytes; // what the set-aside file holds, for a regular file
+    };
+    const std::string huge(StateFile::readLimit + 1, ' ');
+    const Case cases[] = {
+        {"empty", [](const fs::path& p) { put(p, ""); }, ""},
+        {"garbage", [](const fs::path& p) { put(p, "{\"title\": \"pl"); }, "{\"title\": \"pl"},
+        {"not UTF-8", [](const fs::path& p) { put(p, "{\"title\": \"\xff\", \"count\": 1}"); },
+         "{\"title\": \"\xff\", \"count\": 1}"},
+        {"wrong types", [](const fs::path& p) { put(p, R"({"title": 5, "count": "3"})"); }, R"({"title": 5, "count": "3"})"},
+        {"missing key", [](const fs::path& p) { put(p, R"({"title": "a"})"); }, R"({"title": "a"})"},
+        {"refused value", [](const fs::path& p) { put(p, R"({"title": "a", "count": -1})"); },
+         R"({"title": "a", "count": -1})"},
+        {"not an object", [](const fs::path& p) { put(p, "[]"); }, "[]"},
+        {"too large", [&](const fs::path& p) { put(p, huge); }, huge},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, std::nullopt},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, std::nullopt},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        const fs::path path = folder.path() / "notes.json";
+        const fs::path broken = folder.path() / "notes-broken.json";
+        c.make(path);
+        const auto kind = fs::symlink_status(path).type();
+
+        NoteStore store(path.string());
+        EXPECT_EQ(store.note, Note{});
+        EXPECT_EQ(store.file.opening(), Opening::setAside);
+        EXPECT_TRUE(store.file.needsWriting());
+        EXPECT_FALSE(store.file.unpreserved());
+        EXPECT_EQ(fs::symlink_status(broken).type(), kind) << "the same file, moved";
+        if (c.keptBytes) {
+            EXPECT_EQ(contents(broken), *c.keptBytes);
+        }
+
+        EXPECT_TRUE(store.writeIfNeeded());
+        EXPECT_EQ(parsed(path), defaultsJson);
+        EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"notes.json", "notes-broken.json"}));
+    }
+}
+
+TEST(StoreFileTests, ATakenSetAsideNameIsNeverOverwritten) {
+    testing::TemporaryFolder folder;
+    const fs::path path = folder.path() / "sessions.json";
+    put(folder.path() / "sessions-broken.json", "first broken");
+    put(path, "second broken");
+    NoteStore second(path.string());
+    EXPECT_EQ(contents(folder.path() / "sessions-broken.json"), "first broken");
+    EXPECT_EQ(contents(folder.path() / "sessions-broken-2.json"), "second broken");
+
+    put(path, "third broken");
+    NoteStore third(path.string());
+    EXPECT_EQ(contents(folder.path() / "sessions-broken-3.json"), "third broken");
+    EXPECT_TRUE(third.writeIfNeeded());
+    EXPECT_EQ(parsed(path), defaultsJson);
+}
+
+// Root ignores permission bits, and the tests run as root on CI. A child that gives up the
+// capabilities behind that is held to the bits like any user who owns the folder, so the body
+// runs there; failures show in its output and in its exit status.
+bool withoutPermissionOverride() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[capability / 32].effective &= ~(1u << (capability % 32));
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+void heldToPermissionBits(const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = withoutPermissionOverride();
+        if (dropped) body();
+        std::fflush(stdout);
+        ::_exit(!dropped ? 2 : ::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not give up its capabilities";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child failed: see its output above";
+}
+
+// Write permission taken from the folder, given back when the test ends.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& path) : path_(path) { fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec); }
+    ~ReadOnlyFolder() { fs::permissions(path_, fs::perms::owner_all); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    fs::path path_;
+};
+
+TEST(StoreFileTests, InAReadOnlyFolderNothingIsLostAndTheWriteWaits) {
+    testing::TemporaryFolder folder;
+    heldToPermissionBits([&] {
+        const fs::path path = folder.path() / "notes.json";
+        put(path, R"({"title": "kept", "count": 1})");
+        NoteStore store(path.string());
+        ASSERT_TRUE(store.change(Note{"new", 2}));
+        {
+            ReadOnlyFolder readOnly(folder.path());
+            EXPECT_FALSE(store.writeIfNeeded());
+            EXPECT_TRUE(store.file.needsWriting());
+            EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "kept"}, {"count", 1}}));
+        }
+        EXPECT_TRUE(store.writeIfNeeded());
+        EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "new"}, {"count", 2}}));
+    });
+}
+
+TEST(StoreFileTests, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
+    testing::TemporaryFolder folder;
+    heldToPermissionBits([&] {
+        const fs::path path = folder.path() / "notes.json";
+        put(path, "broken");
+        std::optional<NoteStore> store;
+        {
+            ReadOnlyFolder readOnly(folder.path());
+            store.emplace(path.string());
+            EXPECT_EQ(store->note, Note{});
+            EXPECT_TRUE(store->file.needsWriting());
+            EXPECT_TRUE(store->file.unpreserved());
+            EXPECT_FALSE(store->writeIfNeeded());
+            EXPECT_TRUE(store->file.needsWriting());
+            EXPECT_TRUE(store->file.unpreserved());
+            EXPECT_EQ(contents(path), "broken");
+        }
+        EXPECT_TRUE(store->writeIfNeeded()) << "the retried set-aside succeeds, then the write";
+        EXPECT_FALSE(store->file.unpreserved());
+        EXPECT_EQ(contents(folder.path() / "notes-broken.json"), "broken");
+        EXPECT_EQ(parsed(path), defaultsJson);
+    });
+}
+
+// A set-aside name past the file system's name limit cannot be made, for root too; once the file
+// is gone from the path, the retried set-aside has nothing in the way and the write goes ahead.
+TEST(StoreFileTests, AnUnpreservedFileWaitsUntilItIsOutOfTheWay) {
+    testing::TemporaryFolder folder;
+    const fs::path path = folder.path() / (std::string(250, 'n') + ".json");
+    put(path, "broken");
+    NoteStore store(path.string());
+    EXPECT_TRUE(store.file.needsWriting());
+    EXPECT_TRUE(store.file.unpreserved());
+    EXPECT_FALSE(store.writeIfNeeded());
+    EXPECT_TRUE(store.file.unpreserved());
+    EXPECT_EQ(contents(path), "broken");
+
+    fs::rename(path, folder.path() / "kept.json");
+    EXPECT_TRUE(store.writeIfNeeded());
+    EXPECT_FALSE(store.file.unpreserved());
+    EXPECT_FALSE(store.file.needsWriting());
+    EXPECT_EQ(parsed(path), defaultsJson);
+    EXPECT_EQ(contents(folder.path() / "kept.json"), "broken");
+}
+
+// Root ignores permission bits, so these failures come from elsewhere: a folder that cannot be
+// made, and a file-size limit that cuts the write short.
+TEST(StoreFileTests, AFailedWriteKeepsNeedsWritingAndTheOldFile) {
+    testing::TemporaryFolder folder;
+    put(folder.path() / "plain", "not a folder");
+    NoteStore homeless((folder.path() / "plain" / "notes.json").string());
+    ASSERT_TRUE(homeless.change(Note{"new", 1}));
+    EXPECT_FALSE(homeless.writeIfNeeded());
+    EXPECT_TRUE(homeless.file.needsWriting());
+    EXPECT_EQ(contents(folder.path() / "plain"), "not a folder");
+
+    const fs::path path = folder.path() / "notes.json";
+    put(path, R"({"title": "kept", "count": 1})");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The new file is larger than the limit allows, so its write fails part of the way.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        NoteStore store(path.string());
+        const bool changed = store.change(Note{"a title too long for the limit", 2});
+        const bool wrote = store.writeIfNeeded();
+        ::_exit(changed && !wrote && store.file.needsWriting() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must fail and keep needsWriting";
+    EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "kept"}, {"count", 1}}));
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"plain", "notes.json"})) << "no temporary file left";
+}
+
+// A write killed before its rename leaves its temporary file behind. Opening a store removes
+// those of its own file that no write can still be using, and nothing else.
+TEST(StoreFileTests, OpeningRemovesWhatKilledWritesOfItsFileLeft) {
+    testing::TemporaryFolder folder;
+    const fs::path base = folder.path();
+    const std::string longName = std::string(100, 'n') + ".json";
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case { std::string name; bool old; bool stays; };
+    const Case cases[] = {
+        {".notes.json.Ab12Cd", true, false},
+        {".notes.json.zz0099", true, false},
+        {"." + longName.substr(0, 64) + ".Q1w2E3", true, false},
+        {".notes.json.Fresh1", false, true},  // a write may still be using it
+        {".notes.json.Ab12C", true, true},    // no name a write makes
+        {".notes.json.Ab12Cde", true, true},
+        {".notes.json.Ab-2Cd", true, true},
+        {"notes.json.Ab12Cd", true, true},
+        {".other.json.Ab12Cd", true, true},   // another file's
+        {".notes.json", true, true},
+        {"." + longName + ".Q1w2E3", true, true},
+    };
+    std::set<std::string> staying;
+    for (const Case& c : cases) {
+        put(base / c.name, "{\"title\": \"half");
+        if (c.old) fs::last_write_time(base / c.name, anHourAgo);
+        if (c.stays) staying.insert(c.name);
+    }
+    // Only regular files go: not a folder, and not a link nor what it leads to.
+    fs::create_directory(base / ".notes.json.Dir123");
+    put(base / "target", "kept");
+    fs::create_symlink(base / "target", base / ".notes.json.Lnk123");
+    fs::last_write_time(base / ".notes.json.Dir123", anHourAgo);
+    fs::last_write_time(base / "target", anHourAgo);
+    staying.insert({".notes.json.Dir123", "target", ".notes.json.Lnk123"});
+
+    NoteStore store((base / "notes.json").string());
+    NoteStore longStore((base / longName).string());
+    EXPECT_EQ(store.file.opening(), Opening::missing) << "what a killed write left is no file of the store";
+    EXPECT_FALSE(store.file.needsWriting());
+    EXPECT_EQ(namesIn(base), staying);
+    EXPECT_EQ(contents(base / "target"), "kept");
+}
+
+TEST(StoreFileTests, AnEncodingFailureWritesNothing) {
+    testing::TemporaryFolder folder;
+    const fs::path path = folder.path() / "notes.json";
+    NoteStore store(path.string());
+    ASSERT_TRUE(store.change(Note{"\xff", 1}));
+    EXPECT_FALSE(store.writeIfNeeded());
+    EXPECT_TRUE(store.file.needsWriting());
+    EXPECT_FALSE(fs::exists(path));
+}
+
+} // namespace
+} // namespace lumvane
