@@ -1,13 +1,12 @@
 #include "LumvaneCore/Commands/InputOwnership.h"
 
+#include "LumvaneCore/Commands/LocalControlPress.h"
 #include "LumvaneCore/Foundation/HashCombine.h"
 
 namespace lumvane {
 
 namespace {
 
-constexpr std::uint16_t slashCode = 44;
-constexpr std::uint16_t escapeCode = 53;
 constexpr std::uint16_t rightCommandCode = 54;
 constexpr std::uint16_t leftCommandCode = 55;
 
@@ -108,7 +107,7 @@ bool InputOwnership::isUnboundTerminalCommandChord(std::uint16_t code, Modifiers
 
 bool InputOwnership::passesToNativeHelp(std::uint16_t code, Modifiers held, const Focus& focus,
                                         const Keymap& keymap, bool repeating) {
-    return !repeating && code == slashCode && held == (Modifiers::shift | Modifiers::command) &&
+    return !repeating && code == lumvane::code(PhysicalKey::slash) && held == (Modifiers::shift | Modifiers::command) &&
            isUnboundTerminalCommandChord(code, held, focus, keymap);
 }
 
@@ -128,7 +127,7 @@ bool InputOwnership::retainsModifier(std::uint16_t code, Modifiers held, const F
 }
 
 bool InputOwnership::closesSettings(std::uint16_t code, Modifiers held) {
-    return code == escapeCode && held.empty();
+    return code == LocalControlPress::Code::escape && held.empty();
 }
 
 InputOwnership::Interceptor InputOwnership::interceptor(bool referenceShown, bool findOpen) {
