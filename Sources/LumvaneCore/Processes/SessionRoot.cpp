@@ -28,7 +28,11 @@ SessionRoot::Standing SessionRoot::standing(const std::optional<ProcessTable::Ta
 }
 
 SessionRoot::Work SessionRoot::work(const ProcessTable::Reading& reading, const ProcessTable::Asking& asking) const {
-    const auto table = reading();
+    return work(reading(), asking);
+}
+
+SessionRoot::Work SessionRoot::work(const std::optional<ProcessTable::Table>& table,
+                                    const ProcessTable::Asking& asking) const {
     if (!table)
         return Work::running;
     const ProcessIdentity* row = rowOf(started, *table);
@@ -44,6 +48,10 @@ SessionRoot::Work SessionRoot::work(const ProcessTable::Reading& reading, const 
 
 bool SessionRoot::isRunning(const ProcessTable::Reading& reading, const ProcessTable::Asking& asking) const {
     return work(reading, asking) == Work::running;
+}
+
+bool SessionRoot::isRunning(const std::optional<ProcessTable::Table>& table, const ProcessTable::Asking& asking) const {
+    return work(table, asking) == Work::running;
 }
 
 SessionRoot::Claim SessionRoot::claim(const ProcessTable::Reading& reading, const ProcessTable::Asking& asking) const {

@@ -41,6 +41,9 @@ struct SessionRoot {
     // a live process (a job that outlived its shell) is running, otherwise idle.
     Work work(const ProcessTable::Reading& reading, const ProcessTable::Asking& asking) const;
     bool isRunning(const ProcessTable::Reading& reading, const ProcessTable::Asking& asking) const;
+    // The same over a table already read, for callers that ask about many roots at once.
+    Work work(const std::optional<ProcessTable::Table>& table, const ProcessTable::Asking& asking) const;
+    bool isRunning(const std::optional<ProcessTable::Table>& table, const ProcessTable::Asking& asking) const;
     Claim claim(const ProcessTable::Reading& reading, const ProcessTable::Asking& asking) const;
 
     // Whether the root's session id may stand for the session at all: it was seen leading its
