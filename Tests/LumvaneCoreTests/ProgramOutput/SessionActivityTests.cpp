@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/ProcessRows.h"
+
 using lumvane::ProcessIdentity;
 using lumvane::ProcessTable;
 using lumvane::ProgramStatus;
@@ -19,18 +21,11 @@ namespace {
 constexpr pid_t shell = 100;
 constexpr int pty = 7;
 
-ProcessIdentity process(pid_t pid, std::uint64_t startedAt, bool defunct = false) {
-    ProcessIdentity identity;
-    identity.pid = pid;
-    identity.parent = 1;
-    identity.startedAt = startedAt;
-    identity.isDefunct = defunct;
-    return identity;
-}
+using lumvane::testing::processRow;
 
-const ProcessIdentity started = process(shell, 42);
+const ProcessIdentity started = processRow(shell, 42);
 const SessionRoot root{started, true};
-const ProcessTable::Table running{process(1, 1), started};
+const ProcessTable::Table running{processRow(1, 1), started};
 
 Session::Asking fronting(std::optional<pid_t> group) {
     return [group](int descriptor) {
@@ -100,8 +95,8 @@ TEST(SessionActivityTests, StoppedSessionsHearNothing) {
 }
 
 TEST(SessionActivityTests, SettlingDropsRecordsOfEndedRoots) {
-    const ProcessTable::Table gone{process(shell, 43)};
-    const ProcessTable::Table defunct{process(shell, 42, true)};
+    const ProcessTable::Table gone{processRow(shell, 43)};
+    const ProcessTable::Table defunct{processRow(shell, 42, true)};
     struct Case {
         const char* name;
         SessionKind kind;
@@ -151,8 +146,8 @@ TEST(SessionActivityTests, SettlingDropsRecordsOfEndedRoots) {
 }
 
 TEST(SessionActivityTests, StateOfASession) {
-    const ProcessTable::Table defunct{process(shell, 42, true)};
-    const ProcessTable::Table otherStart{process(shell, 43)};
+    const ProcessTable::Table defunct{processRow(shell, 42, true)};
+    const ProcessTable::Table otherStart{processRow(shell, 43)};
     enum class Records { none, waiting, working, idle };
     struct Case {
         const char* name;

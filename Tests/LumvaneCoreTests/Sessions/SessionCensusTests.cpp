@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/ProcessRows.h"
+
 #include <unistd.h>
 
 #include "Support/ChildProcess.h"
@@ -12,16 +14,9 @@ namespace {
 using State = ProgramStatus::State;
 using Table = ProcessTable::Table;
 
-ProcessIdentity process(pid_t pid, std::uint64_t startedAt, bool defunct = false) {
-    ProcessIdentity identity;
-    identity.pid = pid;
-    identity.parent = 1;
-    identity.startedAt = startedAt;
-    identity.isDefunct = defunct;
-    return identity;
-}
+using testing::processRow;
 
-SessionRoot rootAt(pid_t pid, std::uint64_t startedAt = 1000) { return {process(pid, startedAt), true}; }
+SessionRoot rootAt(pid_t pid, std::uint64_t startedAt = 1000) { return {processRow(pid, startedAt), true}; }
 
 ProgramStatus::Report report(State state, std::optional<ProgramStatus::Blocker> kind = std::nullopt) {
     return {.state = state, .id = {}, .kind = kind, .title = "T", .app = "claude"};
@@ -52,8 +47,8 @@ SessionCensus::Row row(SessionKind kind, std::optional<SessionRoot> root, std::o
 }
 
 TEST(SessionCensusTests, CountsRunningRootsAndStatesFromOneRead) {
-    Reader reader{Table{process(1, 1), process(100, 1000), process(200, 1000, true), process(300, 2000),
-                        process(400, 1000, true), process(500, 9999), process(900, 1000), process(901, 3000)}};
+    Reader reader{Table{processRow(1, 1), processRow(100, 1000), processRow(200, 1000, true), processRow(300, 2000),
+                        processRow(400, 1000, true), processRow(500, 9999), processRow(900, 1000), processRow(901, 3000)}};
     struct Case {
         const char* name;
         SessionCensus::Row row;
@@ -105,7 +100,7 @@ TEST(SessionCensusTests, AnUnreadableTableLeavesEveryRootRunning) {
 }
 
 TEST(SessionCensusTests, WaitingOnABlockedProgramCountsApart) {
-    Reader reader{Table{process(100, 1000), process(101, 1000), process(102, 1000), process(103, 1000)}};
+    Reader reader{Table{processRow(100, 1000), processRow(101, 1000), processRow(102, 1000), processRow(103, 1000)}};
     const SessionCensus census({row(SessionKind::claude, rootAt(100)), row(SessionKind::claude, rootAt(101)),
                                 row(SessionKind::claude, rootAt(102)),
                                 row(SessionKind::claude, rootAt(103), std::nullopt, true)},
@@ -126,7 +121,7 @@ TEST(SessionCensusTests, WaitingOnABlockedProgramCountsApart) {
 }
 
 TEST(SessionCensusTests, NoRowsAnswerAtOnceWithoutReading) {
-    Reader reader{Table{process(100, 1000)}};
+    Reader reader{Table{processRow(100, 1000)}};
     const SessionCensus census({}, reader.reading(), sessionOf);
     SessionActivity activity;
     EXPECT_EQ(census.quitLoss(activity, front), SessionCensus::QuitLoss::none());
@@ -138,7 +133,7 @@ TEST(SessionCensusTests, NoRowsAnswerAtOnceWithoutReading) {
 }
 
 TEST(SessionCensusTests, ASessionGivenTwiceCountsOnceAsItsFirstRow) {
-    Reader reader{Table{process(100, 1000)}};
+    Reader reader{Table{processRow(100, 1000)}};
     const auto first = row(SessionKind::claude, rootAt(100));
     auto again = first;
     again.root = std::nullopt;
@@ -149,7 +144,7 @@ TEST(SessionCensusTests, ASessionGivenTwiceCountsOnceAsItsFirstRow) {
 }
 
 TEST(SessionCensusTests, SettlesTheRecordsOnTheBeat) {
-    Reader reader{Table{process(100, 1000), process(900, 1000)}};
+    Reader reader{Table{processRow(100, 1000), processRow(900, 1000)}};
     // 100 runs, 600 has gone, 900 is a shell back in front of its pseudo-terminal.
     const SessionCensus census({row(SessionKind::claude, rootAt(100)), row(SessionKind::claude, rootAt(600)),
                                 row(SessionKind::terminal, rootAt(900), 5)},
