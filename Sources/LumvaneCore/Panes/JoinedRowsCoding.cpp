@@ -13,10 +13,6 @@ using Entry = JoinedRowsCoding::Entry;
 using Failure = JoinedRowsCoding::Failure;
 using Node = PaneTree::Node;
 
-double storableFraction(double fraction) {
-    return fraction > 0 && fraction < 1 ? fraction : 0.5;
-}
-
 std::vector<Token> tokens(const Node& root) {
     std::vector<Token> written;
     std::vector<const Node*> stack{&root};
@@ -28,7 +24,7 @@ std::vector<Token> tokens(const Node& root) {
             continue;
         }
         const auto& branch = *node->asBranch();
-        written.push_back(Token::branch(branch.direction, storableFraction(branch.fraction)));
+        written.push_back(Token::branch(branch.direction, PaneTree::placedFraction(branch.fraction)));
         stack.push_back(&branch.second());
         stack.push_back(&branch.first());
     }
@@ -175,7 +171,7 @@ void to_json(nlohmann::json& json, const JoinedRowsCoding::Token& token) {
     }
     const auto& branch = std::get<Token::Branch>(token.value);
     json = nlohmann::json::object();
-    json[std::string(rawValue(branch.direction))] = storableFraction(branch.fraction);
+    json[std::string(rawValue(branch.direction))] = PaneTree::placedFraction(branch.fraction);
 }
 
 void to_json(nlohmann::json& json, const JoinedRowsCoding::Entry& entry) {

@@ -135,8 +135,7 @@ void PaneFrames::placeBranch(const PaneTree::Node::Branch& branch, const PaneTre
         // The minimums do not fit: share in proportion to them, whatever the fraction.
         first = minFirst * available / (minFirst + minSecond);
     } else {
-        double fraction = branch.fraction > 0 && branch.fraction < 1 ? branch.fraction : 0.5;
-        first = std::min(std::max(fraction * available, minFirst), available - minSecond);
+        first = std::min(std::max(PaneTree::placedFraction(branch.fraction) * available, minFirst), available - minSecond);
     }
     first = wholePoints(first);
     double second = available - first;
@@ -177,29 +176,40 @@ PaneFrames::OpenAnswer PaneFrames::open(const Uuid& pane, Direction direction, c
     return PaneFrames(tree, room, cell, chrome, gutter).open(pane, direction);
 }
 
-std::optional<PaneFrames::Limits> PaneFrames::fractionLimits(const PaneTree::Path& path) const {
+std::optional<double> PaneFrames::sharedLength(const PaneTree::Path& path) const {
     const auto* gutter = gutterAt(path);
-    if (!gutter) return std::nullopt;
     auto region = regions_.find(path);
+    if (!gutter || region == regions_.end()) return std::nullopt;
+    double length = extent(region->second, gutter->direction);
+    return length - std::min(length, gutter_);
+}
+
+std::optional<double> PaneFrames::firstLength(const PaneTree::Path& path) const {
+    const auto* gutter = gutterAt(path);
+    auto region = regions_.find(path);
+    if (!gutter || region == regions_.end()) return std::nullopt;
+    if (gutter->direction == Direction::right) return gutter->rect.minX() - region->second.minX();
+    return gutter->rect.minY() - region->second.minY();
+}
+
+std::optional<PaneFrames::Limits> PaneFrames::fractionLimits(const PaneTree::Path& path) const {
+    auto available = sharedLength(path);
     auto first = minimums_.find(path.appending(Child::first));
     auto second = minimums_.find(path.appending(Child::second));
-    if (region == regions_.end() || first == minimums_.end() || second == minimums_.end()) return std::nullopt;
-    double length = extent(region->second, gutter->direction);
-    double available = length - std::min(length, gutter_);
-    double minFirst = extent(first->second, gutter->direction);
-    double minSecond = extent(second->second, gutter->direction);
-    if (minFirst + minSecond > available || available <= 0) return std::nullopt;
-    return Limits{minFirst / available, (available - minSecond) / available};
+    if (!available || first == minimums_.end() || second == minimums_.end()) return std::nullopt;
+    auto direction = gutterAt(path)->direction;
+    double minFirst = extent(first->second, direction);
+    double minSecond = extent(second->second, direction);
+    if (minFirst + minSecond > *available || *available <= 0) return std::nullopt;
+    return Limits{minFirst / *available, (*available - minSecond) / *available};
 }
 
 std::optional<double> PaneFrames::releasedFraction(const PaneTree::Path& path, double firstExtent) const {
     if (!std::isfinite(firstExtent)) return std::nullopt;
     auto limits = fractionLimits(path);
     if (!limits) return std::nullopt;
-    // The limits exist only where the gutter and the region do.
-    const auto& gutter = *gutterAt(path);
-    double length = extent(regions_.at(path), gutter.direction);
-    double available = length - std::min(length, gutter_);
+    // The limits exist only where the shared length does.
+    double available = *sharedLength(path);
     return std::min(std::max(std::floor(firstExtent) / available, limits->lower), limits->upper);
 }
 

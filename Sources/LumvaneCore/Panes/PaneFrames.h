@@ -69,6 +69,13 @@ public:
     // The pane next to `pane` in `heading`: the nearest one sharing at least a point of edge.
     std::optional<Uuid> neighbour(const Uuid& pane, Heading heading) const;
 
+    // The gutter of the branch at `path`; null when there is none.
+    const Gutter* gutterAt(const PaneTree::Path& path) const;
+    // Along the split axis of the branch at `path`: the length its two sides share (its region
+    // less the gutter), and the length of its first side. None without a gutter or a region there.
+    std::optional<double> sharedLength(const PaneTree::Path& path) const;
+    std::optional<double> firstLength(const PaneTree::Path& path) const;
+
     const Rect& room() const { return room_; }
     const Size& cell() const { return cell_; }
     const Chrome& chrome() const { return chrome_; }
@@ -90,7 +97,6 @@ private:
     void place(const PaneTree::Node& node, const PaneTree::Path& path, Rect region);
     void placePane(const Uuid& session, Rect region);
     void placeBranch(const PaneTree::Node::Branch& branch, const PaneTree::Path& path, Rect region);
-    const Gutter* gutterAt(const PaneTree::Path& path) const;
 
     Rect room_;
     Size cell_;

@@ -22,6 +22,10 @@ struct PaneTree {
 
     enum class Direction { right, down };
     static constexpr std::array allDirections{Direction::right, Direction::down};
+    // Where a divider with this fraction stands: a fraction that is not strictly between 0 and 1
+    // (NaN included) stands as an even split.
+    static double placedFraction(double fraction) { return fraction > 0 && fraction < 1 ? fraction : 0.5; }
+
     // Exactly "right" or "down", case-sensitive; none for anything else.
     static std::optional<Direction> direction(std::string_view raw);
 
