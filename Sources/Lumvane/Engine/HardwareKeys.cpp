@@ -56,4 +56,12 @@ std::optional<std::uint16_t> HardwareKeys::virtualKeyCode(std::uint32_t xkbKeyco
     return found->virtualKey;
 }
 
+std::optional<std::uint32_t> HardwareKeys::xkbKeycode(std::uint16_t virtualKeyCode) {
+    const auto* found = std::find_if(positions.begin(), positions.end(),
+                                     [virtualKeyCode](const Position& p) { return p.virtualKey == virtualKeyCode; });
+    if (found == positions.end())
+        return std::nullopt;
+    return found->evdev + xkbOffset;
+}
+
 } // namespace lumvane

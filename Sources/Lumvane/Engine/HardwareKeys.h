@@ -12,6 +12,8 @@ struct HardwareKeys {
 
     // The virtual key code of the key at that position; none for a key off the table.
     static std::optional<std::uint16_t> virtualKeyCode(std::uint32_t xkbKeycode);
+    // The XKB keycode of the key at the position with that virtual key code; none off the table.
+    static std::optional<std::uint32_t> xkbKeycode(std::uint16_t virtualKeyCode);
 };
 
 } // namespace lumvane

@@ -27,6 +27,8 @@
 #include "Lumvane/Engine/PtyReader.h"
 #include "Lumvane/Engine/SearchPattern.h"
 #include "Lumvane/Engine/WriteQueue.h"
+#include "Lumvane/Shell/EventModifiers.h"
+#include "Lumvane/Shell/KeyboardLabels.h"
 
 namespace lumvane {
 
@@ -71,19 +73,6 @@ struct KeyPress {
     std::optional<std::uint16_t> code;
     Modifiers held;
 };
-
-// Ctrl, Alt, Shift and Super (the key in the Command position); every other flag is ignored.
-Modifiers heldModifiers(Gdk::ModifierType state) {
-    const auto held = [state](Gdk::ModifierType flag) { return (state & flag) == flag; };
-    Modifiers modifiers;
-    for (const auto& [flag, modifier] : {std::pair{Gdk::ModifierType::CONTROL_MASK, Modifiers::control},
-                                         std::pair{Gdk::ModifierType::ALT_MASK, Modifiers::option},
-                                         std::pair{Gdk::ModifierType::SHIFT_MASK, Modifiers::shift},
-                                         std::pair{Gdk::ModifierType::SUPER_MASK, Modifiers::command}})
-        if (held(flag))
-            modifiers = modifiers | modifier;
-    return modifiers;
-}
 
 unsigned short gridSide(long value) { return static_cast<unsigned short>(std::clamp(value, 1L, 65535L)); }
 
@@ -592,11 +581,12 @@ void installTerminalKeyFilter(Gtk::Window& window) {
             const auto type = event->get_event_type();
             if (type != Gdk::Event::Type::KEY_PRESS && type != Gdk::Event::Type::KEY_RELEASE)
                 return false;
+            KeyboardLabels::noteKeyEvent(const_cast<GdkEvent*>(event->gobj()));
             const auto* focus = window.get_focus();
             if (focus == nullptr || !VTE_IS_TERMINAL(focus->gobj()))
                 return false;
             const KeyPress press{HardwareKeys::virtualKeyCode(event->get_keycode()),
-                                 heldModifiers(event->get_modifier_state())};
+                                 modifiers(event->get_modifier_state())};
             // For now the filter only keeps command chords from the terminal: they can act only as
             // application commands.
             return press.held.contains(Modifiers::command);

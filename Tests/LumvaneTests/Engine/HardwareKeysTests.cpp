@@ -35,7 +35,7 @@ TEST(HardwareKeysTests, MapsKeyPositionsToTheKeyMapsCodes) {
     EXPECT_EQ(HardwareKeys::virtualKeyCode(0), std::nullopt);
 }
 
-TEST(HardwareKeysTests, ReachesEveryPhysicalKeyFromExactlyOnePosition) {
+TEST(HardwareKeysTests, ReachesEveryPhysicalKeyFromExactlyOnePositionAndBack) {
     std::multiset<std::uint16_t> codes;
     for (std::uint32_t xkb = 0; xkb < 1024; ++xkb)
         if (const auto code = HardwareKeys::virtualKeyCode(xkb))
@@ -43,7 +43,11 @@ TEST(HardwareKeysTests, ReachesEveryPhysicalKeyFromExactlyOnePosition) {
     for (const auto key : allPhysicalKeys) {
         SCOPED_TRACE(::testing::Message() << "code " << code(key));
         EXPECT_EQ(codes.count(code(key)), 1u);
+        const auto back = HardwareKeys::xkbKeycode(code(key));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(HardwareKeys::virtualKeyCode(*back), code(key));
     }
+    EXPECT_EQ(HardwareKeys::xkbKeycode(999), std::nullopt);
     EXPECT_EQ(std::set<std::uint16_t>(codes.begin(), codes.end()).size(), codes.size());
 }
 
