@@ -230,6 +230,11 @@ Diagnostics::Event Diagnostics::stateNotSetAside(std::string_view path) {
             joined({"could not move an unreadable ", lastPathComponent(path), " aside"}), std::string(path)};
 }
 
+Diagnostics::Event Diagnostics::stateEntryLeftOut(std::string_view path, std::string_view folder) {
+    return {Category::state, Level::error,
+            joined({"left a folder that is not utf-8 out of ", lastPathComponent(path)}), Utf8::repaired(folder)};
+}
+
 Diagnostics::Event Diagnostics::updateFound(std::string_view version) {
     return {Category::update, Level::notice, joined({"update found: ", version}), std::nullopt};
 }

@@ -93,6 +93,9 @@ struct Diagnostics {
     static Event resourceMissing(std::string_view name, Category category, std::optional<std::string> detail);
     static Event stateSetAside(std::string_view oldPath, std::string_view newPath);
     static Event stateNotSetAside(std::string_view path);
+    // An entry of a state file left out of a write because its folder is not UTF-8, which JSON
+    // cannot hold; the rest of the file is written.
+    static Event stateEntryLeftOut(std::string_view path, std::string_view folder);
     static Event updateFound(std::string_view version);
     static Event updateNotFound();
     // Errors enter only by their domain and integer code (a GError's domain name and code).

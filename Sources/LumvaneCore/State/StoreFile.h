@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LumvaneCore/Foundation/Utf8.h"
+#include "LumvaneCore/State/Diagnostics.h"
 #include "LumvaneCore/State/StateFile.h"
 
 namespace lumvane {
@@ -51,6 +53,21 @@ public:
     // Writes the encoded data when they need writing; whether it wrote. A failure keeps
     // needsWriting, so the next state write tries again, and leaves the old file as it was.
     [[nodiscard]] bool writeIfNeeded(const std::function<nlohmann::json()>& encode);
+
+    // The JSON array of the encoded items. An item whose folder is not UTF-8, which JSON cannot
+    // hold, is left out and logged: one such folder must not cost every later write of the file.
+    template <class Items, class Folder, class Encode>
+    nlohmann::json entries(const Items& items, Folder&& folder, Encode&& encode) const {
+        nlohmann::json array = nlohmann::json::array();
+        for (const auto& item : items) {
+            if (Utf8::isValid(folder(item))) {
+                array.push_back(encode(item));
+            } else {
+                Diagnostics::record(Diagnostics::stateEntryLeftOut(path_, folder(item)));
+            }
+        }
+        return array;
+    }
 
     bool needsWriting() const { return needsWriting_; }
     const std::string& path() const { return path_; }
