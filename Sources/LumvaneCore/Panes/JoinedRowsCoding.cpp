@@ -1,5 +1,6 @@
 #include "LumvaneCore/Panes/JoinedRowsCoding.h"
 
+#include <cmath>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,13 @@ using Entry = JoinedRowsCoding::Entry;
 using Failure = JoinedRowsCoding::Failure;
 using Node = PaneTree::Node;
 
+// JSON holds no NaN or infinity. Any finite fraction is written as the tree holds it, even one
+// outside (0, 1): the repair reports and mends that, and a rewrite must not hide it from the
+// comparison of stored forms.
+double storableFraction(double fraction) {
+    return std::isfinite(fraction) ? fraction : 0.5;
+}
+
 std::vector<Token> tokens(const Node& root) {
     std::vector<Token> written;
     std::vector<const Node*> stack{&root};
@@ -24,7 +32,7 @@ std::vector<Token> tokens(const Node& root) {
             continue;
         }
         const auto& branch = *node->asBranch();
-        written.push_back(Token::branch(branch.direction, PaneTree::placedFraction(branch.fraction)));
+        written.push_back(Token::branch(branch.direction, storableFraction(branch.fraction)));
         stack.push_back(&branch.second());
         stack.push_back(&branch.first());
     }
@@ -171,7 +179,7 @@ void to_json(nlohmann::json& json, const JoinedRowsCoding::Token& token) {
     }
     const auto& branch = std::get<Token::Branch>(token.value);
     json = nlohmann::json::object();
-    json[std::string(rawValue(branch.direction))] = PaneTree::placedFraction(branch.fraction);
+    json[std::string(rawValue(branch.direction))] = storableFraction(branch.fraction);
 }
 
 void to_json(nlohmann::json& json, const JoinedRowsCoding::Entry& entry) {

@@ -64,9 +64,9 @@ struct JoinedRowsCoding {
     // near it, and a damaged file of endless brackets must not cost more than a scan.
     static constexpr int deepestNesting = 256;
 
-    // One entry per tree, in order. A fraction that could not be placed as it stands (not
-    // strictly between 0 and 1, including NaN and infinities, which JSON cannot hold) is written
-    // as 0.5, which is what the frames and the repair make of it.
+    // One entry per tree, in order. Fractions are written as they stand, also outside (0, 1);
+    // only NaN and infinities, which JSON cannot hold, are written as 0.5, which is what the
+    // frames and the repair make of them.
     static std::vector<Entry> entries(const JoinedRows& rows);
     // The rows stored under "joined" in the whole file's bytes. Every tree gets a new random id;
     // focus, shape and fractions are taken as stored and left to the repair. Never throws.

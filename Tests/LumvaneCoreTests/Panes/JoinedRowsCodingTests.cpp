@@ -91,10 +91,10 @@ TEST(JoinedRowsCodingTests, WritesRowsAsPrefixOrderTokensWithOneKeyEach) {
     EXPECT_EQ(Coding::entries(renamed), entries);
 }
 
-TEST(JoinedRowsCodingTests, WritesAFractionThatCannotBePlacedAsHalf) {
+TEST(JoinedRowsCodingTests, WritesFiniteFractionsAsTheyStandAndOthersAsHalf) {
     struct Case { double fraction; double written; };
     const double infinity = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{0.3, 0.3}, {0.999, 0.999}, {0, 0.5}, {1, 0.5}, {-0.2, 0.5}, {1.5, 0.5},
+    const Case cases[] = {{0.3, 0.3}, {0.999, 0.999}, {0, 0}, {1, 1}, {-0.2, -0.2}, {1.5, 1.5},
                           {infinity, 0.5}, {-infinity, 0.5}, {std::numeric_limits<double>::quiet_NaN(), 0.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fraction);
