@@ -53,54 +53,54 @@ struct Busy {
     }
 };
 
-// A refused change would measure the refusal, not the change.
+// One change over the busy run; a refused change would measure the refusal, not the change.
 template <typename Change>
 void measure(benchmark::State& run, const Change& change) {
-    if (!change()) {
+    const Busy busy;
+    const auto project = busy.projectOf();
+    if (!change(busy, project)) {
         run.SkipWithError("the change was refused");
         return;
     }
-    for (auto _ : run) benchmark::DoNotOptimize(change());
+    for (auto _ : run) benchmark::DoNotOptimize(change(busy, project));
 }
+
+using Project = TreeChange::ProjectOf;
 
 // Every pane-tree action and every repair of the model makes one change.
 void openingBeside(benchmark::State& run) {
-    const Busy busy;
     const auto session = Uuid::random();
-    const auto project = busy.projectOf();
-    auto owner = [&](const Uuid& id) { return id == session ? busy.owners.at(busy.state.order[101]) : project(id); };
-    measure(run, [&] {
-        return TreeChange::opening(session, busy.state.order[101], PaneTree::Direction::right, busy.state, busy.layout,
-                                   owner);
+    measure(run, [&](const Busy& busy, const Project& project) {
+        const auto& pane = busy.state.order[101];
+        auto owner = [&](const Uuid& id) { return id == session ? project(pane) : project(id); };
+        return TreeChange::opening(session, pane, PaneTree::Direction::right, busy.state, busy.layout, owner);
     });
 }
 BENCHMARK(openingBeside)->Unit(benchmark::kMicrosecond);
 
 void joining(benchmark::State& run) {
-    const Busy busy;
-    const auto project = busy.projectOf();
-    measure(run, [&] { return TreeChange::joining(busy.state.order[100], busy.state, busy.layout, project); });
+    measure(run, [](const Busy& busy, const Project& project) {
+        return TreeChange::joining(busy.state.order[100], busy.state, busy.layout, project);
+    });
 }
 BENCHMARK(joining)->Unit(benchmark::kMicrosecond);
 
 void closing(benchmark::State& run) {
-    const Busy busy;
-    const auto project = busy.projectOf();
-    measure(run, [&] { return TreeChange::closing(busy.state.order[121], busy.state, busy.layout, project); });
+    measure(run, [](const Busy& busy, const Project& project) {
+        return TreeChange::closing(busy.state.order[121], busy.state, busy.layout, project);
+    });
 }
 BENCHMARK(closing)->Unit(benchmark::kMicrosecond);
 
 void separating(benchmark::State& run) {
-    const Busy busy;
-    const auto project = busy.projectOf();
-    measure(run, [&] { return TreeChange::separating(busy.state.order[141], busy.state, busy.layout, project); });
+    measure(run, [](const Busy& busy, const Project& project) {
+        return TreeChange::separating(busy.state.order[141], busy.state, busy.layout, project);
+    });
 }
 BENCHMARK(separating)->Unit(benchmark::kMicrosecond);
 
 void dropping(benchmark::State& run) {
-    const Busy busy;
-    const auto project = busy.projectOf();
-    measure(run, [&] {
+    measure(run, [](const Busy& busy, const Project& project) {
         return TreeChange::dropping(busy.state.order[159], busy.state.order[143], busy.state, busy.layout, std::nullopt,
                                     project);
     });
@@ -109,9 +109,9 @@ BENCHMARK(dropping)->Unit(benchmark::kMicrosecond);
 
 // The model's repair after its sessions changed: the live state as its own candidate.
 void repairing(benchmark::State& run) {
-    const Busy busy;
-    const auto project = busy.projectOf();
-    measure(run, [&] { return std::optional(TreeChange(busy.state, busy.state, busy.layout, project)); });
+    measure(run, [](const Busy& busy, const Project& project) {
+        return std::optional(TreeChange(busy.state, busy.state, busy.layout, project));
+    });
 }
 BENCHMARK(repairing)->Unit(benchmark::kMicrosecond);
 

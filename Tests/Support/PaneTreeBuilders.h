@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
+#include <vector>
 
 #include "LumvaneCore/Panes/PaneTree.h"
 #include "LumvaneCore/Foundation/Uuid.h"
@@ -15,6 +17,12 @@ inline Uuid id(std::uint8_t number) {
     bytes[8] = 0x80;
     bytes[15] = number;
     return Uuid(bytes);
+}
+
+inline std::vector<Uuid> ids(std::initializer_list<std::uint8_t> numbers) {
+    std::vector<Uuid> result;
+    for (auto number : numbers) result.push_back(id(number));
+    return result;
 }
 
 inline PaneTree::Node pane(std::uint8_t number) {

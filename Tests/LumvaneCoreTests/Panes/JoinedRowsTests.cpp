@@ -27,12 +27,6 @@ std::optional<Uuid> projectOf(const Uuid& session) {
     return std::nullopt;
 }
 
-std::vector<Uuid> ids(std::initializer_list<std::uint8_t> numbers) {
-    std::vector<Uuid> result;
-    for (auto number : numbers) result.push_back(id(number));
-    return result;
-}
-
 const std::vector<Uuid> usualOrder = ids({1, 7, 2, 3, 8, 4, 5, 6, 9});
 
 // A tree whose focus is taken as given, even when it is none of the panes.

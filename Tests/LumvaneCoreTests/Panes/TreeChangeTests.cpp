@@ -62,12 +62,6 @@ std::optional<Uuid> projectOf(const Uuid& session) {
     return std::nullopt;
 }
 
-std::vector<Uuid> ids(std::initializer_list<std::uint8_t> numbers) {
-    std::vector<Uuid> result;
-    for (auto number : numbers) result.push_back(id(number));
-    return result;
-}
-
 // The panes of a chain(levels, bottom), in pane order.
 std::vector<Uuid> chainPanes(int levels, std::uint8_t bottom) {
     std::vector<Uuid> panes;
@@ -455,6 +449,11 @@ TEST(TreeChangeTests, ClosingTakesTheSessionOutOfOrderRowWindowAndSelection) {
          {ids({2, 3, 4, 5, 6, 11}), JoinedRows({row(200, down(0.5, pane(2), pane(3)), 2), pairOf45}), selected(6),
           {window(1, {2, 3}, 2), window(2, {6}, 6)}},
          {{2, changed({400, 250}, {800, 250})}, {3, changed({400, 250}, {800, 250})}}},
+        {"a window's focus becomes the row's", {order, JoinedRows({row(200, threeOfA(), 3), pairOf45}), std::nullopt,
+                                                 {window(1, {1, 2, 3}, 1)}}, 2,
+         {ids({1, 3, 4, 5, 6, 11}), JoinedRows({row(200, right(0.5, pane(1), pane(3)), 3), pairOf45}), std::nullopt,
+          {window(1, {1, 3}, 3)}},
+         {{3, changed({400, 250}, {400, 500})}}},
         {"the survivor of a row in a window keeps the window", {order, rows, std::nullopt, {window(1, {4, 5}, 5)}}, 5,
          {ids({1, 2, 3, 4, 6, 11}), JoinedRows({three}), std::nullopt, {window(1, {4}, 4)}},
          {{4, changed({400, 500}, {800, 500})}}},
