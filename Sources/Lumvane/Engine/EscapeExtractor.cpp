@@ -219,10 +219,21 @@ void EscapeExtractor::setModes(bool on) {
         case 1049:
             alternateScreen_ = on;
             break;
+        case 9:
+        case 1000:
+        case 1002:
+        case 1003:
+            setMouseMode(parameters_[i], on);
+            break;
         default:
             break;
         }
     }
+}
+
+void EscapeExtractor::setMouseMode(int mode, bool on) {
+    const unsigned bit = mode == 9 ? 1u : mode == 1000 ? 2u : mode == 1002 ? 4u : 8u;
+    mouseModes_ = on ? mouseModes_ | bit : mouseModes_ & ~bit;
 }
 
 // The title stack. Icon and window titles are one title here. The pops are exactly the forms
@@ -289,6 +300,7 @@ void EscapeExtractor::reportTitle(std::string_view title) {
 void EscapeExtractor::reset() {
     bracketedPaste_ = false;
     alternateScreen_ = false;
+    mouseModes_ = 0;
     titleStack_.clear();
     if (onReset)
         onReset();

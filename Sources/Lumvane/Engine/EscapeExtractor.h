@@ -16,7 +16,8 @@ namespace lumvane {
 // Reads a session's raw output, chunk by chunk, before the emulator is fed the same bytes, and
 // reports the sequences the application acts on, in stream order: operating-system commands by
 // number, window titles (with a title stack of our own), the current folder, semantic prompt
-// marks and full resets. It also follows bracketed-paste mode and the alternate screen.
+// marks and full resets. It also follows bracketed-paste mode, the alternate screen and whether
+// the program asked for mouse reports.
 //
 // It recognises sequences the way the emulator does in UTF-8 mode: C1 controls count only as the
 // two-byte code points U+0080 to U+009F, never as lone bytes, so a UTF-8 character whose second
@@ -53,6 +54,8 @@ public:
 
     bool bracketedPaste() const { return bracketedPaste_; }
     bool alternateScreen() const { return alternateScreen_; }
+    // Any of the press-reporting modes (9, 1000, 1002, 1003) is on.
+    bool mouseReporting() const { return mouseModes_ != 0; }
     const std::string& title() const { return title_; }
 
 private:
@@ -66,6 +69,7 @@ private:
     std::size_t csiParameters(const unsigned char* bytes, std::size_t index, std::size_t size);
     void dispatchCsi(unsigned char final);
     void setModes(bool on);
+    void setMouseMode(int mode, bool on);
     void windowOps();
     void appendOsc(unsigned char byte);
     void endOsc();
@@ -91,6 +95,7 @@ private:
 
     bool bracketedPaste_ = false;
     bool alternateScreen_ = false;
+    unsigned mouseModes_ = 0; // one bit per press-reporting mode
     std::string title_;
     std::deque<std::string> titleStack_;
 };

@@ -113,6 +113,8 @@ struct TerminalView::Engine {
     guint pulseTimer = 0;
     bool hungUp = true;
     std::optional<std::optional<int>> pendingEnd;
+    int pendingStatus = 0;
+    std::optional<int> endingStatus;
     int appliedColumns = 0;
     int appliedRows = 0;
     std::string searchText;
@@ -281,6 +283,7 @@ void TerminalView::Engine::caughtUp() {
 
 void TerminalView::Engine::childExited(int waitStatus) {
     pendingEnd = exitCode(waitStatus);
+    pendingStatus = waitStatus;
     if (hungUp)
         endWhenDrained();
     else if (reader)
@@ -290,8 +293,13 @@ void TerminalView::Engine::childExited(int waitStatus) {
 void TerminalView::Engine::endWhenDrained() {
     const auto code = *pendingEnd;
     pendingEnd.reset();
-    if (view.onProcessEnded)
-        view.onProcessEnded(code);
+    if (!view.onProcessEnded)
+        return;
+    const std::weak_ptr<bool> present = lifetime;
+    endingStatus = pendingStatus;
+    view.onProcessEnded(code);
+    if (!present.expired())
+        endingStatus.reset();
 }
 
 void TerminalView::Engine::write(std::string_view bytes) {
@@ -417,6 +425,8 @@ void TerminalView::addOscHandler(int code, EscapeExtractor::OscHandler handler) 
 
 bool TerminalView::bracketedPaste() const { return engine_->extractor.bracketedPaste(); }
 bool TerminalView::alternateScreen() const { return engine_->extractor.alternateScreen(); }
+bool TerminalView::mouseReporting() const { return engine_->extractor.mouseReporting(); }
+std::optional<int> TerminalView::endingStatus() const { return engine_->endingStatus; }
 
 void TerminalView::received(std::string_view chunk) {
     if (chunk.empty()) {
@@ -503,7 +513,8 @@ void TerminalView::setColours(const SurfaceColour& foreground, const SurfaceColo
 
 void TerminalView::setFont(const std::optional<std::string>& family, double points) {
     PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, family.value_or("Monospace").c_str());
+    pango_font_description_set_family(font, family.value_or(std::string(systemMonospaced)).c_str());
+    pango_font_description_set_weight(font, PANGO_WEIGHT_NORMAL);
     pango_font_description_set_size(font, static_cast<gint>(std::lround(points * PANGO_SCALE)));
     vte_terminal_set_font(engine_->terminal(), font);
     pango_font_description_free(font);

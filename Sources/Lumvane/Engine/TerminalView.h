@@ -53,6 +53,8 @@ public:
     enum class Direction { forward, backward };
 
     static constexpr long scrollbackLines = 10000;
+    // The family name that draws with the desktop's monospaced font.
+    static constexpr std::string_view systemMonospaced = "Monospace";
 
     TerminalView();
     ~TerminalView() override;
@@ -79,6 +81,7 @@ public:
     std::function<void(char mark)> onPromptMark;
     bool bracketedPaste() const;
     bool alternateScreen() const;
+    bool mouseReporting() const;
 
     // Taps around each non-empty output chunk.
     std::function<void(std::string_view chunk)> onBytes;
@@ -93,6 +96,9 @@ public:
     // The child exited by itself, after the output it wrote was read: its exit code, or 128 plus
     // the signal that ended it.
     std::function<void(std::optional<int> exitCode)> onProcessEnded;
+    // The wait status of the child's exit (signal and core bits included) while `onProcessEnded`
+    // reports it; none before and after.
+    std::optional<int> endingStatus() const;
     // A link the user opened (Ctrl+click on a hyperlink or a detected address).
     std::function<void(const std::string& uri)> onOpenLink;
 
@@ -106,6 +112,7 @@ public:
     std::string screenText() const; // the visible rows, one line each
     void resize(int columns, int rows);
     void setColours(const SurfaceColour& foreground, const SurfaceColour& background);
+    // At normal weight; no family draws with the system's monospaced font.
     void setFont(const std::optional<std::string>& family, double points);
     std::string fontFamily() const;
     double fontPoints() const;

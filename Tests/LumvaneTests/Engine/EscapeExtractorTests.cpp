@@ -84,11 +84,12 @@ TEST(EscapeExtractorTests, SeesControlsOnlyWhereTheEmulatorDoes) {
     }
 }
 
-TEST(EscapeExtractorTests, FollowsBracketedPasteAndTheAlternateScreen) {
+TEST(EscapeExtractorTests, FollowsBracketedPasteTheAlternateScreenAndMouseReports) {
     struct Case {
         std::string bytes;
         bool bracketed;
         bool alternate;
+        bool mouse = false;
     };
     const Case cases[] = {
         {"\x1b[?2004h", true, false},
@@ -101,6 +102,12 @@ TEST(EscapeExtractorTests, FollowsBracketedPasteAndTheAlternateScreen) {
         {"\xc2\x9b?2004h", true, false},
         {"\x1b[2004h\x1b[?2004$h\x1b[?2004:1h\x1b[1?2004h", false, false},
         {"\x1b[?1049h\x1b[?1049\x18l", false, true},
+        {"\x1b[?1000h", false, false, true},
+        {"\x1b[?1002;1006h", false, false, true},
+        {"\x1b[?9h\x1b[?1003h\x1b[?9l", false, false, true},
+        {"\x1b[?1000h\x1b[?1000l", false, false, false},
+        {"\x1b[?1006h\x1b[?1005h", false, false, false}, // encodings alone report nothing
+        {"\x1b[?1003h\x1b" "c", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.bytes));
@@ -112,6 +119,7 @@ TEST(EscapeExtractorTests, FollowsBracketedPasteAndTheAlternateScreen) {
         for (const auto* r : {&whole, &bytewise}) {
             EXPECT_EQ(r->extractor.bracketedPaste(), c.bracketed);
             EXPECT_EQ(r->extractor.alternateScreen(), c.alternate);
+            EXPECT_EQ(r->extractor.mouseReporting(), c.mouse);
         }
     }
 }

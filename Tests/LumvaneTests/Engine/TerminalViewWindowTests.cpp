@@ -21,30 +21,16 @@
 
 #include "Lumvane/Engine/FeedBudget.h"
 #include "Lumvane/Engine/TerminalView.h"
+#include "Support/FileContents.h"
+#include "Support/MainLoop.h"
 #include "Support/TemporaryFolder.h"
 
 namespace lumvane {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        if (!g_main_context_iteration(nullptr, FALSE))
-            std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using lumvane::testing::contents;
+using lumvane::testing::spinUntil;
 
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))

@@ -1,0 +1,260 @@
+#include "Lumvane/Model/TerminalSession.h"
+
+#include <thread>
+#include <utility>
+
+#include <glib.h>
+
+#include "Lumvane/Model/ClickedLink.h"
+#include "LumvaneCore/Foundation/StandardPath.h"
+#include "LumvaneCore/Processes/ProcessTable.h"
+#include "LumvaneCore/ProgramOutput/TerminalLink.h"
+#include "LumvaneCore/ProgramOutput/VorelSessionVariable.h"
+#include "LumvaneCore/Sessions/LaunchDirectory.h"
+#include "LumvaneCore/Sessions/SessionLaunch.h"
+
+namespace lumvane {
+
+namespace {
+
+// How often, 2 ms apart, a new shell is asked whether it leads its own process session yet.
+constexpr int leadershipAsks = 250;
+
+TerminalProgress shown(const ProgramNotice::Progress& progress) {
+    using State = ProgramNotice::ProgressState;
+    using Look = TerminalProgress::Look;
+    const std::optional<int> percent = progress.value ? std::optional<int>(*progress.value) : std::nullopt;
+    switch (progress.state) {
+    case State::remove:
+        return {};
+    case State::set:
+        return {Look::normal, percent};
+    case State::error:
+        return {Look::error, percent};
+    case State::indeterminate:
+        return {Look::busy, std::nullopt};
+    case State::pause:
+        return {Look::paused, percent};
+    }
+    return {};
+}
+
+// The value of name in a "name=value" environment; none when absent.
+std::optional<std::string> variable(const std::vector<std::string>& environment, std::string_view name) {
+    for (const auto& entry : environment)
+        if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
+            return entry.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+// Runs work on the main loop, from any thread.
+void onMainLoop(std::function<void()> work) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        +[](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(work)),
+        +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+} // namespace
+
+template <typename... Arguments>
+auto TerminalSession::guarded(const Self& self, void (TerminalSession::*handler)(Arguments...)) {
+    return [self, handler](Arguments... arguments) {
+        if (const auto held = self.lock())
+            ((*held)->*handler)(arguments...);
+    };
+}
+
+TerminalSession::TerminalSession(Session value, bool restored, PaletteRepaint& repaint, Recording record)
+    : session(std::move(value)), terminal_(TimestampedTerminalView::lumvane(repaint)), record_(std::move(record)) {
+    awaitingStart = restored && !session.isStopped;
+    install();
+}
+
+TerminalSession::~TerminalSession() = default;
+
+// Every handler holds the session weakly: the view may outlive it.
+void TerminalSession::install() {
+    const Self self = self_;
+    auto& view = *terminal_;
+    view.onBytes = guarded(self, &TerminalSession::heardChunk);
+    view.onFed = guarded(self, &TerminalSession::fedChunk);
+    view.onOpenLink = guarded(self, &TerminalSession::openLink);
+    view.onTitle = guarded(self, &TerminalSession::titleSet);
+    view.onProcessEnded = guarded(self, &TerminalSession::processEnded);
+    view.addOscHandler(7501, guarded(self, &TerminalSession::status));
+    view.addOscHandler(777, [self](std::string_view payload, const EscapeExtractor::Reply&) {
+        if (const auto held = self.lock())
+            (*held)->notice(ProgramNotice::osc777(payload));
+    });
+    view.addOscHandler(9, [self](std::string_view payload, const EscapeExtractor::Reply&) {
+        if (const auto held = self.lock())
+            (*held)->notice(ProgramNotice::osc9(payload));
+    });
+    view.addOscHandler(1337, [self](std::string_view payload, const EscapeExtractor::Reply&) {
+        if (const auto held = self.lock())
+            (*held)->userVariable(payload);
+    });
+    view.onReset = guarded(self, &TerminalSession::reset);
+    view.onPromptMark = guarded(self, &TerminalSession::promptMark);
+}
+
+std::optional<int> TerminalSession::pty() const {
+    const int descriptor = terminal_->childDescriptor();
+    return descriptor >= 0 ? std::optional(descriptor) : std::nullopt;
+}
+
+std::string TerminalSession::projectsFolder() const { return StandardPath::homeFolder() + "/.claude/projects"; }
+
+void TerminalSession::record(const std::optional<Diagnostics::Event>& event) const {
+    if (event && record_)
+        record_(*event);
+}
+
+void TerminalSession::start(const std::optional<std::string>& directory, const std::vector<std::string>& inheriting) {
+    const bool resuming =
+        session.kind == SessionKind::claude && ClaudeTranscript::find(session.id, projectsFolder()).has_value();
+    awaitingStart = false;
+    const auto inheritedHome = variable(inheriting, "HOME");
+    const std::string home = inheritedHome && !inheritedHome->empty() ? *inheritedHome : StandardPath::homeFolder();
+    const std::string folder = directory ? *directory : LaunchDirectory::pick(session, home);
+    const SessionLaunch launch(session, folder, resuming, inheriting, SessionLaunch::accountShell());
+    const auto numbers = ProcessTable::numbersInUse();
+
+    auto& view = *terminal_;
+    const PaneTenure::PtyReading before{view.shellPid(), view.startGeneration()};
+    const auto refused = view.start({launch.executable, launch.arguments, launch.environment,
+                                     session.kind == SessionKind::terminal ? std::optional(folder) : std::nullopt});
+    if (refused)
+        view.feed("Lumvane could not start " + launch.executable + ": " + *refused + "\r\n");
+    const PaneTenure::PtyReading after{view.shellPid(), view.startGeneration()};
+
+    const bool started = tenure_.began(before, after, ProcessTable::identity,
+                                       [&numbers](pid_t pid) { return ProcessTable::numberWasFree(pid, numbers); });
+    record(log_.began(session.kind, started));
+    if (tenure_.started && !tenure_.started->leads)
+        settleLeadership();
+    if (session.kind == SessionKind::claude) {
+        readsTitle_ = true;
+        readTitle();
+    }
+    hearsStatus_ = true;
+}
+
+// The poll blocks for up to half a second, so it runs on a thread of its own; its answer is
+// applied on the main loop, to this session and the same process only.
+void TerminalSession::settleLeadership() {
+    const ProcessIdentity identity = *tenure_.started;
+    const Self self = self_;
+    std::thread([identity, self] {
+        const auto answer = ProcessTable::settled(identity, ProcessTable::session, ProcessTable::beat, leadershipAsks);
+        if (!answer.leads)
+            return;
+        onMainLoop([self, answer] {
+            if (const auto held = self.lock())
+                (*held)->settledLeadership(answer);
+        });
+    }).detach();
+}
+
+void TerminalSession::settledLeadership(const ProcessIdentity& answer) { static_cast<void>(tenure_.settled(answer)); }
+
+std::optional<SessionRoot> TerminalSession::end(Diagnostics::Ending reason) {
+    record(log_.ended(session.kind, reason, terminal_->isRunning()));
+    readsTitle_ = false;
+    hearsStatus_ = false;
+    static_cast<void>(session.forgetGuestTitle());
+    session.isWaiting = false;
+    const auto view = terminal_;
+    return tenure_.end([](const ProcessIdentity& identity) { return ProcessTable::settling(identity, ProcessTable::session); },
+                       [view] { view->terminate(); });
+}
+
+void TerminalSession::readTitle() {
+    if (!readsTitle_)
+        return;
+    if (!transcript_) {
+        if (const auto found = ClaudeTranscript::find(session.id, projectsFolder()))
+            transcript_.emplace(*found);
+    }
+    if (transcript_ && session.refreshTitle(*transcript_) && onTitle)
+        onTitle();
+}
+
+bool TerminalSession::readShellDirectory() {
+    if (session.kind != SessionKind::terminal || !terminal_->isRunning() || !tenure_.started)
+        return false;
+    const auto folder = ProcessTable::workingDirectory(tenure_.started->pid);
+    return folder && session.keepShellDirectory(*folder);
+}
+
+bool TerminalSession::hear(const ProgramStatus::Report& report, const std::optional<std::string>& rootApp) {
+    return session.hear(report, rootApp, tenure_.root(), pty());
+}
+
+void TerminalSession::heardChunk(std::string_view chunk) {
+    session.heardChunk(chunk, tenure_.root(), pty());
+    const bool first = !lastByteAt_;
+    lastByteAt_ = Clock::now();
+    if (first && onFirstByte)
+        onFirstByte();
+}
+
+void TerminalSession::fedChunk() { session.fedChunk(); }
+
+void TerminalSession::status(std::string_view payload, const EscapeExtractor::Reply& reply) {
+    if (!hearsStatus_)
+        return;
+    const auto parsed = ProgramStatus::parse(payload);
+    if (const auto* report = std::get_if<ProgramStatus::Report>(&parsed.value)) {
+        if (onStatus)
+            onStatus(*report);
+    } else if (std::holds_alternative<ProgramStatus::Parsed::Query>(parsed.value)) {
+        reply(ProgramStatus::reply);
+    }
+}
+
+void TerminalSession::notice(const ProgramNotice::Parsed& parsed) {
+    if (const auto* progress = std::get_if<ProgramNotice::Progress>(&parsed.value))
+        terminal_->showProgress(shown(*progress));
+    else if (std::holds_alternative<ProgramNotice::Parsed::Notice>(parsed.value) && hearsStatus_ && onNotice)
+        onNotice();
+}
+
+void TerminalSession::userVariable(std::string_view payload) {
+    if (const auto reported = VorelSessionVariable::parse(payload))
+        static_cast<void>(session.hear(*reported));
+}
+
+void TerminalSession::reset() {
+    if (hearsStatus_ && onReset)
+        onReset();
+}
+
+void TerminalSession::promptMark(char mark) {
+    if (hearsStatus_ && mark == 'A' && onPromptBegan)
+        onPromptBegan();
+}
+
+void TerminalSession::titleSet(const std::string& title) {
+    if (session.hearTerminalTitle(title) && onTitle)
+        onTitle();
+}
+
+// The engine's child watch has reaped the program; the tenure stays until the session is ended.
+void TerminalSession::processEnded(std::optional<int>) {
+    const auto status = terminal_->endingStatus();
+    record(status ? log_.exited(session.kind, *status) : log_.ended(session.kind, Diagnostics::Ending::byItself, false));
+}
+
+// Links are read against the folder the shell stands in now.
+void TerminalSession::openLink(const std::string& text) {
+    static_cast<void>(readShellDirectory());
+    ClickedLink::open(text, TerminalLink::base(session));
+}
+
+} // namespace lumvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gdkmm/clipboard.h>
+#include <gdkmm/event.h>
+
+#include "Lumvane/Engine/TerminalView.h"
+#include "LumvaneCore/State/PaletteRepaint.h"
+#include "LumvaneCore/State/TerminalTextSize.h"
+
+namespace lumvane {
+
+// The terminal of one session as the application shows it: the engine's view, painted from the
+// surface palette, drawn in the terminal font of the settings, pasting through the program's
+// bracketed mode and never through the emulator's own paste.
+class TimestampedTerminalView : public TerminalView {
+public:
+    // The one way views are made: painted from the registry's palette now and whenever it changes.
+    static std::shared_ptr<TimestampedTerminalView> lumvane(PaletteRepaint& repaint);
+
+    ~TimestampedTerminalView() override;
+
+    // The family at normal weight when it is installed, else the system's monospaced font. The
+    // emulator lays out its grid again for the new cells and the program is told the new size.
+    void setFont(TerminalTextSize size, const std::optional<std::string>& family);
+
+    // Sends the clipboard's text (or, for an image alone, an empty bracketed paste) to the program.
+    void paste();
+    // The same for the primary selection (a middle click).
+    void pastePrimary();
+
+protected:
+    TimestampedTerminalView();
+
+private:
+    void pasteFrom(const Glib::RefPtr<Gdk::Clipboard>& clipboard);
+    bool pressed(const Glib::RefPtr<const Gdk::Event>& event);
+
+    std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true); // for the clipboard's late answers
+};
+
+} // namespace lumvane

@@ -1,0 +1,399 @@
+// Terminal sessions against real shells and stand-in agents on real pseudo-terminals, in a real
+// window, with a temporary home.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtkmm/init.h>
+#include <gtkmm/window.h>
+
+#include "Lumvane/Model/TerminalSession.h"
+#include "LumvaneCore/ProgramOutput/TerminalLink.h"
+#include "Support/FileContents.h"
+#include "Support/MainLoop.h"
+#include "Support/TemporaryFolder.h"
+
+namespace lumvane {
+namespace {
+
+using namespace std::chrono_literals;
+using lumvane::testing::contents;
+using lumvane::testing::spinFor;
+using lumvane::testing::spinUntil;
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms::owner_read | fs::perms::owner_write) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, mode);
+}
+
+constexpr auto executable = fs::perms::owner_all;
+
+// Each agent reports where it stands, how it was called and what it inherited, then runs the
+// test's script for it when there is one, else waits.
+constexpr const char* standIn = R"sh(#!/bin/sh
+[ "$1" = --help ] && exit 0
+name=$(basename "$0")
+{ echo "folder=$(pwd)"; echo "args=$*"; echo "program=$TERM_PROGRAM"; echo "term=$TERM"; } > "$HOME/$name.report"
+[ -f "$HOME/$name.script" ] && exec /bin/sh "$HOME/$name.script"
+exec sleep 30
+)sh";
+
+// A login shell that notes, in the file at notes, the folder the engine started it in.
+std::string loggingShell(const fs::path& notes) {
+    return "#!/bin/sh\n[ -e '" + notes.string() + "' ] || pwd > '" + notes.string() + "'\nexec /bin/sh \"$@\"\n";
+}
+
+class TerminalSessionWindowTests : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gtk_init();
+        Gtk::init_gtkmm_internals();
+    }
+
+    void SetUp() override {
+        if (const char* home = std::getenv("HOME"))
+            savedHome_ = home;
+        fs::create_directories(home());
+        fs::create_directories(project());
+        setenv("HOME", home().c_str(), 1);
+        for (const char* agent : {"claude", "codex", "fx", "vorel"})
+            writeFile(folder_.path() / "bin" / agent, standIn, executable);
+        writeFile(shell(), loggingShell(folder_.path() / "shell.started"), executable);
+        // The login shell's system profile sets PATH anew; the user's own profile comes after it.
+        writeFile(home() / ".profile", "PATH=" + (folder_.path() / "bin").string() + ":$PATH\n");
+        window_ = std::make_unique<Gtk::Window>();
+        window_->set_default_size(640, 400);
+        window_->present();
+    }
+
+    void TearDown() override {
+        if (session_)
+            static_cast<void>(session_->end(Diagnostics::Ending::closed));
+        window_->unset_child();
+        session_.reset();
+        window_->destroy();
+        window_.reset();
+        if (savedHome_)
+            setenv("HOME", savedHome_->c_str(), 1);
+    }
+
+    fs::path home() const { return folder_.path() / "home"; }
+    fs::path project() const { return folder_.path() / "project"; }
+    fs::path shell() const { return folder_.path() / "shells" / "bash"; }
+
+    std::vector<std::string> environment(std::optional<std::string> homeValue = std::nullopt,
+                                         std::optional<fs::path> loginShell = std::nullopt) const {
+        return {"HOME=" + homeValue.value_or(home().string()),
+                "PATH=" + (folder_.path() / "bin").string() + ":/usr/bin:/bin",
+                "SHELL=" + loginShell.value_or(shell()).string(), "LANG=C.UTF-8"};
+    }
+
+    TerminalSession& make(Session value, bool restored = false) {
+        if (session_)
+            static_cast<void>(session_->end(Diagnostics::Ending::closed));
+        window_->unset_child();
+        session_ = std::make_unique<TerminalSession>(std::move(value), restored, repaint_,
+                                                     [this](const Diagnostics::Event& event) { events_.push_back(event); });
+        window_->set_child(*session_->terminal());
+        EXPECT_TRUE(spinUntil([&] { return session_->terminal()->get_mapped() && session_->terminal()->get_width() > 0; }));
+        return *session_;
+    }
+
+    TerminalSession& make(SessionKind kind) { return make(Session(Uuid::random(), kind, project().string())); }
+
+    // The stand-in's report as name to value.
+    std::map<std::string, std::string> report(const std::string& agent) {
+        const auto path = home() / (agent + ".report");
+        EXPECT_TRUE(spinUntil([&] { return contents(path).ends_with("\n") && contents(path).find("term=") != std::string::npos; }))
+            << agent << " did not report; the screen: " << session_->terminal()->screenText();
+        std::map<std::string, std::string> values;
+        std::istringstream lines(contents(path));
+        for (std::string line; std::getline(lines, line);)
+            values[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+        fs::remove(path);
+        return values;
+    }
+
+    std::string startFolder() {
+        const auto path = folder_.path() / "shell.started";
+        EXPECT_TRUE(spinUntil([&] { return contents(path).ends_with("\n"); }));
+        auto folder = contents(path);
+        fs::remove(path);
+        return folder.substr(0, folder.size() - 1);
+    }
+
+    bool ended() const { return !session_->terminal()->isRunning(); }
+
+    lumvane::testing::TemporaryFolder folder_;
+    std::optional<std::string> savedHome_;
+    PaletteRepaint repaint_{DisplayOptions::standard()};
+    std::vector<Diagnostics::Event> events_;
+    std::unique_ptr<Gtk::Window> window_;
+    std::unique_ptr<TerminalSession> session_;
+};
+
+TEST_F(TerminalSessionWindowTests, EveryKindRunsItsProgramInTheSessionsFolder) {
+    struct Case {
+        SessionKind kind;
+        std::string agent;
+        std::string program;
+    };
+    const Case cases[] = {{SessionKind::claude, "claude", "ghostty"}, {SessionKind::codex, "codex", ""},
+                          {SessionKind::fx, "fx", ""}, {SessionKind::vorel, "vorel", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.agent);
+        auto& session = make(c.kind);
+        session.start(std::nullopt, environment());
+        const auto reported = report(c.agent);
+        EXPECT_EQ(reported.at("folder"), project().string());
+        EXPECT_EQ(reported.at("args"), c.kind == SessionKind::claude ? "--session-id " + session.session.id.shownText() : "");
+        EXPECT_EQ(reported.at("program"), c.program);
+        EXPECT_EQ(reported.at("term"), "xterm-256color");
+        // Only a plain terminal is started in its folder by the engine; the others change into it.
+        EXPECT_NE(startFolder(), project().string());
+    }
+    make(SessionKind::terminal).start(std::nullopt, environment());
+    EXPECT_EQ(startFolder(), project().string());
+}
+
+// A remembered shell folder counts only inside home, and an empty inherited HOME means the
+// process's own.
+TEST_F(TerminalSessionWindowTests, APlainTerminalReturnsToItsShellFolderInsideHome) {
+    const auto inner = home() / "inner";
+    fs::create_directories(inner);
+    for (const auto& [inherited, expected] : {std::pair{std::string(""), inner}, std::pair{folder_.string() + "/elsewhere", project()},
+                                              std::pair{home().string(), inner}}) {
+        SCOPED_TRACE("HOME=" + inherited);
+        make(Session(Uuid::random(), SessionKind::terminal, project().string(), std::nullopt, false, std::nullopt,
+                     std::nullopt, inner.string()))
+            .start(std::nullopt, environment(inherited));
+        EXPECT_EQ(startFolder(), expected.string());
+    }
+    // A given folder wins.
+    make(SessionKind::terminal).start(inner.string(), environment());
+    EXPECT_EQ(startFolder(), inner.string());
+}
+
+TEST_F(TerminalSessionWindowTests, AClaudeSessionResumesItsTranscriptAndTakesItsTitle) {
+    const Session value(Uuid::random(), SessionKind::claude, project().string());
+    const auto transcript = home() / ".claude" / "projects" / "-project" / (value.id.shownText() + ".jsonl");
+    writeFile(transcript, R"({"type":"custom-title","customTitle":"Mine"})" "\n");
+    auto& session = make(value);
+    int titles = 0;
+    session.onTitle = [&] { ++titles; };
+    session.start(std::nullopt, environment());
+    EXPECT_EQ(report("claude").at("args"), "--resume " + value.id.shownText());
+    EXPECT_EQ(session.session.title, "Mine");
+    EXPECT_EQ(titles, 1);
+
+    std::ofstream(transcript, std::ios::app) << R"({"type":"custom-title","customTitle":"Mine again"})" "\n";
+    session.readTitle();
+    session.readTitle();
+    EXPECT_EQ(session.session.title, "Mine again");
+    EXPECT_EQ(titles, 2);
+
+    // After its end the session no longer reads its transcript.
+    static_cast<void>(session.end(Diagnostics::Ending::stopped));
+    std::ofstream(transcript, std::ios::app) << R"({"type":"custom-title","customTitle":"Later"})" "\n";
+    session.readTitle();
+    EXPECT_EQ(session.session.title, "Mine again");
+}
+
+TEST_F(TerminalSessionWindowTests, EachStartIsFollowedByOneEndInTheLog) {
+    using Ending = Diagnostics::Ending;
+    auto& stopped = make(SessionKind::fx);
+    stopped.start(std::nullopt, environment());
+    report("fx");
+    const auto root = stopped.end(Ending::stopped);
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(stopped.end(Ending::closed));
+    EXPECT_EQ(events_, (std::vector{Diagnostics::sessionStarted(SessionKind::fx),
+                                    Diagnostics::sessionEnded(SessionKind::fx, Ending::stopped, std::nullopt)}));
+    EXPECT_FALSE(stopped.tenure().started);
+
+    // A program that exits by itself is logged with its status; the tenure stays until the end.
+    events_.clear();
+    writeFile(home() / "fx.script", "exit 3\n");
+    auto& exiting = make(SessionKind::fx);
+    exiting.start(std::nullopt, environment());
+    ASSERT_TRUE(spinUntil([&] { return events_.size() == 2; }));
+    EXPECT_EQ(events_.back(), Diagnostics::sessionEnded(SessionKind::fx, Ending::byItself, 3 << 8));
+    EXPECT_TRUE(exiting.end(Ending::closed));
+    EXPECT_EQ(events_.size(), 2u);
+
+    // A start that fails is logged once and ends without a root, but the session still hears.
+    events_.clear();
+    const auto env = environment(std::nullopt, folder_.path() / "missing" / "bash");
+    auto& failed = make(SessionKind::terminal);
+    std::vector<ProgramStatus::State> heard;
+    failed.onStatus = [&](const ProgramStatus::Report& r) { heard.push_back(r.state); };
+    failed.start(std::nullopt, env);
+    EXPECT_EQ(events_, std::vector{Diagnostics::sessionStartFailed(SessionKind::terminal)});
+    failed.terminal()->feed("\x1b]7501;state=working\x1b\\");
+    EXPECT_EQ(heard, std::vector{ProgramStatus::State::working});
+    EXPECT_FALSE(failed.end(Ending::closed));
+    EXPECT_EQ(events_.size(), 1u);
+}
+
+TEST_F(TerminalSessionWindowTests, TheShellsLeadershipSettlesOnlyForTheProcessStillHeld) {
+    auto& session = make(SessionKind::terminal);
+    session.start(std::nullopt, environment());
+    const pid_t first = session.terminal()->shellPid();
+    ASSERT_TRUE(session.tenure().started);
+    EXPECT_EQ(session.tenure().started->pid, first);
+    EXPECT_TRUE(spinUntil([&] { return session.tenure().started->leads == first; }));
+
+    // Ended at once and started again: a late answer for the first shell changes nothing.
+    static_cast<void>(session.end(Diagnostics::Ending::closed));
+    session.start(std::nullopt, environment());
+    static_cast<void>(session.end(Diagnostics::Ending::closed));
+    spinFor(600ms);
+    EXPECT_FALSE(session.tenure().started);
+    session.start(std::nullopt, environment());
+    const pid_t third = session.terminal()->shellPid();
+    EXPECT_TRUE(spinUntil([&] { return session.tenure().started->leads == third; }));
+    EXPECT_EQ(session.tenure().started->pid, third);
+}
+
+TEST_F(TerminalSessionWindowTests, TheFirstByteIsToldOncePerSession) {
+    auto& session = make(SessionKind::terminal);
+    int firsts = 0;
+    session.onFirstByte = [&] { ++firsts; };
+    EXPECT_FALSE(session.lastByteAt());
+    session.start(std::nullopt, environment());
+    ASSERT_TRUE(spinUntil([&] { return session.lastByteAt().has_value(); }));
+    const auto firstAt = *session.lastByteAt();
+    static_cast<void>(session.end(Diagnostics::Ending::closed));
+    session.start(std::nullopt, environment());
+    ASSERT_TRUE(spinUntil([&] { return *session.lastByteAt() > firstAt; }));
+    EXPECT_EQ(firsts, 1);
+}
+
+TEST_F(TerminalSessionWindowTests, ARestoredSessionAwaitsItsFirstStartUnlessStopped) {
+    EXPECT_TRUE(make(Session(Uuid::random(), SessionKind::terminal, project().string()), true).awaitingStart);
+    EXPECT_FALSE(make(Session(Uuid::random(), SessionKind::terminal, project().string(), std::nullopt, true), true).awaitingStart);
+    auto& fresh = make(Session(Uuid::random(), SessionKind::fx, project().string()), false);
+    EXPECT_FALSE(fresh.awaitingStart);
+    auto& restored = make(Session(Uuid::random(), SessionKind::fx, project().string()), true);
+    restored.start(std::nullopt, environment());
+    EXPECT_FALSE(restored.awaitingStart);
+}
+
+// What each slot hears, printed by a real program.
+TEST_F(TerminalSessionWindowTests, PrintedSequencesReachTheirSlots) {
+    struct Case {
+        std::string printed;
+        std::vector<std::string> heard;
+        TerminalProgress progress = {};
+    };
+    const Case cases[] = {
+        {R"(\033]7501;state=working\033\\)", {"status:working"}},
+        {R"(\033]777;notify;Title;Body\007)", {"notice"}},
+        {R"(\033]777;other;Title\007)", {}},
+        {R"(\033]9;Look at me\007)", {"notice"}},
+        {R"(\033]9;4;1;40\007)", {}, {TerminalProgress::Look::normal, 40}},
+        {R"(\033]9;4;3\007)", {}, {TerminalProgress::Look::busy, std::nullopt}},
+        {R"(\033]9;4;2;60\007\033]9;4;4;70\007)", {}, {TerminalProgress::Look::paused, 70}},
+        {R"(\033]9;4;1;40\007\033]9;4;0\007)", {}},
+        {R"(\033c)", {"reset"}},
+        {R"(\033]133;A\007\033]133;B\007\033]133;A\007)", {"prompt", "prompt"}},
+        {R"(\033]133;C\007)", {}},
+        {R"(\033]2;Named by fx\007)", {"title"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        writeFile(home() / "fx.script", "printf '" + c.printed + "'; printf done; sleep 30\n");
+        auto& session = make(SessionKind::fx);
+        std::vector<std::string> heard;
+        session.onStatus = [&](const ProgramStatus::Report& r) { heard.push_back("status:" + std::string(rawValue(r.state))); };
+        session.onNotice = [&] { heard.push_back("notice"); };
+        session.onReset = [&] { heard.push_back("reset"); };
+        session.onPromptBegan = [&] { heard.push_back("prompt"); };
+        session.onTitle = [&] { heard.push_back("title"); };
+        session.start(std::nullopt, environment());
+        ASSERT_TRUE(spinUntil([&] { return session.terminal()->screenText().find("done") != std::string::npos; }));
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(session.terminal()->progress(), c.progress);
+    }
+    EXPECT_EQ(session_->session.programTitle, "Named by fx");
+}
+
+TEST_F(TerminalSessionWindowTests, TitlesAndTheUserVariableCountOnlyForTheirKinds) {
+    struct Case {
+        SessionKind kind;
+        std::string agent;
+        bool titled;
+        std::optional<std::string> vorelSession;
+    };
+    const Case cases[] = {{SessionKind::fx, "fx", true, std::nullopt},
+                          {SessionKind::claude, "claude", false, std::nullopt},
+                          {SessionKind::vorel, "vorel", false, "abc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.agent);
+        // "abc" in base64 is YWJj.
+        writeFile(home() / (c.agent + ".script"),
+                  R"(printf '\033]2;Program title\007\033]1337;SetUserVar=vorel_session=YWJj\007done'; sleep 30)" "\n");
+        auto& session = make(c.kind);
+        int titles = 0;
+        session.onTitle = [&] { ++titles; };
+        session.start(std::nullopt, environment());
+        ASSERT_TRUE(spinUntil([&] { return session.terminal()->screenText().find("done") != std::string::npos; }));
+        EXPECT_EQ(titles > 0, c.titled);
+        EXPECT_EQ(session.session.vorelSession, c.vorelSession);
+    }
+}
+
+TEST_F(TerminalSessionWindowTests, TheStatusQueryIsAnsweredOnlyOnceStarted) {
+    writeFile(home() / "fx.script", R"(stty raw -echo; printf '\033]7501;?\033\\'; head -c 10 > "$HOME/answer"; sleep 30)" "\n");
+    auto& session = make(SessionKind::fx);
+    bool called = false;
+    session.onStatus = [&](const ProgramStatus::Report&) { called = true; };
+    session.start(std::nullopt, environment());
+    EXPECT_TRUE(spinUntil([&] { return contents(home() / "answer").size() == 10; }));
+    EXPECT_EQ(contents(home() / "answer"), ProgramStatus::reply);
+    EXPECT_FALSE(called);
+}
+
+// Before the first start and after the end, status and notices are dropped; progress still shows.
+TEST_F(TerminalSessionWindowTests, AnEndedSessionShowsProgressButHearsNothing) {
+    auto& session = make(SessionKind::fx);
+    int heard = 0;
+    session.onStatus = [&](const ProgramStatus::Report&) { ++heard; };
+    session.onNotice = [&] { ++heard; };
+    session.onReset = [&] { ++heard; };
+    session.onPromptBegan = [&] { ++heard; };
+    const std::string everything = "\x1b]7501;state=done\x1b\\\x1b]777;notify;T;B\x07\x1b]133;A\x07\x1b" "c\x1b]9;4;1;30\x07";
+    session.terminal()->feed(everything);
+    session.start(std::nullopt, environment());
+    report("fx");
+    static_cast<void>(session.end(Diagnostics::Ending::stopped));
+    session.terminal()->feed(everything);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(session.terminal()->progress(), (TerminalProgress{TerminalProgress::Look::normal, 30}));
+}
+
+TEST_F(TerminalSessionWindowTests, ALinkIsReadAgainstTheFolderTheShellStandsInNow) {
+    fs::create_directories(project() / "sub");
+    auto& session = make(SessionKind::terminal);
+    session.start(std::nullopt, environment());
+    session.terminal()->send("cd sub\n");
+    // Nothing by that name exists: the opener is asked for nothing.
+    EXPECT_TRUE(spinUntil([&] {
+        session.terminal()->onOpenLink("no-such-file.txt");
+        return TerminalLink::base(session.session) == (project() / "sub").string();
+    }));
+}
+
+} // namespace
+} // namespace lumvane
