@@ -69,8 +69,8 @@ auto TerminalSession::guarded(const Self& self, void (TerminalSession::*handler)
     };
 }
 
-TerminalSession::TerminalSession(Session value, bool restored, PaletteRepaint& repaint, Recording record)
-    : session(std::move(value)), terminal_(TimestampedTerminalView::lumvane(repaint)), record_(std::move(record)) {
+TerminalSession::TerminalSession(Session value, bool restored, Recording record)
+    : session(std::move(value)), terminal_(TimestampedTerminalView::lumvane()), record_(std::move(record)) {
     awaitingStart = restored && !session.isStopped;
     install();
 }
@@ -84,6 +84,7 @@ void TerminalSession::install() {
     view.onBytes = guarded(self, &TerminalSession::heardChunk);
     view.onFed = guarded(self, &TerminalSession::fedChunk);
     view.onOpenLink = guarded(self, &TerminalSession::openLink);
+    view.onSizeChanged = guarded(self, &TerminalSession::sizeChanged);
     view.onTitle = guarded(self, &TerminalSession::titleSet);
     view.onProcessEnded = guarded(self, &TerminalSession::processEnded);
     view.addOscHandler(7501, guarded(self, &TerminalSession::status));
@@ -164,6 +165,7 @@ void TerminalSession::settleLeadership() {
 void TerminalSession::settledLeadership(const ProcessIdentity& answer) { static_cast<void>(tenure_.settled(answer)); }
 
 std::optional<SessionRoot> TerminalSession::end(Diagnostics::Ending reason) {
+    dismissFind();
     record(log_.ended(session.kind, reason, terminal_->isRunning()));
     readsTitle_ = false;
     hearsStatus_ = false;
@@ -204,7 +206,22 @@ void TerminalSession::heardChunk(std::string_view chunk) {
         onFirstByte();
 }
 
-void TerminalSession::fedChunk() { session.fedChunk(); }
+void TerminalSession::fedChunk() {
+    session.fedChunk();
+    invalidateFind(TerminalFind::Status::output);
+}
+
+void TerminalSession::sizeChanged(int, int) { invalidateFind(TerminalFind::Status::layout); }
+
+void TerminalSession::invalidateFind(TerminalFind::Status status) const {
+    if (const auto find = findController.lock())
+        find->invalidate(status);
+}
+
+void TerminalSession::dismissFind() const {
+    if (const auto find = findController.lock())
+        find->dismiss(false);
+}
 
 void TerminalSession::status(std::string_view payload, const EscapeExtractor::Reply& reply) {
     if (!hearsStatus_)
@@ -231,6 +248,7 @@ void TerminalSession::userVariable(std::string_view payload) {
 }
 
 void TerminalSession::reset() {
+    dismissFind();
     if (hearsStatus_ && onReset)
         onReset();
 }

@@ -14,9 +14,9 @@
 #include "LumvaneCore/ProgramOutput/ClaudeTranscript.h"
 #include "LumvaneCore/ProgramOutput/ProgramNotice.h"
 #include "LumvaneCore/ProgramOutput/ProgramStatus.h"
+#include "LumvaneCore/ProgramOutput/TerminalFind.h"
 #include "LumvaneCore/Sessions/Session.h"
 #include "LumvaneCore/State/Diagnostics.h"
-#include "LumvaneCore/State/PaletteRepaint.h"
 
 namespace lumvane {
 
@@ -30,9 +30,17 @@ public:
     using Recording = std::function<void(const Diagnostics::Event&)>;
     using Clock = std::chrono::system_clock;
 
+    // The find bar a pane attaches to the session's terminal.
+    class FindController {
+    public:
+        virtual ~FindController() = default;
+        virtual void dismiss(bool restoringFocus) = 0;
+        // The results no longer match what the terminal shows.
+        virtual void invalidate(TerminalFind::Status status) = 0;
+    };
+
     // Restored says the session comes back from the last run and starts when it is first shown.
-    TerminalSession(Session session, bool restored, PaletteRepaint& repaint,
-                    Recording record = Diagnostics::record);
+    explicit TerminalSession(Session session, bool restored, Recording record = Diagnostics::record);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -51,6 +59,7 @@ public:
     std::function<void()> onNotice;
     std::function<void()> onReset;
     std::function<void()> onPromptBegan;
+    std::weak_ptr<FindController> findController;
 
     // Launches the program in directory, or in the folder the session picks; inheriting is the
     // environment to pass on ("name=value", the application's own).
@@ -86,6 +95,9 @@ private:
     void reset();
     void promptMark(char mark);
     void titleSet(const std::string& title);
+    void sizeChanged(int columns, int rows);
+    void invalidateFind(TerminalFind::Status status) const;
+    void dismissFind() const;
     void processEnded(std::optional<int> exitCode);
     void openLink(const std::string& text);
 

@@ -6,24 +6,14 @@
 #include <gdkmm/contentformats.h>
 #include <gdkmm/texture.h>
 #include <gtkmm/eventcontrollerlegacy.h>
-#include <pangomm/context.h>
 
+#include "Lumvane/SettingsWindow/DisplaySettings.h"
+#include "Lumvane/SettingsWindow/TerminalFonts.h"
 #include "LumvaneCore/Commands/PasteBytes.h"
 
 namespace lumvane {
 
 namespace {
-
-// The family the font map knows by exactly that name; none draws with the system's monospaced font.
-std::optional<std::string> installed(const Glib::RefPtr<Pango::Context>& context,
-                                     const std::optional<std::string>& family) {
-    if (!family)
-        return std::nullopt;
-    const auto families = context->list_families();
-    const bool known = std::any_of(families.begin(), families.end(),
-                                   [&](const auto& each) { return each->get_name().raw() == *family; });
-    return known ? family : std::nullopt;
-}
 
 bool offersImage(const Glib::RefPtr<Gdk::Clipboard>& clipboard) {
     const auto formats = clipboard->get_formats();
@@ -48,21 +38,20 @@ TimestampedTerminalView::TimestampedTerminalView() : Glib::ObjectBase("LumvaneTi
 
 TimestampedTerminalView::~TimestampedTerminalView() = default;
 
-std::shared_ptr<TimestampedTerminalView> TimestampedTerminalView::lumvane(PaletteRepaint& repaint) {
+std::shared_ptr<TimestampedTerminalView> TimestampedTerminalView::lumvane() {
     std::shared_ptr<TimestampedTerminalView> view(new TimestampedTerminalView());
-    repaint.paint(view, [&repaint](TimestampedTerminalView& painted) {
-        const auto& palette = repaint.palette();
-        painted.setColours(palette.paneText, palette.paneFill);
+    auto& display = DisplaySettings::shared();
+    display.paint(*view, [&display](TimestampedTerminalView& painted) {
+        painted.setColours(display.palette().paneText, display.palette().paneFill);
     });
     return view;
 }
 
 void TimestampedTerminalView::setFont(TerminalTextSize size, const std::optional<std::string>& family) {
-    const auto drawn = installed(get_pango_context(), family);
-    const std::string name = drawn.value_or(std::string(systemMonospaced));
-    if (fontFamily() == name && fontPoints() == size.points())
+    const std::string drawn = TerminalFonts::font(family, size.points()).get_family();
+    if (fontFamily() == drawn && fontPoints() == size.points())
         return;
-    TerminalView::setFont(name, size.points());
+    TerminalView::setFont(drawn, size.points());
 }
 
 void TimestampedTerminalView::paste() { pasteFrom(get_clipboard()); }

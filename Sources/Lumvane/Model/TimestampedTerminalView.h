@@ -9,7 +9,6 @@
 #include <gdkmm/event.h>
 
 #include "Lumvane/Engine/TerminalView.h"
-#include "LumvaneCore/State/PaletteRepaint.h"
 #include "LumvaneCore/State/TerminalTextSize.h"
 
 namespace lumvane {
@@ -19,12 +18,13 @@ namespace lumvane {
 // bracketed mode and never through the emulator's own paste.
 class TimestampedTerminalView : public TerminalView {
 public:
-    // The one way views are made: painted from the registry's palette now and whenever it changes.
-    static std::shared_ptr<TimestampedTerminalView> lumvane(PaletteRepaint& repaint);
+    // The one way views are made: painted from the surface palette now and whenever it changes.
+    static std::shared_ptr<TimestampedTerminalView> lumvane();
 
     ~TimestampedTerminalView() override;
 
-    // The family at normal weight when it is installed, else the system's monospaced font. The
+    // The family at normal weight when it is an installed monospaced one, else the system's
+    // monospaced font. The
     // emulator lays out its grid again for the new cells and the program is told the new size.
     void setFont(TerminalTextSize size, const std::optional<std::string>& family);
 

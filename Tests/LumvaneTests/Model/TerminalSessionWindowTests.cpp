@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -103,7 +104,7 @@ protected:
         if (session_)
             static_cast<void>(session_->end(Diagnostics::Ending::closed));
         window_->unset_child();
-        session_ = std::make_unique<TerminalSession>(std::move(value), restored, repaint_,
+        session_ = std::make_unique<TerminalSession>(std::move(value), restored,
                                                      [this](const Diagnostics::Event& event) { events_.push_back(event); });
         window_->set_child(*session_->terminal());
         EXPECT_TRUE(spinUntil([&] { return session_->terminal()->get_mapped() && session_->terminal()->get_width() > 0; }));
@@ -137,7 +138,6 @@ protected:
 
     lumvane::testing::TemporaryFolder folder_;
     std::optional<std::string> savedHome_;
-    PaletteRepaint repaint_{DisplayOptions::standard()};
     std::vector<Diagnostics::Event> events_;
     std::unique_ptr<Gtk::Window> window_;
     std::unique_ptr<TerminalSession> session_;
@@ -381,6 +381,34 @@ TEST_F(TerminalSessionWindowTests, AnEndedSessionShowsProgressButHearsNothing) {
     session.terminal()->feed(everything);
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(session.terminal()->progress(), (TerminalProgress{TerminalProgress::Look::normal, 30}));
+}
+
+// What a find bar is told by the session it searches.
+struct FindRecorder : TerminalSession::FindController {
+    std::vector<std::string> told;
+    void dismiss(bool restoringFocus) override { told.push_back(restoringFocus ? "dismiss, focus" : "dismiss"); }
+    void invalidate(TerminalFind::Status status) override { told.push_back(std::string(rawValue(status))); }
+};
+
+TEST_F(TerminalSessionWindowTests, TheFindBarHearsOfOutputLayoutResetsAndTheEnd) {
+    writeFile(home() / "fx.script", R"(stty raw -echo; head -c 1 > /dev/null; printf more; head -c 1 > /dev/null; printf '\033c'; sleep 30)" "\n");
+    auto& session = make(SessionKind::fx);
+    session.start(std::nullopt, environment());
+    report("fx");
+    const auto find = std::make_shared<FindRecorder>();
+    session.findController = find;
+    session.terminal()->send("x");
+    ASSERT_TRUE(spinUntil([&] { return !find->told.empty(); }));
+    EXPECT_EQ(find->told.back(), "output");
+    window_->set_default_size(900, 600);
+    ASSERT_TRUE(spinUntil([&] { return find->told.back() == "layout"; }));
+    // A reset closes the bar even while nothing is heard.
+    find->told.clear();
+    session.terminal()->send("x");
+    ASSERT_TRUE(spinUntil([&] { return std::find(find->told.begin(), find->told.end(), "dismiss") != find->told.end(); }));
+    find->told.clear();
+    static_cast<void>(session.end(Diagnostics::Ending::closed));
+    EXPECT_EQ(find->told, std::vector<std::string>{"dismiss"});
 }
 
 TEST_F(TerminalSessionWindowTests, ALinkIsReadAgainstTheFolderTheShellStandsInNow) {
