@@ -17,7 +17,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 0
 #include <pcre2.h>
 
-#include "LumvaneCore/Commands/Modifiers.h"
+#include "LumvaneCore/Commands/InputOwnership.h"
 #include "LumvaneCore/ProgramOutput/TerminalLink.h"
 #include "LumvaneCore/Foundation/Utf8.h"
 #include "Lumvane/Engine/FeedBudget.h"
@@ -27,6 +27,7 @@
 #include "Lumvane/Engine/PtyReader.h"
 #include "Lumvane/Engine/SearchPattern.h"
 #include "Lumvane/Engine/WriteQueue.h"
+#include "Lumvane/Shell/EventModifiers.h"
 #include "Lumvane/Shell/EventModifiers.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
 
@@ -67,12 +68,6 @@ std::string taken(char* text) {
     g_free(text);
     return result;
 }
-
-// A key event as the key map reads it: the position's virtual key code and the held modifiers.
-struct KeyPress {
-    std::optional<std::uint16_t> code;
-    Modifiers held;
-};
 
 unsigned short gridSide(long value) { return static_cast<unsigned short>(std::clamp(value, 1L, 65535L)); }
 
@@ -596,11 +591,11 @@ void installTerminalKeyFilter(Gtk::Window& window) {
             const auto* focus = window.get_focus();
             if (focus == nullptr || !VTE_IS_TERMINAL(focus->gobj()))
                 return false;
-            const KeyPress press{HardwareKeys::virtualKeyCode(event->get_keycode()),
-                                 modifiers(event->get_modifier_state())};
-            // For now the filter only keeps command chords from the terminal: they can act only as
-            // application commands.
-            return press.held.contains(Modifiers::command);
+            // Read as the chord monitor reads them: Ctrl+Shift stands for Super where that is a
+            // bound chord, so such a press acts only as the application's command.
+            const auto held = chordModifiers(HardwareKeys::virtualKeyCode(event->get_keycode()),
+                                             event->get_modifier_state());
+            return !InputOwnership::acceptsTerminalEvent(held);
         },
         false);
     window.add_controller(keys);

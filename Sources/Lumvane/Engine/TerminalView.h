@@ -150,8 +150,9 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
-// Keeps key presses with the command key (Super) held from a terminal view that has the keyboard,
-// so they can only act as application commands. One per window, in the capture phase.
+// Keeps key presses and releases with the command key held (Super, or Ctrl+Shift where that reads
+// as a bound command chord) from a terminal view that has the keyboard, so they can only act as
+// application commands. One per window, in the capture phase.
 void installTerminalKeyFilter(Gtk::Window& window);
 
 } // namespace lumvane

@@ -15,6 +15,27 @@ namespace lumvane {
 
 namespace {
 
+// The buttons as the pane rules number them: left 0, right 1, middle 2; none for others.
+std::optional<int> paneButton(unsigned gdkButton) {
+    switch (gdkButton) {
+    case GDK_BUTTON_PRIMARY:
+        return 0;
+    case GDK_BUTTON_SECONDARY:
+        return 1;
+    case GDK_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return std::nullopt;
+    }
+}
+
+constexpr int middleButton = 2;
+
+// The pane buttons held during a motion, with the state flag of each.
+constexpr std::pair<int, Gdk::ModifierType> motionButtons[] = {{0, Gdk::ModifierType::BUTTON1_MASK},
+                                                               {1, Gdk::ModifierType::BUTTON3_MASK},
+                                                               {2, Gdk::ModifierType::BUTTON2_MASK}};
+
 bool offersImage(const Glib::RefPtr<Gdk::Clipboard>& clipboard) {
     const auto formats = clipboard->get_formats();
     if (!formats)
@@ -29,11 +50,11 @@ bool offersImage(const Glib::RefPtr<Gdk::Clipboard>& clipboard) {
 
 TimestampedTerminalView::TimestampedTerminalView() : Glib::ObjectBase("LumvaneTimestampedTerminalView") {
     // Capture phase on the view: presses are seen here before the emulator inside it.
-    auto mouse = Gtk::EventControllerLegacy::create();
-    mouse->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-    mouse->signal_event().connect([this](const Glib::RefPtr<const Gdk::Event>& event) { return pressed(event); },
-                                  false);
-    add_controller(mouse);
+    auto buttons = Gtk::EventControllerLegacy::create();
+    buttons->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    buttons->signal_event().connect([this](const Glib::RefPtr<const Gdk::Event>& event) { return mouse(event); },
+                                    false);
+    add_controller(buttons);
 }
 
 TimestampedTerminalView::~TimestampedTerminalView() = default;
@@ -78,16 +99,52 @@ void TimestampedTerminalView::pasteFrom(const Glib::RefPtr<Gdk::Clipboard>& clip
     });
 }
 
-// A middle press pastes the primary selection by our own road, unless the program takes mouse
-// reports (Shift still pastes then, as the emulator would).
-bool TimestampedTerminalView::pressed(const Glib::RefPtr<const Gdk::Event>& event) {
-    if (event->get_event_type() != Gdk::Event::Type::BUTTON_PRESS || event->get_button() != GDK_BUTTON_MIDDLE)
+// Answers whether the event stops here, before the emulator.
+bool TimestampedTerminalView::mouse(const Glib::RefPtr<const Gdk::Event>& event) {
+    switch (event->get_event_type()) {
+    case Gdk::Event::Type::BUTTON_PRESS:
+        if (const auto button = paneButton(event->get_button()))
+            return pressed(*button, event);
+        return false;
+    case Gdk::Event::Type::MOTION_NOTIFY:
+        return moved(event);
+    case Gdk::Event::Type::BUTTON_RELEASE:
+        if (const auto button = paneButton(event->get_button()))
+            return focusingClick_.up(*button);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// A middle press that is no focusing click pastes the primary selection by our own road, unless
+// the program takes mouse reports (Shift still pastes then, as the emulator would).
+bool TimestampedTerminalView::pressed(int button, const Glib::RefPtr<const Gdk::Event>& event) {
+    const bool selecting = onFocusRequest && onFocusRequest();
+    if (focusingClick_.down(button, selecting))
+        return true;
+    if (button != middleButton)
         return false;
     const bool shift = (event->get_modifier_state() & Gdk::ModifierType::SHIFT_MASK) == Gdk::ModifierType::SHIFT_MASK;
     if (mouseReporting() && !shift)
         return false;
     pastePrimary();
     return true;
+}
+
+// A drag belongs to the buttons held during it: it stops here only when every one of them is
+// held as a focusing click, so a left drag beside a focusing right press still selects text.
+bool TimestampedTerminalView::moved(const Glib::RefPtr<const Gdk::Event>& event) const {
+    const auto state = event->get_modifier_state();
+    bool held = false;
+    for (const auto& [button, flag] : motionButtons) {
+        if ((state & flag) != flag)
+            continue;
+        if (!focusingClick_.drag(button))
+            return false;
+        held = true;
+    }
+    return held;
 }
 
 } // namespace lumvane

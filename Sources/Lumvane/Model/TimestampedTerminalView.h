@@ -9,19 +9,25 @@
 #include <gdkmm/event.h>
 
 #include "Lumvane/Engine/TerminalView.h"
+#include "LumvaneCore/Panes/PaneFocus.h"
 #include "LumvaneCore/State/TerminalTextSize.h"
 
 namespace lumvane {
 
 // The terminal of one session as the application shows it: the engine's view, painted from the
 // surface palette, drawn in the terminal font of the settings, pasting through the program's
-// bracketed mode and never through the emulator's own paste.
+// bracketed mode and never through the emulator's own paste. A press that its pane spends on
+// selecting the session (a focusing click) never reaches the emulator, nor do the drags and the
+// release of that button: no selection starts and the program gets no mouse report.
 class TimestampedTerminalView : public TerminalView {
 public:
     // The one way views are made: painted from the surface palette now and whenever it changes.
     static std::shared_ptr<TimestampedTerminalView> lumvane();
 
     ~TimestampedTerminalView() override;
+
+    // Asked at every mouse-button press; true when the press goes to selecting the pane's session.
+    std::function<bool()> onFocusRequest;
 
     // The family at normal weight when it is an installed monospaced one, else the system's
     // monospaced font. The
@@ -38,8 +44,11 @@ protected:
 
 private:
     void pasteFrom(const Glib::RefPtr<Gdk::Clipboard>& clipboard);
-    bool pressed(const Glib::RefPtr<const Gdk::Event>& event);
+    bool mouse(const Glib::RefPtr<const Gdk::Event>& event);
+    bool pressed(int button, const Glib::RefPtr<const Gdk::Event>& event);
+    bool moved(const Glib::RefPtr<const Gdk::Event>& event) const;
 
+    PaneFocus::Click focusingClick_;
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true); // for the clipboard's late answers
 };
 

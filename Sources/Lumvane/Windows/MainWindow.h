@@ -1,27 +1,26 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include <memory>
 
 #include <gtkmm/applicationwindow.h>
 
-#include "Lumvane/Engine/TerminalView.h"
+#include "Lumvane/Model/TerminalSession.h"
 
 namespace lumvane {
 
-// The first Lumvane window: one terminal running the user's login shell. It closes when the shell
-// ends.
+// The first Lumvane window: one plain terminal session running the user's login shell. It closes
+// when the shell ends.
 class MainWindow : public Gtk::ApplicationWindow {
 public:
     MainWindow();
+    ~MainWindow() override;
 
-    TerminalView& terminal() { return terminal_; }
+    TerminalSession& session() { return *session_; }
 
 private:
     void startShell();
 
-    TerminalView terminal_;
-    std::optional<std::string> shellFolder_; // as the shell last reported it
+    std::unique_ptr<TerminalSession> session_;
 };
 
 } // namespace lumvane
