@@ -22,7 +22,7 @@
 #include "Lumvane/Engine/FeedBudget.h"
 #include "Lumvane/Engine/TerminalView.h"
 #include "Support/FileContents.h"
-#include "Support/MainLoop.h"
+#include "Support/GtkLoop.h"
 #include "Support/TemporaryFolder.h"
 
 namespace lumvane {
@@ -40,10 +40,7 @@ std::string trimmed(std::string text) {
 
 class TerminalViewWindowTests : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        gtk_init();
-        Gtk::init_gtkmm_internals();
-    }
+    static void SetUpTestSuite() { lumvane::testing::startGtk(); }
 
     void SetUp() override {
         window_ = std::make_unique<Gtk::Window>();

@@ -20,16 +20,14 @@
 #include "Lumvane/Model/TerminalSession.h"
 #include "LumvaneCore/ProgramOutput/TerminalLink.h"
 #include "Support/FileContents.h"
-#include "Support/MainLoop.h"
+#include "Support/GtkLoop.h"
 #include "Support/TemporaryFolder.h"
 
 namespace lumvane {
 namespace {
 
 using namespace std::chrono_literals;
-using lumvane::testing::contents;
-using lumvane::testing::spinFor;
-using lumvane::testing::spinUntil;
+using namespace lumvane::testing;
 namespace fs = std::filesystem;
 
 void writeFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms::owner_read | fs::perms::owner_write) {
@@ -57,10 +55,7 @@ std::string loggingShell(const fs::path& notes) {
 
 class TerminalSessionWindowTests : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        gtk_init();
-        Gtk::init_gtkmm_internals();
-    }
+    static void SetUpTestSuite() { lumvane::testing::startGtk(); }
 
     void SetUp() override {
         if (const char* home = std::getenv("HOME"))

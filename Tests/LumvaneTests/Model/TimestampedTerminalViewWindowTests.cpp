@@ -17,25 +17,20 @@
 #include "Lumvane/Model/TimestampedTerminalView.h"
 #include "LumvaneCore/Commands/PasteBytes.h"
 #include "Support/FileContents.h"
-#include "Support/MainLoop.h"
+#include "Support/GtkLoop.h"
 #include "Support/TemporaryFolder.h"
 
 namespace lumvane {
 namespace {
 
 using namespace std::chrono_literals;
-using lumvane::testing::contents;
-using lumvane::testing::spinFor;
-using lumvane::testing::spinUntil;
+using namespace lumvane::testing;
 
 std::string text(const std::array<std::uint8_t, 6>& marker) { return std::string(marker.begin(), marker.end()); }
 
 class TimestampedTerminalViewWindowTests : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        gtk_init();
-        Gtk::init_gtkmm_internals();
-    }
+    static void SetUpTestSuite() { lumvane::testing::startGtk(); }
 
     void SetUp() override {
         window_ = std::make_unique<Gtk::Window>();
