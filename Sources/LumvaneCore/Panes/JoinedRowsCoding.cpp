@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LumvaneCore/Foundation/JsonNesting.h"
+
 namespace lumvane {
 
 namespace {
@@ -37,21 +39,6 @@ std::vector<Token> tokens(const Node& root) {
         stack.push_back(&branch.first());
     }
     return written;
-}
-
-// Parses the whole file, or answers a discarded value when it is no JSON or nests deeper than
-// `deepestNesting`. The parser itself keeps its own stack; the depth test keeps every later walk
-// of the value (reading, comparing, destroying) shallow.
-nlohmann::json parsed(std::string_view bytes) {
-    bool tooDeep = false;
-    auto limit = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth <= JoinedRowsCoding::deepestNesting) return true;
-        tooDeep = true;
-        return false;
-    };
-    auto value = nlohmann::json::parse(bytes.begin(), bytes.end(), limit, /*allow_exceptions=*/false);
-    if (tooDeep) return nlohmann::json(nlohmann::json::value_t::discarded);
-    return value;
 }
 
 Failure typeMismatch(const std::string& expected, const std::string& path) {
@@ -150,7 +137,7 @@ std::optional<PaneTree::Node> JoinedRowsCoding::build(const std::vector<Token>& 
 }
 
 JoinedRowsCoding::Decoded JoinedRowsCoding::decode(std::string_view bytes, int sessionCount) {
-    auto file = parsed(bytes);
+    auto file = JsonNesting::parsed(bytes, JoinedRowsCoding::deepestNesting);
     if (!file.is_object()) return {};
     auto joined = file.find("joined");
     if (joined == file.end()) return {};

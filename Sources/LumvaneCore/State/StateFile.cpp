@@ -148,6 +148,12 @@ bool syncFolder(const std::string& folder) {
     return fd.valid() && ::fsync(fd.get()) == 0;
 }
 
+StateFile::Identity identityOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::int64_t>(status.st_size), static_cast<std::int64_t>(status.st_ctim.tv_sec),
+            static_cast<std::int64_t>(status.st_ctim.tv_nsec), static_cast<unsigned>(status.st_mode & 07777)};
+}
+
 std::string slashesEscaped(const std::string& text) {
     // A "/" can only occur inside a string of JSON text, so every one of them is escaped.
     std::string escaped;
@@ -223,15 +229,15 @@ bool StateFile::setAside(const std::string& path) {
 StateFile::Reading StateFile::read(const std::string& path) {
     // Non-blocking, so that opening a FIFO returns at once; it is refused below.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.valid()) return {nothingThere(path) ? Reading::Found::nothing : Reading::Found::unreadable, {}};
+    if (!fd.valid()) return {nothingThere(path) ? Reading::Found::nothing : Reading::Found::unreadable, {}, std::nullopt};
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
         static_cast<std::size_t>(status.st_size) > readLimit) {
-        return {Reading::Found::unreadable, {}};
+        return {Reading::Found::unreadable, {}, std::nullopt};
     }
     std::optional<std::string> bytes = readAll(fd.get(), readLimit);
-    if (!bytes) return {Reading::Found::unreadable, {}};
-    return {Reading::Found::contents, std::move(*bytes)};
+    if (!bytes) return {Reading::Found::unreadable, {}, std::nullopt};
+    return {Reading::Found::contents, std::move(*bytes), identityOf(status)};
 }
 
 void StateFile::removeLeftovers(const std::string& path) {
@@ -251,19 +257,33 @@ void StateFile::removeLeftovers(const std::string& path) {
 }
 
 bool StateFile::write(std::string_view bytes, const std::string& path) {
-    const std::string folder(parentOf(path));
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_directories(std::string(parentOf(path)), ignored);
+    return replace(bytes, path, {});
+}
 
+bool StateFile::replace(std::string_view bytes, const std::string& path, const Replacement& replacement) {
+    const std::string folder(parentOf(path));
     std::string temporary = folder + "/" + temporaryPrefix(path) + std::string(randomPart);
+    // mkostemp creates the file exclusively, so nothing another process put there is written into.
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) return false;
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    if (!fd.close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const bool written = writeAll(fd.get(), bytes) &&
+                         (!replacement.permissions || ::fchmod(fd.get(), *replacement.permissions) == 0) &&
+                         ::fsync(fd.get()) == 0;
+    const bool closed = fd.close();
+    if (!closed || !written || (replacement.stillCurrent && !replacement.stillCurrent()) ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
     return syncFolder(folder);
+}
+
+std::optional<StateFile::Identity> StateFile::identity(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+    return identityOf(status);
 }
 
 std::optional<std::string> StateFile::encoded(const nlohmann::json& value, Slashes slashes) {

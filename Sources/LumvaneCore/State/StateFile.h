@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,18 @@ struct StateFile {
     // would stall the main thread.
     static constexpr std::size_t readLimit = std::size_t{8} << 20;
 
+    // Which file a path named when it was looked at: the same identity later means the file has
+    // not been replaced or changed in between.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t changedSeconds = 0;
+        std::int64_t changedNanoseconds = 0;
+        unsigned permissions = 0; // the mode's permission bits
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+
     // What reading a state file found.
     struct Reading {
         enum class Found {
@@ -35,6 +48,8 @@ struct StateFile {
         };
         Found found = Found::nothing;
         std::string bytes;
+        // The file that was read, for contents.
+        std::optional<Identity> identity;
         friend bool operator==(const Reading&, const Reading&) = default;
     };
 
@@ -73,6 +88,20 @@ struct StateFile {
     // disk before and after the rename, so the file holds the old or the new bytes, never a
     // mixture. Creates missing folders. True on success; on failure the old file is untouched.
     static bool write(std::string_view bytes, const std::string& path);
+
+    // How `replace` treats a file that belongs to someone else.
+    struct Replacement {
+        // The new file's permission bits; none leaves them owner-only.
+        std::optional<unsigned> permissions;
+        // Asked just before the rename; false leaves the old file in place.
+        std::function<bool()> stillCurrent;
+    };
+    // Like write, in an existing folder, with the new file's permissions set exactly (whatever the
+    // umask) and the rename made only while the file is still the one the caller read.
+    static bool replace(std::string_view bytes, const std::string& path, const Replacement& replacement);
+    // The identity of what is at the path now, without following a final symbolic link; none when
+    // nothing is there.
+    static std::optional<Identity> identity(const std::string& path);
     // Pretty-printed JSON with sorted keys; none when the value cannot be encoded (invalid UTF-8).
     static std::optional<std::string> encoded(const nlohmann::json& value, Slashes slashes);
 };
