@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "LumvaneCore/Foundation/StepThrough.h"
+
 namespace lumvane {
 namespace {
 
@@ -31,10 +33,10 @@ std::optional<SessionKind> SessionKindChoice::kindChosenBy(PhysicalKey key) {
 }
 
 bool SessionKindChoice::move(int by) {
-    const long target = static_cast<long>(position(kind)) + by;
-    if (target < 0 || target >= static_cast<long>(kinds.size()))
+    const auto target = stepThrough(kinds, kind, by);
+    if (!target)
         return false;
-    kind = kinds[static_cast<std::size_t>(target)];
+    kind = *target;
     return true;
 }
 
