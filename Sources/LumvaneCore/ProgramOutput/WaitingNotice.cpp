@@ -5,6 +5,7 @@
 #include "LumvaneCore/Foundation/HashCombine.h"
 #include "LumvaneCore/Sessions/Session.h"
 #include "LumvaneCore/Sessions/SessionState.h"
+#include "LumvaneCore/Sessions/WorkspaceList.h"
 
 namespace lumvane {
 namespace {
@@ -119,6 +120,15 @@ std::optional<std::string> WaitingNotice::note(Permission permission, bool banne
     case Permission::refused:
         return "The desktop is not showing Lumvane's banners. Allow them in its notification settings.";
     }
+    return std::nullopt;
+}
+
+std::optional<Uuid> WaitingNotice::workspace(const Uuid& holding, const WorkspaceList& workspaces) {
+    if (workspaces.current().holds(holding))
+        return workspaces.currentID();
+    for (const Workspace& each : workspaces.workspaces())
+        if (each.holds(holding))
+            return each.id;
     return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 namespace lumvane {
 
 struct Session;
+class WorkspaceList;
 
 // Everything about the banner posted when a session starts waiting for the user, short of the
 // desktop's notification service itself: why it waits, the words, whether to post at all, the
@@ -106,6 +107,9 @@ struct WaitingNotice {
     static std::string eitherWay(std::string_view chord);
     // The settings' note about the desktop's permission; none when there is nothing to say.
     static std::optional<std::string> note(Permission permission, bool bannersOn);
+    // The workspace to show for a project's banner: the current one when it holds the project,
+    // else the first that does.
+    static std::optional<Uuid> workspace(const Uuid& holding, const WorkspaceList& workspaces);
 };
 
 } // namespace lumvane

@@ -1,6 +1,9 @@
 #include "LumvaneCore/Sessions/SessionCensus.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
 
 namespace lumvane {
 namespace {
@@ -24,6 +27,82 @@ SessionCensus::SessionCensus(std::vector<Row> rows, ProcessTable::Reading readin
 
 bool SessionCensus::isRunning(const Row& row, const std::optional<ProcessTable::Table>& table) const {
     return row.root && row.root->isRunning(table, sessionOf);
+}
+
+std::size_t SessionCensus::running(const std::vector<const Row*>& among) const {
+    if (among.empty())
+        return 0;
+    const auto table = reading();
+    return static_cast<std::size_t>(
+        std::count_if(among.begin(), among.end(), [&](const Row* row) { return isRunning(*row, table); }));
+}
+
+std::vector<const SessionCensus::Row*> SessionCensus::whose(const std::function<bool(const Project&)>& belongs,
+                                                            const ProjectStore& projects) const {
+    std::vector<const Row*> found;
+    for (const Row& row : rows) {
+        const auto project = projects.projectFor(row.session.directory);
+        if (project && belongs(*project))
+            found.push_back(&row);
+    }
+    return found;
+}
+
+std::vector<SessionCensus::Row> SessionCensus::rowsInProject(const Uuid& project, const ProjectStore& projects) const {
+    std::vector<Row> found;
+    for (const Row* row : whose([&](const Project& each) { return each.id == project; }, projects))
+        found.push_back(*row);
+    return found;
+}
+
+std::size_t SessionCensus::runningSessions(const Uuid& project, const ProjectStore& projects) const {
+    return running(whose([&](const Project& each) { return each.id == project; }, projects));
+}
+
+std::size_t SessionCensus::runningSessions(const Workspace& workspace, const ProjectStore& projects) const {
+    return running(whose([&](const Project& each) { return workspace.holds(each.id); }, projects));
+}
+
+std::size_t SessionCensus::runningSessions(const Uuid& workspace, const WorkspaceList& workspaces,
+                                           const ProjectStore& projects) const {
+    const auto found = std::find_if(workspaces.workspaces().begin(), workspaces.workspaces().end(),
+                                    [&](const Workspace& each) { return each.id == workspace; });
+    return found == workspaces.workspaces().end() ? 0 : runningSessions(*found, projects);
+}
+
+QuitQuestion SessionCensus::quitQuestion(const SessionActivity& activity, const ProjectStore& projects,
+                                         const WorkspaceList& workspaces, std::string_view verb,
+                                         const Session::Asking& foreground, const PromptTitle& on) const {
+    // Each project numbered by its first appearance as the workspaces list them.
+    std::unordered_map<Uuid, std::int64_t> order;
+    for (const Workspace& workspace : workspaces.workspaces())
+        for (const Uuid& project : workspace.projects)
+            order.try_emplace(project, static_cast<std::int64_t>(order.size()));
+
+    struct Keyed {
+        std::array<std::int64_t, 3> key;
+        QuitQuestion::Row row;
+    };
+    std::vector<Keyed> keyed;
+    const auto lostRows = lost(activity, foreground);
+    for (std::size_t index = 0; index < lostRows.size(); ++index) {
+        const Lost& each = lostRows[index];
+        const Session& session = each.row->session;
+        const auto project = projects.projectFor(session.directory);
+        const auto listed = project ? order.find(project->id) : order.end();
+        const bool first = each.state == SessionState::working || each.isBlocked;
+        keyed.push_back({{first ? 0 : 1, listed == order.end() ? std::numeric_limits<std::int64_t>::max() : listed->second,
+                          static_cast<std::int64_t>(index)},
+                         {session.id, each.state,
+                          session.rowTitle(project ? project->directory : session.directory, on,
+                                           Session::RowNaming::shipped),
+                          project ? project->name : std::string()}});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::vector<QuitQuestion::Row> sorted;
+    for (Keyed& each : keyed)
+        sorted.push_back(std::move(each.row));
+    return QuitQuestion(std::move(sorted), verb);
 }
 
 std::vector<SessionCensus::Lost> SessionCensus::lost(const SessionActivity& activity,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string_view>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,9 +11,15 @@
 #include "LumvaneCore/Foundation/Uuid.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
 #include "LumvaneCore/Processes/SessionRoot.h"
+#include "LumvaneCore/ProgramOutput/PromptTitle.h"
 #include "LumvaneCore/ProgramOutput/SessionActivity.h"
+#include "LumvaneCore/Sessions/Project.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/QuitQuestion.h"
 #include "LumvaneCore/Sessions/Session.h"
 #include "LumvaneCore/Sessions/SessionState.h"
+#include "LumvaneCore/Sessions/Workspace.h"
+#include "LumvaneCore/Sessions/WorkspaceList.h"
 
 namespace lumvane {
 
@@ -52,6 +60,22 @@ struct SessionCensus {
     explicit SessionCensus(std::vector<Row> rows, ProcessTable::Reading reading = ProcessTable::snapshot,
                            ProcessTable::Asking asking = ProcessTable::session);
 
+    // The rows whose session's deepest covering project is `project`; a session no project covers
+    // belongs to none.
+    std::vector<Row> rowsInProject(const Uuid& project, const ProjectStore& projects) const;
+    std::size_t runningSessions(const Uuid& project, const ProjectStore& projects) const;
+    // The running rows of the workspace's projects.
+    std::size_t runningSessions(const Workspace& workspace, const ProjectStore& projects) const;
+    // 0 for a workspace the list does not hold.
+    std::size_t runningSessions(const Uuid& workspace, const WorkspaceList& workspaces,
+                                const ProjectStore& projects) const;
+    // The running sessions as the quit sheet lists them: working and blocked ones first, each group
+    // in the order the workspaces list their projects, sessions outside any listed project last.
+    // `verb` is the subject of the question's second line ("Quitting", "Updating").
+    QuitQuestion quitQuestion(const SessionActivity& activity, const ProjectStore& projects,
+                              const WorkspaceList& workspaces, std::string_view verb,
+                              const Session::Asking& foreground = ProcessTable::foregroundGroup,
+                              const PromptTitle& on = PromptTitle::thisMac()) const;
     QuitLoss quitLoss(const SessionActivity& activity,
                       const Session::Asking& foreground = ProcessTable::foregroundGroup) const;
     States states(const SessionActivity& activity,
@@ -71,6 +95,11 @@ private:
 
     // A row runs while its root does; a defunct root runs on while a live process of its session does.
     bool isRunning(const Row& row, const std::optional<ProcessTable::Table>& table) const;
+    // How many of the rows run, over one read of the table; none is read for no rows.
+    std::size_t running(const std::vector<const Row*>& among) const;
+    // The rows whose session's deepest covering project passes the test.
+    std::vector<const Row*> whose(const std::function<bool(const Project&)>& belongs,
+                                  const ProjectStore& projects) const;
     std::vector<Lost> lost(const SessionActivity& activity, const Session::Asking& foreground) const;
     States states(const SessionActivity& activity, const std::optional<ProcessTable::Table>& table,
                   const Session::Asking& foreground) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LumvaneCore/Sessions/Session.h"
+#include "LumvaneCore/Sessions/WorkspaceList.h"
 
 namespace lumvane {
 namespace {
@@ -71,6 +72,22 @@ TEST(WaitingNoticeTests, SettingsNotesForTheDesktop) {
     EXPECT_EQ(WaitingNotice::note(Permission::refused, false), refused);
     EXPECT_EQ(WaitingNotice::eitherWay("⌃⌘↓"), "Dots in the list and ⌃⌘↓ work either way.");
     EXPECT_EQ(WaitingNotice::eitherWay(""), "Dots in the list work either way.");
+}
+
+TEST(WaitingNoticeTests, ShowsTheCurrentWorkspaceWhenItHoldsTheProjectElseTheFirstThatDoes) {
+    const Uuid shared = Uuid::random(), later = Uuid::random(), nowhere = Uuid::random();
+    WorkspaceList workspaces(Workspace(Uuid::random(), "One", {shared}));
+    const Uuid second = workspaces.add("Two").id;
+    const Uuid third = workspaces.add("Three").id;
+    ASSERT_TRUE(workspaces.addProject(shared, second));
+    ASSERT_TRUE(workspaces.addProject(later, second));
+    ASSERT_TRUE(workspaces.addProject(later, third));
+    ASSERT_EQ(workspaces.currentID(), third);
+    EXPECT_EQ(WaitingNotice::workspace(shared, workspaces), workspaces.workspaces()[0].id);
+    EXPECT_EQ(WaitingNotice::workspace(later, workspaces), third);
+    ASSERT_TRUE(workspaces.select(second));
+    EXPECT_EQ(WaitingNotice::workspace(shared, workspaces), second);
+    EXPECT_EQ(WaitingNotice::workspace(nowhere, workspaces), std::nullopt);
 }
 
 TEST(WaitingNoticeTests, TheNewestPermissionReadWins) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Support/ChildProcess.h"
+#include "Support/TemporaryFolder.h"
 
 namespace lumvane {
 namespace {
@@ -176,6 +177,101 @@ TEST(SessionCensusTests, SettlesTheRecordsOnTheBeat) {
     reader.table = std::nullopt;
     EXPECT_TRUE(census.statesSettling(unsettled, true, shellInFront).moved.empty());
     EXPECT_EQ(unsettled, before);
+}
+
+// Projects a, b, c and d; the first workspace lists a then b, the second b then d; c is in none.
+class SessionCensusProjectTests : public ::testing::Test {
+protected:
+    testing::TemporaryFolder folder;
+    ProjectStore projects{(folder.path() / "projects.json").string()};
+    Project a = *projects.add("/src/a", Project::Icon::folder, Project::Colour::graphite);
+    Project b = *projects.add("/src/b", Project::Icon::folder, Project::Colour::graphite);
+    Project c = *projects.add("/src/c", Project::Icon::folder, Project::Colour::graphite);
+    Project d = *projects.add("/src/d", Project::Icon::folder, Project::Colour::graphite);
+    WorkspaceList workspaces{Workspace(Uuid::random(), "One", {a.id, b.id})};
+    Reader reader{Table{}};
+    SessionActivity activity;
+    const PromptTitle on{"kim", "desk", "/home/kim", [](std::string_view path) { return std::string(path); }};
+
+    void SetUp() override {
+        const Uuid second = workspaces.add("Two").id;
+        ASSERT_TRUE(workspaces.addProject(b.id, second));
+        ASSERT_TRUE(workspaces.addProject(d.id, second));
+    }
+
+    // A running claude session in the folder, its records reading as the report leaves them.
+    SessionCensus::Row running(const std::string& directory, const std::string& title,
+                               std::optional<ProgramStatus::Report> heard = std::nullopt) {
+        const pid_t pid = 100 + static_cast<pid_t>(reader.table->size());
+        reader.table->push_back(processRow(pid, 1000));
+        SessionCensus::Row made{Session(Uuid::random(), SessionKind::claude, directory, title), rootAt(pid), std::nullopt};
+        if (heard) {
+            EXPECT_TRUE(activity.heard(*heard, made.session));
+        }
+        return made;
+    }
+    QuitQuestion question(std::vector<SessionCensus::Row> rows) {
+        return SessionCensus(std::move(rows), reader.reading(), sessionOf)
+            .quitQuestion(activity, projects, workspaces, "Quitting", front, on);
+    }
+};
+
+TEST_F(SessionCensusProjectTests, CountsTheRunningSessionsOfProjectsAndWorkspaces) {
+    auto gone = running("/src/a/lib", "gone");
+    gone.root = rootAt(999);
+    const SessionCensus census({running("/src/a", "a"), running("/src/a/lib", "a lib"), gone, running("/src/b", "b"),
+                                running("/src/d", "d"), running("/elsewhere", "outside")},
+                               reader.reading(), sessionOf);
+    EXPECT_EQ(census.rowsInProject(a.id, projects).size(), 3u);
+    EXPECT_EQ(census.rowsInProject(c.id, projects).size(), 0u);
+    EXPECT_EQ(reader.reads, 0) << "finding rows reads no table";
+
+    EXPECT_EQ(census.runningSessions(a.id, projects), 2u);
+    EXPECT_EQ(reader.reads, 1);
+    EXPECT_EQ(census.runningSessions(c.id, projects), 0u);
+    EXPECT_EQ(reader.reads, 1) << "a project without rows reads nothing";
+
+    EXPECT_EQ(census.runningSessions(workspaces.workspaces()[0], projects), 3u);
+    EXPECT_EQ(census.runningSessions(workspaces.workspaces()[1].id, workspaces, projects), 2u);
+    EXPECT_EQ(census.runningSessions(Uuid::random(), workspaces, projects), 0u);
+    EXPECT_EQ(reader.reads, 3);
+}
+
+TEST_F(SessionCensusProjectTests, ListsWorkingAndBlockedSessionsFirstInTheWorkspacesProjectOrder) {
+    const auto rows = std::vector{running("/src/b", "b idle"),
+                                  running("/elsewhere", "outside blocked", report(State::blocked)),
+                                  running("/src/a", "a working", report(State::working)),
+                                  running("/src/b/x", "b question", report(State::blocked, ProgramStatus::Blocker::question))};
+    const auto asked = question(rows);
+    EXPECT_EQ(asked.count, 4u);
+    EXPECT_EQ(reader.reads, 1);
+    const std::vector<QuitQuestion::Row> expected = {
+        {rows[2].session.id, SessionState::working, "a working", "a"},
+        {rows[3].session.id, SessionState::waiting, "b question", "b"},
+        {rows[1].session.id, SessionState::waiting, "outside blocked", ""},
+        {rows[0].session.id, SessionState::idle, "b idle", "b"},
+    };
+    EXPECT_EQ(asked.rows, expected);
+}
+
+TEST_F(SessionCensusProjectTests, ListsTheOtherSessionsByProjectWithUnlistedProjectsLast) {
+    auto named = running("/src/a", "a idle");
+    ASSERT_TRUE(named.session.rename("Named"));
+    auto gone = running("/src/a", "gone");
+    gone.root = rootAt(999);
+    const auto rows = std::vector{running("/src/c", "c idle"), running("/src/d", "d done", report(State::done)),
+                                  named, running("/src/b", "b idle"), gone};
+    const auto asked = question(rows);
+    EXPECT_EQ(asked.count, 4u);
+    const std::vector<QuitQuestion::Row> expected = {
+        {rows[2].session.id, SessionState::idle, "Named", "a"},
+        {rows[3].session.id, SessionState::idle, "b idle", "b"},
+        {rows[1].session.id, SessionState::waiting, "d done", "d"},
+        {rows[0].session.id, SessionState::idle, "c idle", "c"},
+    };
+    EXPECT_EQ(asked.rows, expected);
+    EXPECT_EQ(question({}).heading, "Nothing is running now.");
+    EXPECT_EQ(reader.reads, 1) << "no rows read nothing";
 }
 
 TEST(SessionCensusTests, CountsARealChildSessionUntilItEnds) {
