@@ -1,10 +1,11 @@
 // One run of Benchmarks/Engine/engine-throughput.sh: shows a window with one terminal, has `cat` write
 // a payload file into it, and prints how long it took until the payload's last line was on the
 // screen, and the process's peak memory. "ours" runs the payload through Lumvane's terminal view
-// (our pseudo-terminal, our reading and feeding); "vte" through the emulator's own spawn path;
-// "pty" only drains our pseudo-terminal without feeding the emulator, the floor both paths share.
+// (our pseudo-terminal, our reading and feeding); "session" through a terminal session's view,
+// whose intake hears every chunk; "vte" through the emulator's own spawn path; "pty" only drains
+// our pseudo-terminal without feeding the emulator, the floor both paths share.
 //
-//   EngineThroughput ours|vte|pty PAYLOAD
+//   EngineThroughput ours|session|vte|pty PAYLOAD
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vte/vte.h>
 
 #include "Lumvane/Engine/TerminalView.h"
+#include "Lumvane/Model/TerminalSession.h"
 
 namespace {
 
@@ -70,7 +72,9 @@ public:
     explicit BenchWindow(Run& run) : run_(run) {
         set_default_size(820, 520);
         if (run.mode == "ours")
-            setUpOurs();
+            setUpOurs(view_);
+        else if (run.mode == "session")
+            setUpSession();
         else if (run.mode == "pty")
             setUpDrain();
         else
@@ -78,26 +82,36 @@ public:
     }
 
 private:
-    void setUpOurs() {
-        set_child(view_);
-        view_.setFont(std::string("DejaVu Sans Mono"), 11);
-        view_.onFed = [this] {
-            if (endsWith(view_.screenText(), run_.sentinel))
+    void setUpOurs(lumvane::TerminalView& view) {
+        set_child(view);
+        view.setFont(std::string("DejaVu Sans Mono"), 11);
+        view.onFed = [this, &view, fed = view.onFed] {
+            if (fed)
+                fed();
+            if (endsWith(view.screenText(), run_.sentinel))
                 finish(run_, *this);
         };
-        signal_map().connect([this] {
+        signal_map().connect([this, &view] {
             run_.began = Clock::now();
-            if (const auto refused = view_.start({"/bin/cat", {run_.payload}, {"TERM=xterm-256color"}, std::nullopt})) {
+            if (const auto refused = view.start({"/bin/cat", {run_.payload}, {"TERM=xterm-256color"}, std::nullopt})) {
                 std::cerr << *refused << "\n";
                 close();
             }
         });
         // The last line may only reach the screen after the last chunk was fed.
-        g_signal_connect(firstVte(), "contents-changed", G_CALLBACK(+[](VteTerminal* terminal, gpointer self) {
+        g_signal_connect(firstVte(view), "contents-changed", G_CALLBACK(+[](VteTerminal* terminal, gpointer self) {
                              auto* window = static_cast<BenchWindow*>(self);
                              window->check(terminal);
                          }),
                          this);
+    }
+
+    // The session's own launch runs a login shell; the payload's cat is started on its view
+    // directly, so that only the intake is added to our path.
+    void setUpSession() {
+        session_ = std::make_unique<lumvane::TerminalSession>(
+            lumvane::Session(lumvane::Uuid::random(), lumvane::SessionKind::terminal, "/"), false);
+        setUpOurs(*session_->terminal());
     }
 
     void setUpDrain() {
@@ -133,8 +147,8 @@ private:
         });
     }
 
-    GtkWidget* firstVte() {
-        for (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(view_.gobj())); child != nullptr;
+    static GtkWidget* firstVte(lumvane::TerminalView& view) {
+        for (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(view.gobj())); child != nullptr;
              child = gtk_widget_get_next_sibling(child))
             if (VTE_IS_TERMINAL(child))
                 return child;
@@ -153,6 +167,7 @@ private:
 
     Run& run_;
     lumvane::TerminalView view_;
+    std::unique_ptr<lumvane::TerminalSession> session_;
     DrainView drain_;
 };
 
@@ -160,8 +175,8 @@ private:
 
 int main(int argc, char* argv[]) {
     const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode != "ours" && mode != "vte" && mode != "pty") {
-        std::cerr << "usage: EngineThroughput ours|vte|pty PAYLOAD\n";
+    if (mode != "ours" && mode != "session" && mode != "vte" && mode != "pty") {
+        std::cerr << "usage: EngineThroughput ours|session|vte|pty PAYLOAD\n";
         return 2;
     }
     Run run{argv[1], argv[2], lastLine(argv[2]), {}, false};

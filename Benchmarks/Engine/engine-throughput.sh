@@ -7,7 +7,8 @@
 #   Benchmarks/Engine/engine-throughput.sh [rounds]    (default 5; uses the build in build/, or in
 #                                                 $LUMVANE_BUILD)
 #
-# Targets: our time at most 0.9 of the emulator's own; our peak memory within 10 % of its.
+# Targets: our time, also with a terminal session's intake on every chunk, at most 0.9 of the
+# emulator's own; our peak memory within 10 % of its.
 # Also printed: the time of draining the pseudo-terminal alone, without any emulator, the floor
 # that no reader of a pseudo-terminal can go below on this machine.
 set -euo pipefail
@@ -49,18 +50,20 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 for payload in plain colour; do
     size=$(stat -c %s "$work/$payload")
-    : > "$work/ours.t"; : > "$work/vte.t"; : > "$work/pty.t"; : > "$work/ours.m"; : > "$work/vte.m"; : > "$work/pty.m"
+    for mode in ours session vte pty; do : > "$work/$mode.t"; : > "$work/$mode.m"; done
     for round in $(seq 1 "$rounds"); do
-        for mode in ours vte pty; do
+        for mode in ours session vte pty; do
             read -r seconds peak < <(measure "$mode" "$work/$payload")
             echo "$seconds" >> "$work/$mode.t"
             echo "$peak" >> "$work/$mode.m"
         done
     done
-    ours_t=$(median < "$work/ours.t"); vte_t=$(median < "$work/vte.t"); pty_t=$(median < "$work/pty.t")
+    ours_t=$(median < "$work/ours.t"); session_t=$(median < "$work/session.t"); vte_t=$(median < "$work/vte.t")
+    pty_t=$(median < "$work/pty.t")
     ours_m=$(sort -g "$work/ours.m" | tail -1); vte_m=$(sort -g "$work/vte.m" | tail -1)
-    awk -v p="$payload" -v size="$size" -v ot="$ours_t" -v vt="$vte_t" -v pt="$pty_t" -v om="$ours_m" -v vm="$vte_m" -v r="$rounds" 'BEGIN {
+    awk -v p="$payload" -v size="$size" -v ot="$ours_t" -v st="$session_t" -v vt="$vte_t" -v pt="$pty_t" -v om="$ours_m" -v vm="$vte_m" -v r="$rounds" 'BEGIN {
         printf "%-7s %6.1f MB, %d rounds: ours %.3f s, vte %.3f s, time ratio %.3f (target <= 0.9); ", p, size / 1e6, r, ot, vt, ot / vt;
+        printf "with a session'"'"'s intake %.3f s, ratio %.3f (target <= 0.9); ", st, st / vt;
         printf "peak memory ours %.1f MiB, vte %.1f MiB, ratio %.3f (target <= 1.10); ", om / 1024, vm / 1024, om / vm;
         printf "pseudo-terminal alone %.3f s\n", pt;
     }'
