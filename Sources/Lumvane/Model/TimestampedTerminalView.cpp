@@ -5,6 +5,7 @@
 
 #include <gdkmm/contentformats.h>
 #include <gdkmm/texture.h>
+#include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/eventcontrollerlegacy.h>
 
 #include "Lumvane/SettingsWindow/DisplaySettings.h"
@@ -55,6 +56,26 @@ TimestampedTerminalView::TimestampedTerminalView() : Glib::ObjectBase("LumvaneTi
     buttons->signal_event().connect([this](const Glib::RefPtr<const Gdk::Event>& event) { return mouse(event); },
                                     false);
     add_controller(buttons);
+
+    // The terminal habit: Shift+Insert pastes the primary selection, Ctrl+Shift+Insert the clipboard.
+    auto keys = Gtk::EventControllerKey::create();
+    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    keys->signal_key_pressed().connect(
+        [this](guint keyval, guint, Gdk::ModifierType state) {
+            const auto held = state & (Gdk::ModifierType::SHIFT_MASK | Gdk::ModifierType::CONTROL_MASK |
+                                       Gdk::ModifierType::ALT_MASK | Gdk::ModifierType::SUPER_MASK);
+            if (keyval != GDK_KEY_Insert && keyval != GDK_KEY_KP_Insert)
+                return false;
+            if (held == Gdk::ModifierType::SHIFT_MASK)
+                pastePrimary();
+            else if (held == (Gdk::ModifierType::SHIFT_MASK | Gdk::ModifierType::CONTROL_MASK))
+                paste();
+            else
+                return false;
+            return true;
+        },
+        false);
+    add_controller(keys);
 }
 
 TimestampedTerminalView::~TimestampedTerminalView() = default;

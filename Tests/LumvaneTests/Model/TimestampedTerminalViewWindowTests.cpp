@@ -188,12 +188,21 @@ TEST_F(TimestampedTerminalKeyboardWindowTests, ALeftDragBesideAFocusingRightPres
     view_->terminate();
 }
 
-TEST_F(TimestampedTerminalKeyboardWindowTests, AMiddleClickPastesThePrimarySelectionByOurRoad) {
+// A middle click and Shift+Insert paste the primary selection, Ctrl+Shift+Insert the clipboard.
+TEST_F(TimestampedTerminalKeyboardWindowTests, TheMouseAndTheInsertKeyPasteByOurRoad) {
     view_->get_primary_clipboard()->set_text("picked\x1b");
-    runUntilReady("stty raw -echo; printf '\\033[?2004hready'; head -c 18 > pasted");
+    view_->get_clipboard()->set_text("clip");
+    const std::string picked = text(PasteBytes::start) + "picked" + text(PasteBytes::end);
+    const std::string expected = picked + picked + text(PasteBytes::start) + "clip" + text(PasteBytes::end);
+    installTerminalKeyFilter(*window_);
+    runUntilReady("stty raw -echo; printf '\\033[?2004hready'; head -c " + std::to_string(expected.size()) + " > pasted");
+    view_->focusTerminal();
+    ASSERT_TRUE(spinUntil([&] { return view_->hasTerminalFocus(); }));
     Glib::spawn_command_line_sync("xdotool mousemove 100 100 click 2");
+    spinFor(300ms); // the clipboard answers before the keys come
+    Glib::spawn_command_line_sync("xdotool key --delay 60 shift+Insert ctrl+shift+Insert");
     EXPECT_TRUE(spinUntil([&] { return !view_->isRunning(); })) << "the program read " << contents(file("pasted"));
-    EXPECT_EQ(contents(file("pasted")), text(PasteBytes::start) + "picked" + text(PasteBytes::end));
+    EXPECT_EQ(contents(file("pasted")), expected);
 }
 
 } // namespace
