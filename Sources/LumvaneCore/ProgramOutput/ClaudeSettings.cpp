@@ -263,8 +263,10 @@ void ClaudeSettings::removeWaitingFolder(const std::string& stateFolder) {
     std::filesystem::remove_all(std::filesystem::path(stateFolder) / "waiting", ignored);
 }
 
-void ClaudeSettings::cleanUp() {
-    if (mayEdit(bundleIdentifier(), StandardPath::homeFolder(), accountHome())) rewrite(path(), agentFolder());
+void ClaudeSettings::cleanUp() { cleanUp(bundleIdentifier(), accountHome()); }
+
+void ClaudeSettings::cleanUp(std::optional<std::string_view> bundleIdentifier, const std::string& accountHome) {
+    if (mayEdit(bundleIdentifier, StandardPath::homeFolder(), accountHome)) rewrite(path(), agentFolder());
     removeWaitingFolder();
 }
 

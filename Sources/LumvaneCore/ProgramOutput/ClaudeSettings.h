@@ -64,6 +64,8 @@ struct ClaudeSettings {
     // The start-up clean-up: the settings file when this build may edit it, then the old folder.
     // Every failure leaves things as they were and is otherwise ignored.
     static void cleanUp();
+    // The same for a build of the given identifier and the account's home folder as given.
+    static void cleanUp(std::optional<std::string_view> bundleIdentifier, const std::string& accountHome);
 
 private:
     static std::optional<std::string> splice(std::string_view bytes);

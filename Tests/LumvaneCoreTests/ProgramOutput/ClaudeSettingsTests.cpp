@@ -1,7 +1,10 @@
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -213,6 +216,31 @@ TEST_F(ClaudeSettingsFileTests, AFileWithoutOldHooksIsNotTouched) {
     EXPECT_FALSE(ClaudeSettings::rewrite(settings.string(), agent.string()));
     EXPECT_FALSE(fs::exists(settings));
     EXPECT_EQ(ClaudeSettings::read(settings.string()).bytes, "");
+}
+
+// The start-up clean-up reads the home folder from the environment; the account's is given.
+TEST_F(ClaudeSettingsFileTests, TheStartUpCleanUpSparesOnlyATestBuildAtTheAccountsOwnHome) {
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+        const char* value = std::getenv(name);
+        saved[name] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    ::setenv("HOME", home.string().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
+    const std::string fixtureBuild = std::string(applicationIdentifier) + ".fixture";
+    ClaudeSettings::cleanUp(fixtureBuild, home.string());
+    EXPECT_EQ(readFile(settings), withOldHooks);
+    ClaudeSettings::cleanUp(fixtureBuild, (home.path() / "elsewhere").string());
+    EXPECT_EQ(readFile(settings), cleaned);
+    writeFile(settings, withOldHooks);
+    ClaudeSettings::cleanUp(std::string(applicationIdentifier), home.string());
+    EXPECT_EQ(readFile(settings), cleaned);
+    for (const auto& [name, value] : saved) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
 }
 
 TEST_F(ClaudeSettingsFileTests, ALinkIntoTheAgentsFolderIsRewrittenAtItsTarget) {
