@@ -48,9 +48,10 @@ name=$(basename "$0")
 exec sleep 30
 )sh";
 
-// A login shell that notes, in the file at notes, the folder the engine started it in.
+// A login shell that notes, in the file at notes, the folder the engine started it in; the shell
+// it execs for a plain terminal notes nothing.
 std::string loggingShell(const fs::path& notes) {
-    return "#!/bin/sh\n[ -e '" + notes.string() + "' ] || pwd > '" + notes.string() + "'\nexec /bin/sh \"$@\"\n";
+    return "#!/bin/sh\n[ -n \"$NOTED\" ] || pwd > '" + notes.string() + "'\nexport NOTED=1\nexec /bin/sh \"$@\"\n";
 }
 
 class TerminalSessionWindowTests : public ::testing::Test {
