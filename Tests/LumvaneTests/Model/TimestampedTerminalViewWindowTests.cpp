@@ -135,6 +135,21 @@ TEST_F(TimestampedTerminalKeyboardWindowTests, CommandChordsNeverReachTheProgram
     EXPECT_EQ(contents(file("keys")), "c\x03\x1b" "c");
 }
 
+// The program asks for every press and release to be reported; a focusing click reports nothing.
+TEST_F(TimestampedTerminalKeyboardWindowTests, AFocusingClickReachesNoMouseReportingProgram) {
+    bool selecting = true;
+    view_->onFocusRequest = [&] { return selecting; };
+    runUntilReady("stty raw -echo; printf '\\033[?1000;1006hready'; head -c 4 > mouse");
+    ASSERT_TRUE(view_->mouseReporting());
+    Glib::spawn_command_line_sync("xdotool mousemove 100 100 click 3");
+    spinFor(300ms);
+    EXPECT_EQ(contents(file("mouse")), "");
+    selecting = false;
+    Glib::spawn_command_line_sync("xdotool mousemove 100 100 click 3");
+    EXPECT_TRUE(spinUntil([&] { return !view_->isRunning(); })) << "the program read " << contents(file("mouse"));
+    EXPECT_EQ(contents(file("mouse")), "\x1b[<2"); // the right button's press
+}
+
 // A click that the emulator sees ends its selection; a focusing click leaves it.
 TEST_F(TimestampedTerminalKeyboardWindowTests, AFocusingClickNeverReachesTheEmulator) {
     bool selecting = false;
