@@ -121,7 +121,8 @@ EventCuts eventCuts(const JSONSpans::Node::Array& groups) {
 
 Json parsed(std::string_view bytes) { return JsonNesting::parsed(bytes, ClaudeSettings::deepestNesting); }
 
-// The account's own home folder from the password database, whatever HOME says.
+// The account's own home folder from the password database, whatever HOME says; empty when the
+// account has no record.
 std::string accountHome() {
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -266,7 +267,9 @@ void ClaudeSettings::removeWaitingFolder(const std::string& stateFolder) {
 void ClaudeSettings::cleanUp() { cleanUp(bundleIdentifier(), accountHome()); }
 
 void ClaudeSettings::cleanUp(std::optional<std::string_view> bundleIdentifier, const std::string& accountHome) {
-    if (mayEdit(bundleIdentifier, StandardPath::homeFolder(), accountHome)) rewrite(path(), agentFolder());
+    // Without an account record there is no telling whether a test build's home is the real one.
+    if (!accountHome.empty() && mayEdit(bundleIdentifier, StandardPath::homeFolder(), accountHome))
+        rewrite(path(), agentFolder());
     removeWaitingFolder();
 }
 

@@ -235,6 +235,10 @@ TEST_F(ClaudeSettingsFileTests, TheStartUpCleanUpSparesOnlyATestBuildAtTheAccoun
     writeFile(settings, withOldHooks);
     ClaudeSettings::cleanUp(std::string(applicationIdentifier), home.string());
     EXPECT_EQ(readFile(settings), cleaned);
+    // An account without a record: nobody can tell whether this home is the real one.
+    writeFile(settings, withOldHooks);
+    ClaudeSettings::cleanUp(std::string(applicationIdentifier), "");
+    EXPECT_EQ(readFile(settings), withOldHooks);
     for (const auto& [name, value] : saved) {
         if (value)
             ::setenv(name.c_str(), value->c_str(), 1);

@@ -230,7 +230,8 @@ TEST(TerminalFindTests, TheBarKeepsItsWidthAndRowsAtEveryScale) {
         EXPECT_EQ(TerminalFind::fieldFontSize(InterfaceScale::stored(f.percent)), f.size) << f.percent;
 
     struct Rows { int percent; double statusLine; TerminalFind::BarRows rows; };
-    const Rows rows[] = {{100, 14, {10, 24, 35, 14}}, {90, 14, {12, 22, 35, 14}}, {125, 14, {4, 30, 35, 14}},
+    const Rows rows[] = {{100, 14, {10, 24, 35, 14}}, {90, 14, {12, 22, 35, 14}}, {110, 14, {8, 26, 35, 14}},
+                         {125, 14, {4, 30, 35, 14}},
                          {150, 14, {0, 35, 35, 14}},  {150, 20, {0, 29, 29, 20}}};
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.percent << "% status " << r.statusLine);
