@@ -194,6 +194,28 @@ TEST(StateFileTests, WriteCreatesFoldersAndReplacesTheFileLeavingNoTemporaryFile
     EXPECT_EQ(status.st_mode & 0777, 0600u) << "state files are the user's own";
 }
 
+TEST(StateFileTests, AReplacementTakesTheGivenPermissionsAndOnlyAnUnchangedFile) {
+    testing::TemporaryFolder folder;
+    const fs::path file = folder.path() / "settings.json";
+    put(file, "old");
+    const StateFile::Reading reading = StateFile::read(file.string());
+    ASSERT_TRUE(reading.identity);
+    EXPECT_EQ(reading.identity, StateFile::identity(file.string()));
+
+    const mode_t before = ::umask(077);
+    const bool replaced = StateFile::replace("new", file.string(), {0644, nullptr});
+    ::umask(before);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(StateFile::identity(file.string())->permissions, 0644u);
+    EXPECT_NE(StateFile::identity(file.string()), reading.identity);
+
+    EXPECT_FALSE(StateFile::replace("newer", file.string(), {std::nullopt, [] { return false; }}));
+    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"settings.json"}) << "no temporary file left";
+    EXPECT_EQ(StateFile::identity((folder.path() / "missing").string()), std::nullopt);
+}
+
 TEST(StateFileTests, AFailedWriteReportsFailureAndLeavesWhatWasThere) {
     testing::TemporaryFolder folder;
     put(folder.path() / "plain", "keep");
