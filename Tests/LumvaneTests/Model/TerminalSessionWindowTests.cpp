@@ -43,7 +43,7 @@ constexpr auto executable = fs::perms::owner_all;
 constexpr const char* standIn = R"sh(#!/bin/sh
 [ "$1" = --help ] && exit 0
 name=$(basename "$0")
-{ echo "folder=$(pwd)"; echo "args=$*"; echo "program=$TERM_PROGRAM"; echo "term=$TERM"; } > "$HOME/$name.report"
+{ echo "folder=$(pwd)"; echo "args=$*"; echo "program=$TERM_PROGRAM"; echo "waiting=${LUMVANE_WAITING-unset}"; echo "term=$TERM"; } > "$HOME/$name.report"
 [ -f "$HOME/$name.script" ] && exec /bin/sh "$HOME/$name.script"
 exec sleep 30
 )sh";
@@ -93,7 +93,7 @@ protected:
                                          std::optional<fs::path> loginShell = std::nullopt) const {
         return {"HOME=" + homeValue.value_or(home().string()),
                 "PATH=" + (folder_.path() / "bin").string() + ":/usr/bin:/bin",
-                "SHELL=" + loginShell.value_or(shell()).string(), "LANG=C.UTF-8"};
+                "SHELL=" + loginShell.value_or(shell()).string(), "LANG=C.UTF-8", "LUMVANE_WAITING=1"};
     }
 
     TerminalSession& make(Session value, bool restored = false) {
@@ -156,6 +156,7 @@ TEST_F(TerminalSessionWindowTests, EveryKindRunsItsProgramInTheSessionsFolder) {
         EXPECT_EQ(reported.at("args"), c.kind == SessionKind::claude ? "--session-id " + session.session.id.shownText() : "");
         EXPECT_EQ(reported.at("program"), c.program);
         EXPECT_EQ(reported.at("term"), "xterm-256color");
+        EXPECT_EQ(reported.at("waiting"), "unset"); // the old hooks' variables never reach a program
         // Only a plain terminal is started in its folder by the engine; the others change into it.
         EXPECT_NE(startFolder(), project().string());
     }
