@@ -65,6 +65,25 @@ bool StandardPath::isInside(std::string_view path, std::string_view folder) {
     return folder.back() == '/' || path[folder.size()] == '/';
 }
 
+std::vector<std::string_view> StandardPath::parts(std::string_view path) {
+    std::vector<std::string_view> found;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        if (slash > start) found.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return found;
+}
+
+std::string StandardPath::abbreviatingHome(std::string_view path, std::string_view home) {
+    while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
+    if (home.empty() || home == "/" || !isInside(path, home)) return std::string(path);
+    return "~" + std::string(path.substr(home.size()));
+}
+
+std::string StandardPath::abbreviatingHome(std::string_view path) { return abbreviatingHome(path, homeFolder()); }
+
 std::string StandardPath::homeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         return home;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumvane {
 
@@ -19,6 +20,12 @@ struct StandardPath {
     // The path with every symbolic link, "." and ".." resolved against the file system (realpath);
     // none when some part of it does not exist or cannot be read.
     static std::optional<std::string> resolved(const std::string& path);
+    // The non-empty parts between the slashes, in order.
+    static std::vector<std::string_view> parts(std::string_view path);
+    // The path with the home folder at its start written as "~": "~" for the home itself, "~/..."
+    // inside it; any other path, "/home/me2" beside "/home/me" included, as it is.
+    static std::string abbreviatingHome(std::string_view path, std::string_view home);
+    static std::string abbreviatingHome(std::string_view path);
     // $HOME when set and not empty, else the password database's home folder, else "/".
     static std::string homeFolder();
 };

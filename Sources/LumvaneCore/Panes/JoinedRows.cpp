@@ -85,18 +85,19 @@ std::optional<Uuid> chosenProject(const std::vector<Uuid>& panes, const JoinedRo
     return *chosen;
 }
 
-// Whether the panes are consecutive sessions of their project in session order.
+// Whether the panes are consecutive sessions of their project in session order. Only the sessions
+// from the first pane on are asked for their project, so a repair stays cheap with many sessions.
 bool formsRun(const std::vector<Uuid>& panes, const std::vector<Uuid>& sessions, const Uuid& owner,
               const JoinedRows::ProjectOf& project) {
-    std::vector<Uuid> projectSessions;
-    for (const auto& session : sessions) {
-        if (project(session) == owner) projectSessions.push_back(session);
+    auto session = std::find(sessions.begin(), sessions.end(), panes.front());
+    if (session == sessions.end() || project(*session) != owner) return false;
+    auto pane = panes.begin();
+    for (; session != sessions.end() && pane != panes.end(); ++session) {
+        if (project(*session) != owner) continue;
+        if (*session != *pane) return false;
+        ++pane;
     }
-    auto start = std::find(projectSessions.begin(), projectSessions.end(), panes.front());
-    if (start == projectSessions.end()) return false;
-    auto index = static_cast<std::size_t>(start - projectSessions.begin());
-    if (index + panes.size() > projectSessions.size()) return false;
-    return std::equal(panes.begin(), panes.end(), start);
+    return pane == panes.end();
 }
 
 // The focus the kept tree ends with: the tree's own focus carried through the removal of every
@@ -132,13 +133,14 @@ private:
 };
 
 std::optional<Node> Repairing::presentAndUnique(const PaneTree& tree) {
-    auto taken = claimed_;
+    // This tree's own panes apart from those of earlier trees, which are never copied.
+    std::unordered_set<Uuid> taken;
     auto keep = [&](const Uuid& pane) {
         if (!live_.contains(pane) || !project_(pane)) {
             report(tree, Reason::missingPane);
             return false;
         }
-        if (!taken.insert(pane).second) {
+        if (claimed_.contains(pane) || !taken.insert(pane).second) {
             report(tree, Reason::duplicatePane);
             return false;
         }

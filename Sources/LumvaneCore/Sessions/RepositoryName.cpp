@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "LumvaneCore/Foundation/StandardPath.h"
+
 namespace lumvane {
 
 namespace {
-
-std::vector<std::string_view> components(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        if (slash > start) parts.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return parts;
-}
 
 std::string joinedTail(const std::vector<std::string_view>& parts, std::size_t count) {
     std::string joined;
@@ -65,7 +56,7 @@ std::string RepositoryName::name(std::string_view path) {
 std::map<std::string, std::string> RepositoryName::labels(const std::vector<std::string>& paths) {
     const std::set<std::string> distinct(paths.begin(), paths.end());
     std::map<std::string, std::vector<Named>> groups;
-    for (const std::string& path : distinct) groups[name(path)].push_back({&path, components(path)});
+    for (const std::string& path : distinct) groups[name(path)].push_back({&path, StandardPath::parts(path)});
     std::map<std::string, std::string> labels;
     for (const auto& [key, group] : groups) {
         for (const Named& named : group) labels[*named.path] = group.size() == 1 ? key : labelAmong(named, group);

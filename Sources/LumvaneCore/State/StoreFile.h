@@ -49,6 +49,9 @@ public:
 
     // The data differ from the file now.
     void markChanged() { needsWriting_ = true; }
+    // For stores that write at once on every change: a file set aside at opening is replaced by
+    // the next change, not by a write of the defaults.
+    void forgetChange() { needsWriting_ = false; }
 
     // Writes the encoded data when they need writing; whether it wrote. A failure keeps
     // needsWriting, so the next state write tries again, and leaves the old file as it was.

@@ -43,6 +43,21 @@ TEST(StandardPathTests, InsideMeansEqualOrBelowAtAPartBoundary) {
     }
 }
 
+TEST(StandardPathTests, WritesTheHomeFolderAsATildeOnlyAtAPartBoundary) {
+    struct Case { const char* path; const char* home; const char* abbreviated; };
+    const Case cases[] = {
+        {"/home/me", "/home/me", "~"},       {"/home/me/src", "/home/me/", "~/src"},
+        {"/home/me2", "/home/me", "/home/me2"}, {"/srv", "/home/me", "/srv"},
+        {"/home/me", "/", "/home/me"},       {"/home/me", "", "/home/me"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " under " + c.home);
+        EXPECT_EQ(StandardPath::abbreviatingHome(c.path, c.home), c.abbreviated);
+    }
+    EXPECT_EQ(StandardPath::parts("//a/b//c/"), (std::vector<std::string_view>{"a", "b", "c"}));
+    EXPECT_TRUE(StandardPath::parts("/").empty());
+}
+
 TEST(StandardPathTests, ResolvedFollowsLinksOnTheRealDisk) {
     lumvane::testing::TemporaryFolder folder;
     const auto root = std::filesystem::canonical(folder.path());
