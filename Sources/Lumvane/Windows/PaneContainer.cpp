@@ -1,0 +1,375 @@
+#include "Lumvane/Windows/PaneContainer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gdk/gdk.h>
+
+#include "Lumvane/SettingsWindow/DisplaySettings.h"
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Shell/KeyboardLabels.h"
+#include "Lumvane/Shell/WeakWidget.h"
+#include "Lumvane/Windows/DroppedItems.h"
+#include "Lumvane/Windows/EmptyPaneWords.h"
+#include "Lumvane/Windows/StoppedPaneWords.h"
+#include "Lumvane/Windows/Surfaces.h"
+#include "LumvaneCore/Commands/Action.h"
+#include "LumvaneCore/SessionList/SidebarDividerEditing.h"
+#include "LumvaneCore/Sessions/FinderDrop.h"
+
+namespace lumvane {
+
+namespace {
+
+double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
+
+// The words of an empty pane area in the current layout's key labels.
+EmptyPane emptyPane(const KeyLabels& labels) {
+    EmptyPane pane;
+    if (const auto key = Keymap::standard()[Action::newSession])
+        pane.start = EmptyPane::Start{labels.text(*key), std::string(title(Action::newSession))};
+    return pane;
+}
+
+Gtk::Widget* stoppedWordsFor(const StoppedPane& reading) {
+    return StoppedPaneWords::make(reading.heading, reading.sentence, reading.start, std::nullopt);
+}
+
+} // namespace
+
+PaneContainer::PaneContainer(const Keymap& keymap, bool ownWindow)
+    : keymap_(keymap), ownWindow_(ownWindow), builtAt_(InterfaceSize::shared().scale()), toggle_(keymap) {
+    toggle_.set_visible(!ownWindow_);
+    DisplaySettings::shared().paint(card_, [](PaneCard& card) { card.setFill(DisplaySettings::shared().palette().paneFill); });
+    add(card_);
+    words_ = EmptyPaneWords::make(emptyPane(KeyboardLabels::current()));
+    card_.add(*words_);
+    card_.add(strip_);
+    card_.add(acknowledgement_);
+    card_.add(toggle_);
+    card_.add(dropBorder_);
+    strip_.set_can_target(false);
+    roomHint_.set_wrap(true);
+    roomHint_.set_xalign(0);
+    roomHint_.set_visible(false);
+    card_.onLayout = [this](double width, double height) { layoutCard(width, height); };
+    setUpDrops();
+    InterfaceSize::shared().paint(*this, [](PaneContainer& container) { container.rescale(); });
+}
+
+PaneContainer::~PaneContainer() {
+    settling_.disconnect();
+    roomSettling_.disconnect();
+}
+
+Rect PaneContainer::terminalArea(double cardWidth, double cardHeight) {
+    return {inset, stripHeight, std::max(cardWidth - 2 * inset, 0.0), std::max(cardHeight - stripHeight - inset, 0.0)};
+}
+
+void PaneContainer::layout(double width, double height) {
+    if (!localRoomPreview_)
+        observeRoom(width, height);
+    place(card_, {inset, inset, std::max(width - 2 * inset, 0.0), std::max(height - 2 * inset, 0.0)});
+}
+
+void PaneContainer::layoutCard(double width, double height) {
+    place(dropBorder_, {0, 0, width, height});
+    placeTheAcknowledgement(width, height);
+    const double side = s(SidebarButton::sideAt100);
+    place(toggle_, {8, 4, side, side});
+    place(strip_, {0, 0, width, stripHeight});
+    const Rect area = terminalArea(width, height);
+    centre(words_, area);
+    centre(stoppedWords_, area);
+    centre(awayWords_, area);
+    if (localRoomPreview_) {
+        const double hintWidth = std::max(width - 32, 1.0);
+        const double hintHeight = fitting(roomHint_, hintWidth).height + 12;
+        place(roomHint_, {16, height - hintHeight, hintWidth, hintHeight - 6});
+        previewPane(area, hintHeight);
+        return;
+    }
+    if (pane_ == nullptr)
+        return;
+    // An applied size is taken by the placing below; a held one waits for quiet.
+    if (std::holds_alternative<PaneGeometry::Next::Hold>(geometry_.wants(area.size()).value))
+        scheduleSettling();
+    else
+        settling_.disconnect();
+    placePane(area);
+}
+
+// The pane keeps the size applied last and hangs from the area's top-left; the card clips it.
+void PaneContainer::placePane(Rect area) {
+    if (pane_ == nullptr || !geometry_.current())
+        return;
+    place(*pane_, Rect(area.origin(), *geometry_.current()));
+}
+
+// While the list's width is edited the terminal keeps its size, stands with its foot on the hint
+// and is clipped to the terminal area.
+void PaneContainer::previewPane(Rect area, double hintHeight) {
+    if (pane_ == nullptr || !geometry_.current())
+        return;
+    const double cardHeight = area.maxY() + inset;
+    const double foot = std::max(std::min(cardHeight - hintHeight, area.maxY()), area.minY());
+    const Size size = *geometry_.current();
+    place(*pane_, {area.x, foot - size.height, size.width, size.height});
+    card_.clip(*pane_, Rect{area.x, area.y, area.width, std::max(foot - area.y, 0.0)});
+}
+
+void PaneContainer::centre(Gtk::Widget* words, Rect area) {
+    if (words == nullptr || !words->get_visible())
+        return;
+    const Size size = fitting(*words);
+    place(*words, {std::round(area.x + area.width / 2 - size.width * 0.5),
+                   std::round(area.y + area.height / 2 - size.height * 0.5), size.width, size.height});
+}
+
+void PaneContainer::placeTheAcknowledgement(double cardWidth, double) {
+    if (!acknowledgement_.get_visible())
+        return;
+    const Size size = fitting(acknowledgement_);
+    place(acknowledgement_, {std::round(cardWidth - toastMargin - size.width), toastMargin, size.width, size.height});
+}
+
+void PaneContainer::observeRoom(double width, double height) {
+    const Size room{width - 2 * inset, height - 2 * inset};
+    if (room.width <= 0 || room.height <= 0)
+        return;
+    const auto next = roomGeometry_.wants(room);
+    if (std::holds_alternative<PaneGeometry::Next::Hold>(next.value)) {
+        roomSettling_.disconnect();
+        const WeakWidget<PaneContainer> weak(*this);
+        roomSettling_ = Glib::signal_timeout().connect(
+            [weak] {
+                if (auto* container = weak.get())
+                    container->settleRoom();
+                return false;
+            },
+            settleMilliseconds);
+    } else if (const auto* apply = next.asApply()) {
+        if (onJoinedSettled_)
+            onJoinedSettled_(apply->size);
+    } else {
+        roomSettling_.disconnect();
+    }
+}
+
+void PaneContainer::settleRoom() {
+    roomSettling_.disconnect();
+    const bool first = !roomGeometry_.current();
+    const auto next = roomGeometry_.settle();
+    const auto* apply = next.asApply();
+    if (apply == nullptr)
+        return;
+    if (onJoinedSettled_)
+        onJoinedSettled_(apply->size);
+    if (first && onFirstRoomSettled)
+        onFirstRoomSettled();
+}
+
+void PaneContainer::setOnJoinedSettled(std::function<void(Size)> settled) {
+    onJoinedSettled_ = std::move(settled);
+    if (onJoinedSettled_ && roomGeometry_.current())
+        onJoinedSettled_(*roomGeometry_.current());
+}
+
+void PaneContainer::scheduleSettling() {
+    settling_.disconnect();
+    const WeakWidget<PaneContainer> weak(*this);
+    settling_ = Glib::signal_timeout().connect(
+        [weak] {
+            if (auto* container = weak.get())
+                container->settle();
+            return false;
+        },
+        settleMilliseconds);
+}
+
+void PaneContainer::settle() {
+    settling_.disconnect();
+    if (pane_ == nullptr)
+        return;
+    if (geometry_.settle().asApply() != nullptr)
+        card_.queue_allocate();
+}
+
+void PaneContainer::install(Gtk::Widget& view) {
+    if (&view == pane_)
+        return;
+    if (words_ != nullptr)
+        words_->set_visible(false);
+    if (awayWords_ != nullptr)
+        awayWords_->set_visible(false);
+    forgetPane();
+    pane_ = &view;
+    card_.addBelow(view, strip_);
+    card_.queue_allocate();
+}
+
+void PaneContainer::forgetPane() {
+    if (pane_ != nullptr && card_.holds(*pane_))
+        card_.remove(*pane_);
+    pane_ = nullptr;
+}
+
+void PaneContainer::stopped(const std::optional<StoppedPane>& reading) {
+    if (pane_ != nullptr)
+        pane_->set_visible(!reading);
+    if (reading == stoppedReading_)
+        return;
+    stoppedReading_ = reading;
+    replaceWords(stoppedWords_, reading ? stoppedWordsFor(*reading) : nullptr);
+    card_.queue_allocate();
+}
+
+void PaneContainer::replaceWords(Gtk::Widget*& slot, Gtk::Widget* words) {
+    const bool hidden = slot != nullptr && !slot->get_visible();
+    if (slot != nullptr)
+        card_.remove(*slot);
+    slot = words;
+    if (slot != nullptr) {
+        slot->set_visible(!hidden);
+        card_.addBelow(*slot, strip_);
+    }
+}
+
+void PaneContainer::showCard() {
+    card_.set_visible(true);
+    queue_allocate();
+}
+
+void PaneContainer::away(bool placeholder, int count) {
+    if (placeholder)
+        awayCount_ = count;
+    showCard();
+    settling_.disconnect();
+    forgetPane();
+    stopped(std::nullopt);
+    if (words_ != nullptr)
+        words_->set_visible(false);
+    if (awayWords_ != nullptr)
+        awayWords_->set_visible(placeholder);
+    card_.queue_allocate();
+}
+
+void PaneContainer::empty() {
+    showCard();
+    stopped(std::nullopt);
+    forgetPane();
+    if (words_ != nullptr)
+        words_->set_visible(true);
+    if (awayWords_ != nullptr)
+        awayWords_->set_visible(false);
+    card_.queue_allocate();
+}
+
+void PaneContainer::standing(const std::optional<SidebarSelection>& selection) {
+    if (acknowledgement_.copied() && !acknowledgement_.copied()->survives(selection))
+        acknowledgement_.goAway();
+}
+
+void PaneContainer::acknowledge(const SessionIDCopy& copy) {
+    acknowledgement_.show(copy, std::max(card_.get_width() - 24.0, 0.0));
+    card_.queue_allocate();
+}
+
+void PaneContainer::refreshKeyLabels() {
+    const KeyLabels& labels = KeyboardLabels::current();
+    replaceWords(words_, EmptyPaneWords::make(emptyPane(labels)));
+    if (stoppedReading_) {
+        const StoppedPane relabelled = stoppedReading_->relabelled(labels);
+        stoppedReading_.reset();
+        stopped(relabelled);
+    }
+    card_.queue_allocate();
+}
+
+void PaneContainer::rescale() {
+    const InterfaceScale now = InterfaceSize::shared().scale();
+    if (now == builtAt_)
+        return;
+    builtAt_ = now;
+    Surfaces::font(roomHint_, s(11));
+    refreshKeyLabels();
+}
+
+void PaneContainer::beginRoomPreview() {
+    localRoomPreview_ = true;
+    settling_.disconnect();
+    roomSettling_.disconnect();
+    Surfaces::font(roomHint_, s(11));
+    Surfaces::ink(roomHint_, Surfaces::label(1));
+    roomHint_.set_text(SidebarDividerEditing::hint);
+    if (!card_.holds(roomHint_))
+        card_.add(roomHint_);
+    roomHint_.set_visible(true);
+    card_.queue_allocate();
+}
+
+void PaneContainer::endRoomPreview() {
+    localRoomPreview_ = false;
+    roomHint_.set_visible(false);
+    if (pane_ != nullptr)
+        card_.clip(*pane_, std::nullopt);
+    queue_allocate();
+    settleRoom();
+    settle();
+}
+
+void PaneContainer::setCoveredByTheList(Rect covered) { toggle_.setCoveredByTheList(covered); }
+
+std::optional<std::string> PaneContainer::dropText(const Glib::ValueBase& value) const {
+    if (pane_ == nullptr || isStopped())
+        return std::nullopt;
+    const auto items = droppedItems(value);
+    if (!items.empty()) {
+        std::vector<std::string> paths;
+        for (const auto& item : items)
+            paths.push_back(item.path);
+        return FinderDrop::pasted(paths);
+    }
+    if (G_VALUE_HOLDS_STRING(value.gobj())) {
+        const char* text = g_value_get_string(value.gobj());
+        if (text != nullptr && *text != '\0')
+            return std::string(text);
+    }
+    return std::nullopt;
+}
+
+void PaneContainer::setUpDrops() {
+    drops_ = Gtk::DropTarget::create(G_TYPE_INVALID, Gdk::DragAction::COPY);
+    std::vector<GType> types{GDK_TYPE_FILE_LIST, G_TYPE_STRING};
+    drops_->set_gtypes(types);
+    drops_->set_preload(true);
+    // What a drag carries is read once it is loaded; until then a drag over a live single pane
+    // is taken as one it could paste.
+    const auto accepts = [this] {
+        const GValue* loaded = gtk_drop_target_get_value(drops_->gobj());
+        bool takes = pane_ != nullptr && !isStopped();
+        if (takes && loaded != nullptr) {
+            Glib::ValueBase value;
+            value.init(loaded);
+            takes = dropText(value).has_value();
+        }
+        dropBorder_.set_visible(takes);
+        return takes ? Gdk::DragAction::COPY : Gdk::DragAction(0);
+    };
+    drops_->signal_enter().connect([accepts](double, double) { return accepts(); }, false);
+    drops_->signal_motion().connect([accepts](double, double) { return accepts(); }, false);
+    drops_->signal_leave().connect([this] { dropBorder_.set_visible(false); });
+    drops_->signal_drop().connect(
+        [this](const Glib::ValueBase& value, double, double) {
+            dropBorder_.set_visible(false);
+            const auto text = dropText(value);
+            if (text && onPaste)
+                onPaste(*text);
+            return text.has_value();
+        },
+        false);
+    add_controller(drops_);
+}
+
+
+} // namespace lumvane

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <giomm/menumodel.h>
+#include <gtkmm/popovermenu.h>
+
+#include "Lumvane/Windows/ManualLayout.h"
+#include "LumvaneCore/Foundation/Point.h"
+
+namespace lumvane {
+
+// The base of every clickable view the application draws itself. Hover comes from the pointer's
+// crossings and is confirmed against what really lies under the pointer (a covered view is not
+// hovered); while lit, a rounded shape is filled in the palette's hover colour; the pointing hand
+// shows over `pointerRects`; a right-click opens the view's menu, `onContextClick` first. It never
+// takes the keyboard, and pressing is each subclass's own.
+class Pressable : public ManualLayout {
+public:
+    Pressable();
+    ~Pressable() override;
+
+    bool isHovered() const { return hovered_; }
+    std::function<void()> onContextClick;
+    // The menu a right-click opens; none opens nothing.
+    void setMenu(const Glib::RefPtr<Gio::MenuModel>& menu);
+    Gtk::PopoverMenu* menu() { return menu_.get(); }
+
+    // What the view answers has changed (such as the region a floating list covers): the hover is
+    // read again from where the pointer is and the view drawn again when it changed.
+    void pointerAnswerChanged();
+    // Whether the pointer is on this view now: the window active, the point answered, and picking
+    // the window there reaching this view or one inside it.
+    bool holdsPointer() const;
+
+protected:
+    // Called after a change of hover from the pointer's crossings or a re-reading of the hover.
+    virtual void pointerMoved() {}
+    virtual bool isLit() const { return hovered_; }
+    // In this view's coordinates.
+    virtual Rect litShape() const;
+    virtual double litCornerRadius() const { return 6; }
+    // At a point of the window.
+    virtual bool answersPointer(Point) const { return true; }
+    // In this view's coordinates.
+    virtual std::vector<Rect> pointerRects() const;
+
+    Rect bounds() const { return {0, 0, static_cast<double>(get_width()), static_cast<double>(get_height())}; }
+    // A point of this view in the window's coordinates, and back.
+    Point inWindow(Point local) const;
+    Point fromWindow(Point window) const;
+
+    void size_allocate_vfunc(int width, int height, int baseline) override;
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+
+private:
+    void setHovered(bool hovered, bool tellMoved);
+    void trackingUpdate();
+    void pointAt(Point local);
+    void watchWindow();
+
+    bool hovered_ = false;
+    std::unique_ptr<Gtk::PopoverMenu> menu_;
+    sigc::connection windowActive_;
+};
+
+// Whether a point lies within a rectangle (its far edges outside).
+bool within(Point point, Rect rect);
+
+} // namespace lumvane

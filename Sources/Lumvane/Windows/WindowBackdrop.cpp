@@ -1,0 +1,99 @@
+#include "Lumvane/Windows/WindowBackdrop.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/eventcontrollermotion.h>
+#include <gtkmm/settings.h>
+
+#include "Lumvane/SettingsWindow/DisplaySettings.h"
+#include "Lumvane/Windows/Surfaces.h"
+#include <gtkmm/snapshot.h>
+
+namespace lumvane {
+
+namespace {
+
+// The buttons stand at the window's leading edge, in the order the design reserves room for.
+constexpr const char* buttonsLayout = "close,minimize,maximize:";
+
+// Only one window's buttons are carried at a time (the main window's), so one offset serves.
+double carrying = 0;
+
+} // namespace
+
+WindowOverlay::WindowOverlay() {
+    auto motion = Gtk::EventControllerMotion::create();
+    motion->signal_leave().connect([this] {
+        if (pointerLeft && !pointerInWindow(*this))
+            pointerLeft();
+    });
+    add_controller(motion);
+}
+
+std::optional<Point> pointerInWindow(const Gtk::Widget& view) {
+    GtkNative* native = gtk_widget_get_native(const_cast<GtkWidget*>(view.gobj()));
+    GdkSurface* surface = native == nullptr ? nullptr : gtk_native_get_surface(native);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(const_cast<GtkWidget*>(view.gobj())));
+    GdkDevice* pointer = seat == nullptr ? nullptr : gdk_seat_get_pointer(seat);
+    if (surface == nullptr || pointer == nullptr)
+        return std::nullopt;
+    double x = 0, y = 0;
+    if (!gdk_surface_get_device_position(surface, pointer, &x, &y, nullptr))
+        return std::nullopt;
+    if (x < 0 || y < 0 || x >= gdk_surface_get_width(surface) || y >= gdk_surface_get_height(surface))
+        return std::nullopt;
+    // Surface coordinates include the window's shadow and frame, which its widgets do not.
+    double shiftX = 0, shiftY = 0;
+    gtk_native_get_surface_transform(native, &shiftX, &shiftY);
+    return Point{x - shiftX, y - shiftY};
+}
+
+bool WindowOverlay::contains_vfunc(double, double) const { return false; }
+
+WindowBackdrop::WindowBackdrop(Gtk::Widget& content) : content_(content), buttons_(Gtk::PackType::START) {
+    set_child(content_);
+    add_overlay(overlay_);
+    buttons_.set_decoration_layout(buttonsLayout);
+    overlay_.add(buttons_);
+    overlay_.onLayout = [this](double, double) {
+        ManualLayout::place(buttons_, Rect({buttonsLeading + buttonsOffset, buttonsTop}, ManualLayout::fitting(buttons_)));
+    };
+    DisplaySettings::shared().redraws(*this);
+}
+
+WindowBackdrop& WindowBackdrop::install(Gtk::Window& window, Gtk::Widget& content) {
+    if (const auto settings = Gtk::Settings::get_default())
+        settings->property_gtk_application_prefer_dark_theme() = true;
+    window.set_titlebar(*Gtk::make_managed<Gtk::Box>());
+    auto* backdrop = Gtk::make_managed<WindowBackdrop>(content);
+    window.set_child(*backdrop);
+    return *backdrop;
+}
+
+WindowBackdrop* WindowBackdrop::of(Gtk::Window* window) {
+    return window == nullptr ? nullptr : dynamic_cast<WindowBackdrop*>(window->get_child());
+}
+
+void WindowBackdrop::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    const graphene_rect_t area = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(get_width()), static_cast<float>(get_height()));
+    gtk_snapshot_append_color(snapshot->gobj(), Surfaces::colour(DisplaySettings::shared().palette().paneFill).gobj(), &area);
+    Gtk::Overlay::snapshot_vfunc(snapshot);
+}
+
+void WindowControls::carry(double offset, Gtk::Window* window) {
+    WindowBackdrop* backdrop = WindowBackdrop::of(window);
+    if (backdrop == nullptr || (offset == 0 && carrying == 0))
+        return;
+    backdrop->buttonsOffset = offset;
+    carrying = offset;
+    backdrop->overlay().queue_allocate();
+}
+
+void WindowControls::show(bool visible, Gtk::Window* window) {
+    WindowBackdrop* backdrop = WindowBackdrop::of(window);
+    if (backdrop == nullptr)
+        return;
+    backdrop->buttons().set_visible(visible || window->is_fullscreen());
+    backdrop->overlay().queue_allocate();
+}
+
+} // namespace lumvane

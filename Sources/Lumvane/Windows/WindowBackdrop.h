@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+#include <gtkmm/windowcontrols.h>
+
+#include "Lumvane/Windows/ManualLayout.h"
+#include "LumvaneCore/Foundation/Point.h"
+
+namespace lumvane {
+
+// The layer above a window's content: it carries floating views (and the window buttons) and takes
+// no pointer outside them, so everything else reaches the content below. It tells when the pointer
+// leaves the window.
+class WindowOverlay : public ManualLayout {
+public:
+    WindowOverlay();
+
+    // The pointer left the window's surface (not merely for a view of the overlay).
+    std::function<void()> pointerLeft;
+
+protected:
+    bool contains_vfunc(double x, double y) const override;
+};
+
+// Where the pointer is in the window's own coordinates, read from the device now; none when it is
+// off the window's surface or the window has none.
+std::optional<Point> pointerInWindow(const Gtk::Widget& view);
+
+// Every window's root: the opaque pane-coloured ground (GTK cannot blur what lies behind a window),
+// the window's content, and the overlay above it, with the window buttons of our own title bar.
+class WindowBackdrop : public Gtk::Overlay {
+public:
+    explicit WindowBackdrop(Gtk::Widget& content);
+
+    // Makes the backdrop the window's root: an empty title bar of ours, the dark style.
+    static WindowBackdrop& install(Gtk::Window& window, Gtk::Widget& content);
+    // The backdrop at a window's root, if it has one.
+    static WindowBackdrop* of(Gtk::Window* window);
+
+    WindowOverlay& overlay() { return overlay_; }
+    Gtk::WindowControls& buttons() { return buttons_; }
+    Gtk::Widget& content() { return content_; }
+
+    // Where the buttons stand when not carried, in the window.
+    static constexpr double buttonsLeading = 13;
+    static constexpr double buttonsTop = 8;
+    double buttonsOffset = 0;
+
+protected:
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+
+private:
+    Gtk::Widget& content_;
+    WindowOverlay overlay_;
+    Gtk::WindowControls buttons_;
+};
+
+// The window buttons of a window with a backdrop, moved sideways as a group or hidden, while the
+// session list floats over the main window.
+struct WindowControls {
+    WindowControls() = delete;
+
+    // The buttons stand `offset` right of their home; 0 brings them home.
+    static void carry(double offset, Gtk::Window* window);
+    // Hidden only outside full screen.
+    static void show(bool visible, Gtk::Window* window);
+};
+
+} // namespace lumvane
