@@ -63,7 +63,11 @@ WindowBackdrop::WindowBackdrop(Gtk::Widget& content) : content_(content), button
 WindowBackdrop& WindowBackdrop::install(Gtk::Window& window, Gtk::Widget& content) {
     if (const auto settings = Gtk::Settings::get_default())
         settings->property_gtk_application_prefer_dark_theme() = true;
-    window.set_titlebar(*Gtk::make_managed<Gtk::Box>());
+    // A title bar of ours that takes no room: the window keeps drawing its own frame, and the
+    // content reaches its top edge.
+    auto* titlebar = Gtk::make_managed<Gtk::Box>();
+    titlebar->set_visible(false);
+    window.set_titlebar(*titlebar);
     auto* backdrop = Gtk::make_managed<WindowBackdrop>(content);
     window.set_child(*backdrop);
     return *backdrop;
