@@ -13,7 +13,7 @@
 #include "Lumvane/Windows/EmptyPaneWords.h"
 #include "Lumvane/Windows/StoppedPaneWords.h"
 #include "Lumvane/Windows/Surfaces.h"
-#include "LumvaneCore/Commands/Action.h"
+#include "LumvaneCore/Panes/DetachedPane.h"
 #include "LumvaneCore/SessionList/SidebarDividerEditing.h"
 #include "LumvaneCore/Sessions/FinderDrop.h"
 
@@ -23,12 +23,11 @@ namespace {
 
 double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
 
-// The words of an empty pane area in the current layout's key labels.
-EmptyPane emptyPane(const KeyLabels& labels) {
-    EmptyPane pane;
-    if (const auto key = Keymap::standard()[Action::newSession])
-        pane.start = EmptyPane::Start{labels.text(*key), std::string(title(Action::newSession))};
-    return pane;
+Gtk::Widget* emptyWordsFor(const KeyLabels& labels) { return EmptyPaneWords::make(EmptyPane(Keymap::standard(), labels)); }
+
+Gtk::Widget* awayWordsFor(int count, const KeyLabels& labels) {
+    const DetachedPane pane(Keymap::standard(), count, labels);
+    return StoppedPaneWords::make(pane.heading, std::nullopt, pane.show, std::nullopt);
 }
 
 Gtk::Widget* stoppedWordsFor(const StoppedPane& reading) {
@@ -42,7 +41,7 @@ PaneContainer::PaneContainer(const Keymap& keymap, bool ownWindow)
     toggle_.set_visible(!ownWindow_);
     DisplaySettings::shared().paint(card_, [](PaneCard& card) { card.setFill(DisplaySettings::shared().palette().paneFill); });
     add(card_);
-    words_ = EmptyPaneWords::make(emptyPane(KeyboardLabels::current()));
+    words_ = emptyWordsFor(KeyboardLabels::current());
     card_.add(*words_);
     card_.add(strip_);
     card_.add(acknowledgement_);
@@ -241,8 +240,10 @@ void PaneContainer::showCard() {
 }
 
 void PaneContainer::away(bool placeholder, int count) {
-    if (placeholder)
+    if (placeholder && (count != awayCount_ || awayWords_ == nullptr)) {
         awayCount_ = count;
+        replaceWords(awayWords_, awayWordsFor(count, KeyboardLabels::current()));
+    }
     showCard();
     settling_.disconnect();
     forgetPane();
@@ -277,7 +278,9 @@ void PaneContainer::acknowledge(const SessionIDCopy& copy) {
 
 void PaneContainer::refreshKeyLabels() {
     const KeyLabels& labels = KeyboardLabels::current();
-    replaceWords(words_, EmptyPaneWords::make(emptyPane(labels)));
+    replaceWords(words_, emptyWordsFor(labels));
+    if (awayWords_ != nullptr)
+        replaceWords(awayWords_, awayWordsFor(awayCount_, labels));
     if (stoppedReading_) {
         const StoppedPane relabelled = stoppedReading_->relabelled(labels);
         stoppedReading_.reset();

@@ -278,5 +278,33 @@ TEST_F(PaneContainerWindowTests, TheSameStoppedReadingDoesNotRebuildItsWords) {
     EXPECT_EQ(container_->stoppedWords(), words);
 }
 
+// The heading of a words view: its first label.
+std::string headingOf(const Gtk::Widget* words) {
+    for (const Gtk::Widget* child = words->get_first_child(); child != nullptr; child = child->get_next_sibling())
+        if (const auto* label = dynamic_cast<const Gtk::Label*>(child))
+            return label->get_text();
+    return {};
+}
+
+TEST_F(PaneContainerWindowTests, TheAwayWordsAreRebuiltOnlyForAnotherCount) {
+    run("exec /bin/sh");
+    container_->install(*view_);
+    container_->away(true, 2);
+    ASSERT_NE(container_->awayWords(), nullptr);
+    EXPECT_EQ(headingOf(container_->awayWords()), "Sessions in their own window");
+    EXPECT_EQ(container_->pane(), nullptr);
+    EXPECT_FALSE(view_->get_parent());
+    const Gtk::Widget* two = container_->awayWords();
+    container_->away(true, 2);
+    EXPECT_EQ(container_->awayWords(), two);
+    container_->away(true, 1);
+    EXPECT_EQ(headingOf(container_->awayWords()), "Session in its own window");
+
+    // Blank: nothing on the card.
+    container_->away(false, 1);
+    EXPECT_FALSE(container_->awayWords()->get_visible());
+    EXPECT_FALSE(container_->emptyWords()->get_visible());
+}
+
 } // namespace
 } // namespace lumvane
