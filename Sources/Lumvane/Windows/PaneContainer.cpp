@@ -92,7 +92,7 @@ void PaneContainer::layoutCard(double width, double height) {
         return;
     // An applied size is taken by the placing below; a held one waits for quiet.
     if (std::holds_alternative<PaneGeometry::Next::Hold>(geometry_.wants(area.size()).value))
-        scheduleSettling();
+        settleLater(settling_, &PaneContainer::settle);
     else
         settling_.disconnect();
     placePane(area);
@@ -138,15 +138,7 @@ void PaneContainer::observeRoom(double width, double height) {
         return;
     const auto next = roomGeometry_.wants(room);
     if (std::holds_alternative<PaneGeometry::Next::Hold>(next.value)) {
-        roomSettling_.disconnect();
-        const WeakWidget<PaneContainer> weak(*this);
-        roomSettling_ = Glib::signal_timeout().connect(
-            [weak] {
-                if (auto* container = weak.get())
-                    container->settleRoom();
-                return false;
-            },
-            settleMilliseconds);
+        settleLater(roomSettling_, &PaneContainer::settleRoom);
     } else if (const auto* apply = next.asApply()) {
         if (onJoinedSettled_)
             onJoinedSettled_(apply->size);
@@ -174,13 +166,15 @@ void PaneContainer::setOnJoinedSettled(std::function<void(Size)> settled) {
         onJoinedSettled_(*roomGeometry_.current());
 }
 
-void PaneContainer::scheduleSettling() {
-    settling_.disconnect();
+// A one-shot timer of the main loop's default priority, restarted by every call, that does nothing
+// once the container is gone.
+void PaneContainer::settleLater(sigc::connection& timer, void (PaneContainer::*settling)()) {
+    timer.disconnect();
     const WeakWidget<PaneContainer> weak(*this);
-    settling_ = Glib::signal_timeout().connect(
-        [weak] {
+    timer = Glib::signal_timeout().connect(
+        [weak, settling] {
             if (auto* container = weak.get())
-                container->settle();
+                (container->*settling)();
             return false;
         },
         settleMilliseconds);

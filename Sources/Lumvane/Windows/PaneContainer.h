@@ -94,7 +94,7 @@ protected:
 private:
     void layoutCard(double width, double height);
     void observeRoom(double width, double height);
-    void scheduleSettling();
+    void settleLater(sigc::connection& timer, void (PaneContainer::*settling)());
     void placeTheAcknowledgement(double cardWidth, double cardHeight);
     void placePane(Rect area);
     void previewPane(Rect area, double hintHeight);

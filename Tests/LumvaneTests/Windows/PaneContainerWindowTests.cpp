@@ -79,6 +79,14 @@ protected:
         ASSERT_FALSE(refused) << *refused;
     }
 
+    // A shell in the single pane, laid out.
+    void showShell() {
+        run("exec /bin/sh");
+        container_->install(*view_);
+        ASSERT_TRUE(spinUntil([&] { return view_->get_width() > 0; }));
+        spinFor(50ms);
+    }
+
     // The terminal's size as its program sees it: rows and columns.
     std::string sttySize() {
         const auto out = folder_.path() / "size";
@@ -106,10 +114,7 @@ std::string sizeText(const TerminalView& view) {
 }
 
 TEST_F(PaneContainerWindowTests, TheCardItsToggleAndTheTerminalStandWhereTheLayoutPutsThem) {
-    run("exec /bin/sh");
-    container_->install(*view_);
-    ASSERT_TRUE(spinUntil([&] { return view_->get_width() > 0; }));
-    spinFor(50ms);
+    showShell();
 
     EXPECT_EQ(ManualLayout::frameOf(container_->card()), (Rect{8, 8, 844, 504}));
     EXPECT_EQ(frameInCard(container_->toggle()), (Rect{8, 4, 28, 28}));
@@ -119,10 +124,7 @@ TEST_F(PaneContainerWindowTests, TheCardItsToggleAndTheTerminalStandWhereTheLayo
 }
 
 TEST_F(PaneContainerWindowTests, ABurstOfSizesReachesTheTerminalOnceAfterQuiet) {
-    run("exec /bin/sh");
-    container_->install(*view_);
-    ASSERT_TRUE(spinUntil([&] { return view_->get_width() > 0; }));
-    spinFor(50ms);
+    showShell();
     int grids = 0;
     view_->onSizeChanged = [&](int, int) { ++grids; };
     const Rect before = frameInCard(*view_);
@@ -165,10 +167,7 @@ TEST_F(PaneContainerWindowTests, TheRoomIsReportedOnlyAfterQuietEvenTheFirst) {
 }
 
 TEST_F(PaneContainerWindowTests, TheRoomPreviewClipsTheTerminalAndResizesNothing) {
-    run("exec /bin/sh");
-    container_->install(*view_);
-    ASSERT_TRUE(spinUntil([&] { return view_->get_width() > 0; }));
-    spinFor(50ms);
+    showShell();
     int grids = 0;
     view_->onSizeChanged = [&](int, int) { ++grids; };
     std::vector<Size> rooms;

@@ -69,7 +69,10 @@ SessionIDCopy copyOf(const std::string& title) {
     return SessionIDCopy(session, "Lumvane");
 }
 
-TEST_F(PaneViewsWindowTests, ASecondCopyPulsesTheNoticeAndRestartsItsStay) {
+// The notice goes away when its window turns inactive, so these run alone.
+using SessionIDCopyFocusWindowTests = PaneViewsWindowTests;
+
+TEST_F(SessionIDCopyFocusWindowTests, ASecondCopyPulsesTheNoticeAndRestartsItsStay) {
     SessionIDCopyView notice;
     showNotice(notice);
     notice.show(copyOf("build"), 400);
@@ -95,7 +98,7 @@ TEST_F(PaneViewsWindowTests, ASecondCopyPulsesTheNoticeAndRestartsItsStay) {
     notice.remove_tick_callback(watching);
 }
 
-TEST_F(PaneViewsWindowTests, WithoutAnimationsTheNoticeShowsAtOnceAndStaysTwoSeconds) {
+TEST_F(SessionIDCopyFocusWindowTests, WithoutAnimationsTheNoticeShowsAtOnceAndStaysTwoSeconds) {
     Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
     SessionIDCopyView notice;
     showNotice(notice);
