@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LumvaneCore/Foundation/HashCombine.h"
+#include "LumvaneCore/SessionList/SessionList.h"
 
 namespace lumvane {
 
@@ -84,6 +85,19 @@ bool DetachedSessions::isOnScreen(const Uuid& session, const std::optional<Uuid>
         if (const auto key = window(*keySessionWindow)) keyWindow = key->id;
     }
     return isOnScreen(session, mainPanes, keyWindow);
+}
+
+DetachedSessions::Detaching DetachedSessions::detach(const std::optional<SidebarSelection>& selection,
+                                                     const SessionList* list) {
+    auto verdict = detaching(selection, list);
+    const auto* detached = std::get_if<Detaching::Detach>(&verdict.value);
+    if (!detached) return verdict;
+    Window window{++nextID_, {detached->session}, detached->session};
+    if (const auto* line = list ? list->lineContaining(detached->session) : nullptr) {
+        for (const auto& row : line->rows) window.panes.insert(row.id);
+    }
+    windows_.emplace(window.id, std::move(window));
+    return verdict;
 }
 
 void DetachedSessions::windowClosed(const Uuid& session) {

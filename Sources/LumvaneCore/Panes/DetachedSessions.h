@@ -106,6 +106,9 @@ public:
     bool isOnScreen(const Uuid& session, const std::optional<Uuid>& mainPane,
                     const std::optional<Uuid>& keySessionWindow) const;
 
+    // A new window for the selected session with every session of its line in `list`, the
+    // selected one focused. Only a `detach` verdict changes anything.
+    Detaching detach(const std::optional<SidebarSelection>& selection, const SessionList* list);
     // Forgets the window holding the session.
     void windowClosed(const Uuid& session);
     // Forgets the window and answers the sessions it showed; nothing for an unknown id.

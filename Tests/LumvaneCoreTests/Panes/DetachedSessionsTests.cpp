@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Support/PaneTreeBuilders.h"
+#include "LumvaneCore/SessionList/SessionList.h"
+#include "Support/SessionListBuilders.h"
 
 using namespace lumvane;
 using namespace lumvane::testing;
@@ -152,6 +153,53 @@ TEST(DetachedSessionsTests, ApplyingAStateKeepsTheFirstWindowOfEachId) {
     EXPECT_EQ(detached.windows(), holding({window(2, {4, 5}, 5), window(7, {1}, 1)}).windows());
     detached.apply(TreeChange::State{});
     EXPECT_TRUE(detached.windows().empty());
+}
+
+std::uint64_t detachedWindow(DetachedSessions& detached, std::uint8_t session, const SessionList* list = nullptr) {
+    EXPECT_EQ(detached.detach(SidebarSelection::session(id(session)), list), DetachedSessions::Detaching::detach(id(session)));
+    return detached.window(id(session))->id;
+}
+
+TEST(DetachedSessionsTests, WindowIdsCountFromOneAndAreNeverHandedOutTwice) {
+    DetachedSessions detached;
+    EXPECT_EQ(detachedWindow(detached, 1), 1u);
+    EXPECT_EQ(detachedWindow(detached, 2), 2u);
+    EXPECT_EQ(detached.windowClosed(1), set({1}));
+    EXPECT_EQ(detachedWindow(detached, 3), 3u);
+
+    // An edited state may bring larger ids; smaller ones, or none, leave the count alone.
+    TreeChange::State state;
+    state.windows = {window(7, {4}, 4)};
+    detached.apply(state);
+    EXPECT_EQ(detachedWindow(detached, 5), 8u);
+    state.windows = {window(2, {4}, 4)};
+    detached.apply(state);
+    EXPECT_EQ(detachedWindow(detached, 6), 9u);
+    detached.apply(TreeChange::State{});
+    EXPECT_EQ(detachedWindow(detached, 7), 10u);
+}
+
+TEST(DetachedSessionsTests, DetachingTakesTheWholeLineOfTheSelectedSession) {
+    // Sessions 1, 2 and 3 joined in one row, then 4 alone.
+    const SessionList list({group(1, {1, 2, 3, 4})}, nullptr, nullptr,
+                           JoinedRows({tree(1, right(0.5, pane(1), down(0.5, pane(2), pane(3))), 1)}));
+    DetachedSessions detached;
+    EXPECT_EQ(detachedWindow(detached, 2, &list), 1u);
+    EXPECT_EQ(detached.windows().at(1), window(1, {1, 2, 3}, 2));
+    EXPECT_EQ(detachedWindow(detached, 4, &list), 2u);
+    EXPECT_EQ(detached.windows().at(2), window(2, {4}, 4));
+    // A session the list does not hold is detached alone.
+    EXPECT_EQ(detachedWindow(detached, 9, &list), 3u);
+    EXPECT_EQ(detached.windows().at(3), window(3, {9}, 9));
+
+    using Detaching = DetachedSessions::Detaching;
+    const auto before = detached;
+    EXPECT_EQ(detached.detach(SidebarSelection::session(id(3)), &list), Detaching::bringForward(id(3)));
+    EXPECT_EQ(detached.detach(SidebarSelection::project(id(101)), &list), Detaching::unavailable());
+    EXPECT_EQ(detached.detach(std::nullopt, &list), Detaching::unavailable());
+    EXPECT_EQ(detached, before);
+    EXPECT_EQ(std::hash<DetachedSessions>{}(detached), std::hash<DetachedSessions>{}(before));
+    EXPECT_EQ(detachedWindow(detached, 5, &list), 4u);
 }
 
 } // namespace
