@@ -47,7 +47,7 @@ PaneContainer::PaneContainer(const Keymap& keymap, bool ownWindow)
     card_.add(acknowledgement_);
     card_.add(toggle_);
     card_.add(dropBorder_);
-    strip_.set_can_target(false);
+    strip_.setFollowsTheToggle(!ownWindow_);
     roomHint_.set_wrap(true);
     roomHint_.set_xalign(0);
     roomHint_.set_visible(false);
@@ -76,7 +76,7 @@ void PaneContainer::layoutCard(double width, double height) {
     placeTheAcknowledgement(width, height);
     const double side = s(SidebarButton::sideAt100);
     place(toggle_, {8, 4, side, side});
-    place(strip_, {0, 0, width, stripHeight});
+    place(strip_, {0, 0, width, PaneStripView::height});
     const Rect area = terminalArea(width, height);
     centre(words_, area);
     centre(stoppedWords_, area);
@@ -257,6 +257,7 @@ void PaneContainer::empty() {
         words_->set_visible(true);
     if (awayWords_ != nullptr)
         awayWords_->set_visible(false);
+    strip_.show(std::nullopt);
     card_.queue_allocate();
 }
 

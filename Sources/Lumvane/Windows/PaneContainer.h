@@ -12,6 +12,7 @@
 #include "Lumvane/Windows/DropBorderView.h"
 #include "Lumvane/Windows/ManualLayout.h"
 #include "Lumvane/Windows/PaneCard.h"
+#include "Lumvane/Windows/PaneStripView.h"
 #include "Lumvane/Windows/SessionIDCopyView.h"
 #include "Lumvane/Windows/SidebarButton.h"
 #include "LumvaneCore/Commands/Keymap.h"
@@ -25,8 +26,9 @@ namespace lumvane {
 
 // The pane area of a window. It shows one of: a single terminal on the rounded card, the stopped
 // words of a stopped session over the hidden terminal, the away words of a session shown in its own
-// window, a blank card, or the empty words with the lockup. It owns, for those modes, the sidebar
-// toggle, the session-ID notice, the drop border and the drops of files and text on a single pane.
+// window, a blank card, or the empty words with the lockup. It owns, for those modes, the pane strip,
+// the sidebar toggle, the session-ID notice, the drop border and the drops of files and text on a
+// single pane.
 //
 // The emulator takes its grid from each allocation, so the terminal is allocated only at a settled
 // size: while a new size is held it keeps the one applied, hangs from the area's top-left and is
@@ -36,7 +38,7 @@ namespace lumvane {
 class PaneContainer : public ManualLayout {
 public:
     static constexpr double inset = 8;        // the card in the container, and the area in the card
-    static constexpr double stripHeight = 50;
+    static constexpr double stripHeight = PaneStripView::height;
     static constexpr unsigned settleMilliseconds = 100;
     static constexpr double toastMargin = 12;
 
@@ -55,6 +57,8 @@ public:
     void endRoomPreview();
     bool isStopped() const { return stoppedReading_.has_value(); }
     void setCoveredByTheList(Rect covered);
+    // Where the strip's title begins (a session window leaves room for its window buttons).
+    void setStripLeading(double leading) { strip_.setLeading(leading); }
 
     // The settled room of the panes; installing it once a room was applied reports that room at once.
     void setOnJoinedSettled(std::function<void(Size)> settled);
@@ -76,6 +80,7 @@ public:
 
     // The parts, for the window's owner and its tests.
     PaneCard& card() { return card_; }
+    PaneStripView& strip() { return strip_; }
     SidebarButton& toggle() { return toggle_; }
     SessionIDCopyView& acknowledgement() { return acknowledgement_; }
     DropBorderView& dropBorder() { return dropBorder_; }
@@ -118,7 +123,7 @@ private:
     SessionIDCopyView acknowledgement_;
     SidebarButton toggle_;
     DropBorderView dropBorder_{0, PaneCard::radius, true};
-    ManualLayout strip_; // the band the pane's strip takes across the card's top
+    PaneStripView strip_;
     Gtk::Label roomHint_;
     Gtk::Widget* pane_ = nullptr;
     std::function<void(Size)> onJoinedSettled_;

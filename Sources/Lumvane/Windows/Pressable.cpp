@@ -1,6 +1,7 @@
 #include "Lumvane/Windows/Pressable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtkmm/eventcontrollermotion.h>
 #include <gtkmm/gestureclick.h>
@@ -9,6 +10,7 @@
 #include "Lumvane/SettingsWindow/DisplaySettings.h"
 #include "Lumvane/Windows/Surfaces.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
+#include "LumvaneCore/Panes/CoverRects.h"
 #include <gtkmm/snapshot.h>
 
 namespace lumvane {
@@ -22,6 +24,7 @@ Pressable::Pressable() {
     set_can_focus(false);
     auto motion = Gtk::EventControllerMotion::create();
     motion->signal_enter().connect([this](double x, double y) {
+        pointerArriving();
         setHovered(answersPointer(inWindow({x, y})) && holdsPointer(), true);
         pointAt({x, y});
     });
@@ -145,6 +148,34 @@ void Pressable::watchWindow() {
     windowActive_.disconnect();
     if (auto* window = dynamic_cast<Gtk::Window*>(get_root()))
         windowActive_ = window->property_is_active().signal_changed().connect([this] { trackingUpdate(); });
+}
+
+GlyphButton::GlyphButton() {
+    add(glyph_);
+    auto click = Gtk::GestureClick::create();
+    click->set_button(GDK_BUTTON_PRIMARY);
+    click->signal_pressed().connect([this](int, double x, double y) {
+        if (!within(inWindow({x, y}), covered_))
+            pressed();
+    });
+    add_controller(click);
+}
+
+void GlyphButton::setCoveredByTheList(Rect covered) {
+    if (covered == covered_)
+        return;
+    covered_ = covered;
+    pointerAnswerChanged();
+}
+
+std::vector<Rect> GlyphButton::pointerRects() const {
+    const Point origin = fromWindow(covered_.origin());
+    return CoverRects::exposed(bounds(), {origin.x, origin.y, covered_.width, covered_.height});
+}
+
+void GlyphButton::layout(double width, double height) {
+    const double w = glyph_.width(), h = glyph_.height();
+    place(glyph_, {std::round((width - w) * 0.5), std::round((height - h) * 0.5), w, h});
 }
 
 } // namespace lumvane

@@ -6,10 +6,14 @@
 #include <giomm/menumodel.h>
 #include <gtkmm/popovermenu.h>
 
+#include "Lumvane/Windows/Artwork.h"
 #include "Lumvane/Windows/ManualLayout.h"
 #include "LumvaneCore/Foundation/Point.h"
 
 namespace lumvane {
+
+// Whether a point lies within a rectangle (its far edges outside).
+bool within(Point point, Rect rect);
 
 // The base of every clickable view the application draws itself. Hover comes from the pointer's
 // crossings and is confirmed against what really lies under the pointer (a covered view is not
@@ -35,6 +39,8 @@ public:
     bool holdsPointer() const;
 
 protected:
+    // Called as the pointer arrives, before the hover is read.
+    virtual void pointerArriving() {}
     // Called after a change of hover from the pointer's crossings or a re-reading of the hover.
     virtual void pointerMoved() {}
     virtual bool isLit() const { return hovered_; }
@@ -65,7 +71,31 @@ private:
     sigc::connection windowActive_;
 };
 
-// Whether a point lies within a rectangle (its far edges outside).
-bool within(Point point, Rect rect);
+// A clickable glyph, centred, lit over its whole bounds, that answers the pointer only outside the
+// part of the window the floating list covers: the sidebar toggle and the split buttons.
+class GlyphButton : public Pressable {
+public:
+    // In window coordinates; an empty rectangle when nothing covers the button.
+    void setCoveredByTheList(Rect covered);
+    Rect coveredByTheList() const { return covered_; }
+    const Glyph& glyph() const { return glyph_; }
+
+protected:
+    GlyphButton();
+
+    Glyph& glyph() { return glyph_; }
+    // A primary press outside the covered part; it acts at once.
+    virtual void pressed() = 0;
+
+    Rect litShape() const override { return bounds(); }
+    bool answersPointer(Point window) const override { return !within(window, covered_); }
+    // The parts of the bounds outside the covered part.
+    std::vector<Rect> pointerRects() const override;
+    void layout(double width, double height) override;
+
+private:
+    Glyph glyph_;
+    Rect covered_;
+};
 
 } // namespace lumvane

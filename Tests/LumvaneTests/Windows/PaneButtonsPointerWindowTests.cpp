@@ -1,10 +1,12 @@
-// The sidebar toggle under the real pointer (xdotool), in a real pane container.
+// The sidebar toggle and the split buttons under the real pointer and keyboard (xdotool), in a real
+// pane container.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glibmm/spawn.h>
 #include <gtk/gtk.h>
@@ -21,7 +23,7 @@ using namespace std::chrono_literals;
 using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 
-class SidebarButtonPointerWindowTests : public ::testing::Test {
+class PaneButtonsPointerWindowTests : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { lumvane::testing::startGtk(); }
 
@@ -47,11 +49,10 @@ protected:
 
     static void xdotool(const std::string& arguments) { Glib::spawn_command_line_sync("xdotool " + arguments); }
 
-    // The toggle's centre on the screen (the window stands at the screen's origin).
-    std::string toggleCentre() {
+    // A view's centre on the screen (the window stands at the screen's origin).
+    std::string centreOf(Gtk::Widget& view) {
         double x = 0, y = 0;
-        auto& toggle = container_->toggle();
-        toggle.translate_coordinates(*window_, toggle.get_width() / 2.0, toggle.get_height() / 2.0, x, y);
+        view.translate_coordinates(*window_, view.get_width() / 2.0, view.get_height() / 2.0, x, y);
         double shiftX = 0, shiftY = 0;
         gtk_native_get_surface_transform(GTK_NATIVE(window_->gobj()), &shiftX, &shiftY);
         return std::to_string(static_cast<int>(x + shiftX)) + " " + std::to_string(static_cast<int>(y + shiftY));
@@ -61,12 +62,12 @@ protected:
     std::unique_ptr<PaneContainer> container_;
 };
 
-TEST_F(SidebarButtonPointerWindowTests, TheToggleLightsAndActsExceptUnderTheFloatingList) {
+TEST_F(PaneButtonsPointerWindowTests, TheToggleLightsAndActsExceptUnderTheFloatingList) {
     int presses = 0;
     container_->setOnToggle([&] { ++presses; });
     auto& toggle = container_->toggle();
 
-    xdotool("mousemove " + toggleCentre());
+    xdotool("mousemove " + centreOf(container_->toggle()));
     ASSERT_TRUE(spinUntil([&] { return toggle.isHovered(); }, 2s));
     xdotool("click 1");
     ASSERT_TRUE(spinUntil([&] { return presses == 1; }, 2s));
@@ -85,9 +86,9 @@ TEST_F(SidebarButtonPointerWindowTests, TheToggleLightsAndActsExceptUnderTheFloa
     EXPECT_EQ(toggle.accessibleLabel().rfind("Toggle sidebar", 0), 0u);
 }
 
-TEST_F(SidebarButtonPointerWindowTests, AViewCoveringTheToggleKeepsItUnlit) {
+TEST_F(PaneButtonsPointerWindowTests, AViewCoveringTheToggleKeepsItUnlit) {
     auto& toggle = container_->toggle();
-    xdotool("mousemove " + toggleCentre());
+    xdotool("mousemove " + centreOf(container_->toggle()));
     ASSERT_TRUE(spinUntil([&] { return toggle.isHovered(); }, 2s));
     xdotool("mousemove 600 300");
     ASSERT_TRUE(spinUntil([&] { return !toggle.isHovered(); }, 2s));
@@ -100,12 +101,56 @@ TEST_F(SidebarButtonPointerWindowTests, AViewCoveringTheToggleKeepsItUnlit) {
     overlay.onLayout = [&](double, double) { ManualLayout::place(cover, {0, 0, 60, 60}); };
     overlay.queue_allocate();
     ASSERT_TRUE(spinUntil([&] { return cover.get_width() > 0; }));
-    xdotool("mousemove " + toggleCentre());
+    xdotool("mousemove " + centreOf(container_->toggle()));
     spinFor(300ms);
     EXPECT_FALSE(toggle.isHovered());
     toggle.pointerAnswerChanged();
     EXPECT_FALSE(toggle.isHovered());
     overlay.remove(cover);
+}
+
+TEST_F(PaneButtonsPointerWindowTests, AltHeldOnEntryOffersTheChoosingSplitAndTheListCoverSilencesIt) {
+    auto& strip = container_->strip();
+    std::vector<Action> pressed;
+    strip.show(PaneStrip("build", "/tmp/work", "/nowhere"));
+    strip.setOffersSplits(true);
+    strip.setAnswer([](Action action) {
+        return action == Action::newSessionDown ? TreeAct::Answer::unavailable(TreeAct::Reason::tooShort)
+                                                : TreeAct::Answer::available("Offered " + std::string(title(action)));
+    });
+    strip.setOnSplit([&](Action action) { pressed.push_back(action); });
+    auto& right = strip.right();
+    ASSERT_TRUE(spinUntil([&] { return right.get_width() > 0; }));
+
+    xdotool("keydown alt mousemove " + centreOf(right));
+    ASSERT_TRUE(spinUntil([&] { return right.isHovered(); }, 2s));
+    EXPECT_EQ(right.get_tooltip_text().raw().rfind("Offered " + std::string(title(Action::newSessionRightChoosing)), 0), 0u)
+        << right.get_tooltip_text();
+    xdotool("click 1 keyup alt");
+    ASSERT_TRUE(spinUntil([&] { return pressed.size() == 1; }, 2s));
+    EXPECT_EQ(pressed[0], Action::newSessionRightChoosing);
+
+    // Without Alt, the plain split.
+    xdotool("mousemove 600 300");
+    ASSERT_TRUE(spinUntil([&] { return !right.isHovered(); }, 2s));
+    xdotool("mousemove " + centreOf(right) + " click 1");
+    ASSERT_TRUE(spinUntil([&] { return pressed.size() == 2; }, 2s));
+    EXPECT_EQ(pressed[1], Action::newSessionRight);
+
+    // An unavailable split neither lights nor acts.
+    xdotool("mousemove " + centreOf(strip.down()) + " click 1");
+    spinFor(300ms);
+    EXPECT_FALSE(strip.down().isHovered());
+    EXPECT_EQ(pressed.size(), 2u);
+
+    // Under the floating list nothing lights or clicks.
+    xdotool("mousemove " + centreOf(right));
+    ASSERT_TRUE(spinUntil([&] { return right.isHovered(); }, 2s));
+    strip.setCoveredByTheList({0, 0, 700, 400});
+    EXPECT_FALSE(right.isHovered());
+    xdotool("click 1");
+    spinFor(300ms);
+    EXPECT_EQ(pressed.size(), 2u);
 }
 
 } // namespace
