@@ -110,7 +110,7 @@ TEST_F(SessionIDCopyFocusWindowTests, WithoutAnimationsTheNoticeShowsAtOnceAndSt
     EXPECT_TRUE(spinUntil([&] { return !notice.get_visible(); }, 400ms));
 }
 
-TEST_F(PaneViewsWindowTests, ANarrowRoomLimitsTheNoticeAndItsNameGivesWay) {
+TEST_F(SessionIDCopyFocusWindowTests, ANarrowRoomLimitsTheNoticeAndItsNameGivesWay) {
     SessionIDCopyView notice;
     showNotice(notice);
     notice.show(copyOf(std::string(80, 'w')), 200);
