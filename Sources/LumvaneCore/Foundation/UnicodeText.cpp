@@ -40,13 +40,24 @@ std::string normalized(std::string_view text, UNormalization2Mode mode) {
     return U_SUCCESS(status) ? utf8(result) : Utf8::repaired(text);
 }
 
-// Calls visit(begin, end) for each grapheme cluster, in code-unit offsets of the ICU string.
+// Making a break iterator costs far more than walking a short text, and the palette walks
+// thousands of texts on every rebuild, so each thread keeps one and points it at each new text.
+icu::BreakIterator& characterIterator() {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status) || !made)
+            std::abort();
+        return made;
+    }();
+    return *iterator;
+}
+
+// Calls visit(begin, end) for each grapheme cluster, in code-unit offsets of the ICU string. The
+// visitor must not walk another text itself: the iterator is shared.
 template <typename Visit>
 void eachGrapheme(const icu::UnicodeString& text, Visit&& visit) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !iterator)
-        std::abort();
+    icu::BreakIterator* iterator = &characterIterator();
     iterator->setText(text);
     int32_t begin = iterator->first();
     for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; begin = end, end = iterator->next()) {
