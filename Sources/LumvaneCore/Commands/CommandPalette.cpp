@@ -154,8 +154,11 @@ bool CommandPalette::Searchable::carries(const Searchable& query) const {
     return taken == wanted;
 }
 
+// Most entries have no keywords, and then the full text is the near text.
 CommandPalette::Prepared CommandPalette::prepared(const Entry& entry) {
-    return {Searchable(nearText(entry)), Searchable(fullText(entry))};
+    Searchable near(nearText(entry));
+    Searchable full = entry.keywords.empty() ? near : Searchable(fullText(entry));
+    return {std::move(near), std::move(full)};
 }
 
 CommandPalette::CommandPalette(std::vector<Entry> entries) : entries_(std::move(entries)) {
