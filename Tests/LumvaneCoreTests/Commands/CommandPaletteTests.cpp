@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/SessionListBuilders.h"
+
 using namespace lumvane;
 
 namespace {
@@ -208,4 +210,30 @@ TEST(CommandPaletteTests, SilenceWhenABlankFreeQueryMatchesNothing) {
     EXPECT_EQ(palette.silence("   "), std::nullopt);
     EXPECT_EQ(palette.silence(""), std::nullopt);
     EXPECT_EQ(CommandPalette().silence("new"), "Nothing matches \u201Cnew\u201D.");
+}
+
+// A: s1, s2; B: a joined row of s3, s4, s5, then s6 waiting. Lines stand at 1, 2, 3 and 4.
+TEST(CommandPaletteTests, SessionsAtOneRowPositionAreItsPanes) {
+    using lumvane::testing::down;
+    using lumvane::testing::group;
+    using lumvane::testing::id;
+    using lumvane::testing::pane;
+    using lumvane::testing::right;
+    using lumvane::testing::tree;
+    std::vector<ProjectSessions> projects{group(1, {1, 2}), group(2, {3, 4, 5, 6})};
+    ASSERT_TRUE(projects[1].sessions[3].waiting(true));
+    const JoinedRows joined{{tree(1, right(0.5, pane(3), down(0.5, pane(4), pane(5))), 4)}};
+    const SessionList list{projects, nullptr, nullptr, joined};
+
+    const auto paneOf = [](std::uint8_t number, bool waiting) {
+        return Entry::reaching(Destination::pane(id(number)), "t" + std::to_string(number), "Session", waiting,
+                               std::nullopt, std::nullopt, {}, false);
+    };
+    EXPECT_EQ(CommandPalette::sessions(3, list, Action::selectSession3),
+              (std::vector{paneOf(3, false), paneOf(4, false), paneOf(5, false)}));
+    EXPECT_EQ(CommandPalette::sessions(4, list, Action::selectSession4), (std::vector{paneOf(6, true)}));
+    EXPECT_EQ(CommandPalette::sessions(2, list, Action::selectSession2), (std::vector{paneOf(2, false)}));
+    EXPECT_TRUE(CommandPalette::sessions(2, list, Action::selectSession3).empty());
+    EXPECT_TRUE(CommandPalette::sessions(5, list, Action::selectSession5).empty());
+    EXPECT_TRUE(CommandPalette::sessions(1, list, Action::selectWorkspace1).empty());
 }
