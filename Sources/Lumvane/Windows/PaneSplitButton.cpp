@@ -16,7 +16,8 @@ bool altHeld(const Gtk::Widget& view) {
     return keyboard != nullptr && (gdk_device_get_modifier_state(keyboard) & GDK_ALT_MASK) != 0;
 }
 
-PaneSplitButton::PaneSplitButton(PaneTree::Direction direction) : direction(direction) {
+PaneSplitButton::PaneSplitButton(PaneTree::Direction direction)
+    : Glib::ObjectBase("LumvanePaneSplitButton"), direction(direction) {
     InterfaceSize::shared().paint(*this, [](PaneSplitButton& button) {
         const double points = InterfaceSize::shared().scale().scaled(13);
         button.glyph().show(button.direction == PaneTree::Direction::right ? "split-right.svg" : "split-down.svg",

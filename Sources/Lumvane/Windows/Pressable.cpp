@@ -150,6 +150,11 @@ void Pressable::watchWindow() {
         windowActive_ = window->property_is_active().signal_changed().connect([this] { trackingUpdate(); });
 }
 
+ButtonRole::ButtonRole()
+    : Glib::ExtraClassInit([](void* type, void*) {
+          gtk_widget_class_set_accessible_role(GTK_WIDGET_CLASS(type), GTK_ACCESSIBLE_ROLE_BUTTON);
+      }) {}
+
 GlyphButton::GlyphButton() {
     add(glyph_);
     auto click = Gtk::GestureClick::create();

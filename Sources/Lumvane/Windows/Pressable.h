@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <giomm/menumodel.h>
+#include <glibmm/extraclassinit.h>
 #include <gtkmm/popovermenu.h>
 
 #include "Lumvane/Windows/Artwork.h"
@@ -71,9 +72,16 @@ private:
     sigc::connection windowActive_;
 };
 
+// What gives the glyph buttons the button role for assistive technologies: a class set-up that
+// must run before the widget is made, so it comes first among a button's bases.
+class ButtonRole : public Glib::ExtraClassInit {
+protected:
+    ButtonRole();
+};
+
 // A clickable glyph, centred, lit over its whole bounds, that answers the pointer only outside the
 // part of the window the floating list covers: the sidebar toggle and the split buttons.
-class GlyphButton : public Pressable {
+class GlyphButton : public ButtonRole, public Pressable {
 public:
     // In window coordinates; an empty rectangle when nothing covers the button.
     void setCoveredByTheList(Rect covered);

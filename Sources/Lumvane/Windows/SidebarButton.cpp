@@ -8,7 +8,7 @@
 
 namespace lumvane {
 
-SidebarButton::SidebarButton(const Keymap& keymap) : keymap_(keymap) {
+SidebarButton::SidebarButton(const Keymap& keymap) : Glib::ObjectBase("LumvaneSidebarButton"), keymap_(keymap) {
     const double side = InterfaceSize::shared().scale().scaled(sideAt100);
     set_size_request(static_cast<int>(side), static_cast<int>(side));
     InterfaceSize::shared().paint(*this, [](SidebarButton& button) {

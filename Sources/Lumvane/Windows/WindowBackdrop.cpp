@@ -20,14 +20,7 @@ double carrying = 0;
 
 } // namespace
 
-WindowOverlay::WindowOverlay() {
-    auto motion = Gtk::EventControllerMotion::create();
-    motion->signal_leave().connect([this] {
-        if (pointerLeft && !pointerInWindow(*this))
-            pointerLeft();
-    });
-    add_controller(motion);
-}
+WindowOverlay::WindowOverlay() = default;
 
 std::optional<Point> pointerInWindow(const Gtk::Widget& view) {
     GtkNative* native = gtk_widget_get_native(const_cast<GtkWidget*>(view.gobj()));
@@ -58,6 +51,13 @@ WindowBackdrop::WindowBackdrop(Gtk::Widget& content) : content_(content), button
         ManualLayout::place(buttons_, Rect({buttonsLeading + buttonsOffset, buttonsTop}, ManualLayout::fitting(buttons_)));
     };
     DisplaySettings::shared().redraws(*this);
+    // The overlay itself is never under the pointer outside its views; the backdrop always is.
+    auto motion = Gtk::EventControllerMotion::create();
+    motion->signal_leave().connect([this] {
+        if (overlay_.pointerLeft && !pointerInWindow(*this))
+            overlay_.pointerLeft();
+    });
+    add_controller(motion);
 }
 
 WindowBackdrop& WindowBackdrop::install(Gtk::Window& window, Gtk::Widget& content) {

@@ -13,8 +13,8 @@
 namespace lumvane {
 
 // The layer above a window's content: it carries floating views (and the window buttons) and takes
-// no pointer outside them, so everything else reaches the content below. It tells when the pointer
-// leaves the window.
+// no pointer outside them, so everything else reaches the content below. Its backdrop tells it when
+// the pointer leaves the window.
 class WindowOverlay : public ManualLayout {
 public:
     WindowOverlay();

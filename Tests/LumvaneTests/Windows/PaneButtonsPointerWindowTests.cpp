@@ -84,6 +84,7 @@ TEST_F(PaneButtonsPointerWindowTests, TheToggleLightsAndActsExceptUnderTheFloati
     container_->setCoveredByTheList({});
     EXPECT_TRUE(toggle.isHovered());
     EXPECT_EQ(toggle.accessibleLabel().rfind("Toggle sidebar", 0), 0u);
+    EXPECT_EQ(gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(toggle.gobj())), GTK_ACCESSIBLE_ROLE_BUTTON);
 }
 
 TEST_F(PaneButtonsPointerWindowTests, AViewCoveringTheToggleKeepsItUnlit) {
@@ -151,6 +152,26 @@ TEST_F(PaneButtonsPointerWindowTests, AltHeldOnEntryOffersTheChoosingSplitAndThe
     xdotool("click 1");
     spinFor(300ms);
     EXPECT_EQ(pressed.size(), 2u);
+}
+
+TEST_F(PaneButtonsPointerWindowTests, OnlyLeavingTheWindowCountsAsThePointerLeaving) {
+    int left = 0;
+    auto& overlay = WindowBackdrop::of(window_.get())->overlay();
+    overlay.pointerLeft = [&] { ++left; };
+    Gtk::Box floating;
+    overlay.add(floating);
+    overlay.onLayout = [&](double, double) { ManualLayout::place(floating, {100, 100, 200, 200}); };
+    overlay.queue_allocate();
+    ASSERT_TRUE(spinUntil([&] { return floating.get_width() > 0; }));
+
+    xdotool("mousemove " + centreOf(floating));
+    spinFor(200ms);
+    xdotool("mousemove 600 300");
+    spinFor(200ms);
+    EXPECT_EQ(left, 0);
+    xdotool("mousemove 1000 700");
+    EXPECT_TRUE(spinUntil([&] { return left == 1; }, 2s));
+    overlay.remove(floating);
 }
 
 } // namespace
