@@ -10,6 +10,7 @@
 
 #include <glibmm/spawn.h>
 #include <gtk/gtk.h>
+#include <giomm/menu.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/Windows/PaneContainer.h"
@@ -152,6 +153,23 @@ TEST_F(PaneButtonsPointerWindowTests, AltHeldOnEntryOffersTheChoosingSplitAndThe
     xdotool("click 1");
     spinFor(300ms);
     EXPECT_EQ(pressed.size(), 2u);
+}
+
+TEST_F(PaneButtonsPointerWindowTests, ARightClickOpensTheMenuAfterTheContextHookAndOnlyWithAMenu) {
+    auto& toggle = container_->toggle();
+    int hooked = 0;
+    toggle.onContextClick = [&] { ++hooked; };
+    xdotool("mousemove " + centreOf(toggle) + " click 3");
+    spinFor(300ms);
+    EXPECT_EQ(hooked, 0);
+
+    auto menu = Gio::Menu::create();
+    menu->append("Copy session ID", "app.copy");
+    toggle.setMenu(menu);
+    xdotool("click 3");
+    ASSERT_TRUE(spinUntil([&] { return toggle.menu()->get_visible(); }, 2s));
+    EXPECT_EQ(hooked, 1);
+    toggle.menu()->popdown();
 }
 
 TEST_F(PaneButtonsPointerWindowTests, OnlyLeavingTheWindowCountsAsThePointerLeaving) {
