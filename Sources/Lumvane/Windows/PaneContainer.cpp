@@ -53,6 +53,7 @@ PaneContainer::PaneContainer(const Keymap& keymap, bool ownWindow)
     roomHint_.set_visible(false);
     card_.onLayout = [this](double width, double height) { layoutCard(width, height); };
     setUpDrops();
+    takeKeysUnlessTheTerminalDoes();
     InterfaceSize::shared().paint(*this, [](PaneContainer& container) { container.rescale(); });
 }
 
@@ -198,13 +199,18 @@ void PaneContainer::install(Gtk::Widget& view) {
     forgetPane();
     pane_ = &view;
     card_.addBelow(view, strip_);
+    takeKeysUnlessTheTerminalDoes();
     card_.queue_allocate();
 }
+
+// The container takes the keyboard itself only while no live terminal does.
+void PaneContainer::takeKeysUnlessTheTerminalDoes() { set_focusable(pane_ == nullptr || isStopped()); }
 
 void PaneContainer::forgetPane() {
     if (pane_ != nullptr && card_.holds(*pane_))
         card_.remove(*pane_);
     pane_ = nullptr;
+    takeKeysUnlessTheTerminalDoes();
 }
 
 void PaneContainer::stopped(const std::optional<StoppedPane>& reading) {
@@ -213,6 +219,7 @@ void PaneContainer::stopped(const std::optional<StoppedPane>& reading) {
     if (reading == stoppedReading_)
         return;
     stoppedReading_ = reading;
+    takeKeysUnlessTheTerminalDoes();
     replaceWords(stoppedWords_, reading ? stoppedWordsFor(*reading) : nullptr);
     card_.queue_allocate();
 }

@@ -106,6 +106,7 @@ private:
     void centre(Gtk::Widget* words, Rect area);
     void replaceWords(Gtk::Widget*& slot, Gtk::Widget* words);
     void forgetPane();
+    void takeKeysUnlessTheTerminalDoes();
     void showCard();
     void setUpDrops();
     void rescale();

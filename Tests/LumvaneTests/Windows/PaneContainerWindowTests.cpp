@@ -253,10 +253,12 @@ TEST_F(PaneContainerWindowTests, StoppedAndEmptyPanesRefuseDrops) {
     container_->stopped(StoppedPane(SessionKind::terminal, false, Keymap::standard(), KeyLabels::ansi()));
     EXPECT_FALSE(drop(*container_, &text));
     EXPECT_FALSE(view_->get_visible());
+    EXPECT_TRUE(container_->get_focusable());
     ASSERT_NE(container_->stoppedWords(), nullptr);
 
     container_->stopped(std::nullopt);
     EXPECT_TRUE(view_->get_visible());
+    EXPECT_FALSE(container_->get_focusable());
     std::string pasted;
     container_->onPaste = [&](const std::string& got) { pasted = got; };
     EXPECT_TRUE(drop(*container_, &text));
@@ -303,6 +305,25 @@ TEST_F(PaneContainerWindowTests, TheAwayWordsAreRebuiltOnlyForAnotherCount) {
     container_->away(false, 1);
     EXPECT_FALSE(container_->awayWords()->get_visible());
     EXPECT_FALSE(container_->emptyWords()->get_visible());
+}
+
+// The notice goes away when its window turns inactive, so this runs alone.
+using PaneContainerFocusWindowTests = PaneContainerWindowTests;
+
+TEST_F(PaneContainerFocusWindowTests, TheNoticeStandsAtTheCardsTopRightUntilTheSelectionMoves) {
+    Session session(Uuid::random(), SessionKind::claude, "/tmp", std::string("build"));
+    container_->acknowledge(SessionIDCopy(session, "Lumvane"));
+    auto& notice = container_->acknowledgement();
+    ASSERT_TRUE(spinUntil([&] { return notice.get_width() > 0; }));
+    spinFor(50ms);
+    const Rect frame = ManualLayout::frameOf(notice);
+    EXPECT_EQ(frame.maxX(), container_->card().get_width() - 12);
+    EXPECT_EQ(frame.y, 12);
+
+    container_->standing(SidebarSelection::session(session.id));
+    EXPECT_TRUE(notice.get_visible());
+    container_->standing(SidebarSelection::session(Uuid::random()));
+    EXPECT_FALSE(notice.get_visible());
 }
 
 } // namespace
