@@ -20,8 +20,11 @@ SidebarButton::SidebarButton(const Keymap& keymap) : Glib::ObjectBase("LumvaneSi
         glyph.setTint(Surfaces::colour(DisplaySettings::shared().palette().sidebarButtonGlyph));
     });
 
-    Surfaces::accessibleLabel(*this, accessibleLabel());
+    relabel();
+    KeyboardLabels::layoutChanged().connect(sigc::track_obj([this] { relabel(); }, *this));
 }
+
+void SidebarButton::relabel() { Surfaces::accessibleLabel(*this, accessibleLabel()); }
 
 std::string SidebarButton::accessibleLabel() const {
     std::string label(title(Action::toggleSidebar));

@@ -24,6 +24,9 @@ protected:
     void pressed() override;
 
 private:
+    // Assistive technologies read the key as the layout prints it now.
+    void relabel();
+
     Keymap keymap_;
 };
 

@@ -70,6 +70,8 @@ TEST_F(PaneButtonsPointerWindowTests, TheToggleLightsAndActsExceptUnderTheFloati
 
     xdotool("mousemove " + centreOf(container_->toggle()));
     ASSERT_TRUE(spinUntil([&] { return toggle.isHovered(); }, 2s));
+    ASSERT_TRUE(toggle.get_cursor());
+    EXPECT_EQ(toggle.get_cursor()->get_name(), "pointer");
     xdotool("click 1");
     ASSERT_TRUE(spinUntil([&] { return presses == 1; }, 2s));
 
