@@ -19,6 +19,7 @@
 #include "Lumvane/Windows/Lockup.h"
 #include "Lumvane/Windows/SessionIDCopyView.h"
 #include "Lumvane/Windows/StoppedPaneWords.h"
+#include "Lumvane/Windows/Surfaces.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/GtkLoop.h"
 #include "Support/TemporaryFolder.h"
@@ -120,6 +121,12 @@ TEST_F(SessionIDCopyFocusWindowTests, ANarrowRoomLimitsTheNoticeAndItsNameGivesW
     EXPECT_LT(notice.nameLabel().get_width(), 200);
     EXPECT_EQ(notice.prefixLabel().get_text(), "· ");
     EXPECT_FALSE(notice.get_can_target());
+}
+
+TEST_F(PaneViewsWindowTests, AHairlineIsOneDevicePixelAndHalfAPointWithoutAWindow) {
+    Gtk::Box loose;
+    EXPECT_EQ(Surfaces::hairlineWidth(loose), 0.5);
+    EXPECT_EQ(Surfaces::hairlineWidth(*ground_), 1.0 / window_->get_scale_factor());
 }
 
 TEST_F(PaneViewsWindowTests, TheDrawnBorderFollowsItsInsets) {
