@@ -222,6 +222,7 @@ TEST_F(PaneContainerWindowTests, DroppedFilesAndTextReachTheProgramBracketedWhen
     const auto dir = folder_.path();
     std::ofstream(dir / "a.txt") << "a";
     std::ofstream(dir / "My File") << "b";
+    std::ofstream(dir / "It's") << "c";
     const auto typed = dir / "typed";
     run("printf '\\033[?2004h'; stty raw -echo; exec cat > " + typed.string());
     container_->install(*view_);
@@ -235,11 +236,15 @@ TEST_F(PaneContainerWindowTests, DroppedFilesAndTextReachTheProgramBracketedWhen
     GValue files = fileDrop({dir / "a.txt", dir / "My File"});
     EXPECT_TRUE(drop(*container_, &files));
     g_value_unset(&files);
+    GValue quoted = fileDrop({dir / "It's"});
+    EXPECT_TRUE(drop(*container_, &quoted));
+    g_value_unset(&quoted);
     GValue text = textDrop("echo it's");
     EXPECT_TRUE(drop(*container_, &text));
     g_value_unset(&text);
 
     const std::string expected = "\x1b[200~" + dir.string() + "/a.txt '" + dir.string() + "/My File' \x1b[201~" +
+                                 "\x1b[200~'" + dir.string() + "/It'\\''s' \x1b[201~" +
                                  "\x1b[200~echo it's\x1b[201~";
     EXPECT_TRUE(spinUntil([&] { return testing::contents(typed) == expected; }, 3s)) << testing::contents(typed);
 }
