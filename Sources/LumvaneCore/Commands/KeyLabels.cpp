@@ -33,15 +33,17 @@ void addNonEmpty(KeyLabels::Caps& caps, const KeyLabels::Caps& from) {
 } // namespace
 
 KeyLabels::KeyLabels(const Caps& primary, const Caps& unmodified) {
-    addNonEmpty(caps_, primary);
-    addNonEmpty(caps_, unmodified);
+    auto tables = std::make_shared<Tables>();
+    addNonEmpty(tables->caps, primary);
+    addNonEmpty(tables->caps, unmodified);
     for (const PhysicalKey key : allPhysicalKeys) {
-        const auto found = caps_.find(key);
-        const std::string printed = found == caps_.end() ? std::string() : found->second;
-        keycaps_[ordinal(key)] = showsOwnSymbol(key) ? std::string(label(key)) : capText(printed);
-        menuEquivalents_[ordinal(key)] =
+        const auto found = tables->caps.find(key);
+        const std::string printed = found == tables->caps.end() ? std::string() : found->second;
+        tables->keycaps[ordinal(key)] = showsOwnSymbol(key) ? std::string(label(key)) : capText(printed);
+        tables->menuEquivalents[ordinal(key)] =
             showsOwnSymbol(key) ? std::string(menuKeyEquivalent(key)) : UnicodeText::lowercased(printed);
     }
+    tables_ = std::move(tables);
 }
 
 const KeyLabels& KeyLabels::ansi() {
