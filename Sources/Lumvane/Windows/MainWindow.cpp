@@ -1,54 +1,47 @@
 #include "Lumvane/Windows/MainWindow.h"
 
-#include <string>
-#include <vector>
-
+#include "Lumvane/Shell/ProcessEnvironment.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/Foundation/Uuid.h"
-#include "LumvaneCore/State/AppSettings.h"
-
-extern char** environ;
 
 namespace lumvane {
 
-namespace {
-
-std::vector<std::string> ownEnvironment() {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        environment.emplace_back(*entry);
-    return environment;
-}
-
-} // namespace
-
-MainWindow::MainWindow()
-    : session_(std::make_unique<TerminalSession>(Session(Uuid::random(), SessionKind::terminal, StandardPath::homeFolder()),
-                                                 false)) {
+MainWindow::MainWindow(AppModel& model) : model_(model), session_(model.current()), ownsSession_(!session_) {
     set_title("Lumvane");
     set_default_size(900, 560);
-    auto& terminal = *session_->terminal();
-    const AppSettings settings;
-    terminal.setFont(settings.textSize, settings.fontFamily);
-    set_child(terminal);
+    if (ownsSession_) {
+        session_ = std::make_shared<TerminalSession>(
+            Session(Uuid::random(), SessionKind::terminal, StandardPath::homeFolder()), false);
+        const auto& settings = model.settings().settings();
+        session_->terminal()->setFont(settings.textSize, settings.fontFamily);
+        // A terminal of the window's own closes the window with its shell.
+        auto& terminal = *session_->terminal();
+        terminal.onProcessEnded = [this, ended = terminal.onProcessEnded](std::optional<int> code) {
+            ended(code);
+            close();
+        };
+    }
+    set_child(*session_->terminal());
     installTerminalKeyFilter(*this);
-
-    session_->onTitle = [this] {
+    model.onTitle = [this] {
         const auto& title = session_->session.programTitle;
         set_title(title ? *title : "Lumvane");
     };
-    // Until the application model reads session processes, the window closes with its shell.
-    terminal.onProcessEnded = [this, ended = terminal.onProcessEnded](std::optional<int> code) {
-        ended(code);
-        close();
-    };
+    if (ownsSession_)
+        session_->onTitle = model.onTitle;
     signal_realize().connect([this] { startShell(); }, false);
 }
 
-MainWindow::~MainWindow() { static_cast<void>(session_->end(Diagnostics::Ending::quit)); }
+MainWindow::~MainWindow() {
+    model_.onTitle = nullptr;
+    if (ownsSession_)
+        static_cast<void>(session_->end(Diagnostics::Ending::quit));
+}
 
+// A restored session starts when it is first shown; a stopped one stays stopped.
 void MainWindow::startShell() {
-    session_->start(std::nullopt, ownEnvironment());
+    if (ownsSession_ || session_->awaitingStart)
+        session_->start(std::nullopt, ProcessEnvironment::own());
     session_->terminal()->focusTerminal();
 }
 

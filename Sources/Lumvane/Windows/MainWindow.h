@@ -4,15 +4,16 @@
 
 #include <gtkmm/applicationwindow.h>
 
+#include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/TerminalSession.h"
 
 namespace lumvane {
 
-// The first Lumvane window: one plain terminal session running the user's login shell. It closes
-// when the shell ends.
+// The first Lumvane window: the model's current session, or else a plain terminal of its own
+// running the user's login shell at home, which closes the window when it ends.
 class MainWindow : public Gtk::ApplicationWindow {
 public:
-    MainWindow();
+    explicit MainWindow(AppModel& model);
     ~MainWindow() override;
 
     TerminalSession& session() { return *session_; }
@@ -20,7 +21,9 @@ public:
 private:
     void startShell();
 
-    std::unique_ptr<TerminalSession> session_;
+    AppModel& model_;
+    std::shared_ptr<TerminalSession> session_;
+    bool ownsSession_ = false;
 };
 
 } // namespace lumvane

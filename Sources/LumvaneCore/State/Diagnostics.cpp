@@ -225,6 +225,10 @@ Diagnostics::Event Diagnostics::stateSetAside(std::string_view oldPath, std::str
             joined({oldPath, " \u2192 ", newPath})};
 }
 
+Diagnostics::Event Diagnostics::sessionProjectMade(std::string_view folder) {
+    return {Category::state, Level::notice, "kept a stored session under a new project", std::string(folder)};
+}
+
 Diagnostics::Event Diagnostics::stateNotSetAside(std::string_view path) {
     return {Category::state, Level::error,
             joined({"could not move an unreadable ", lastPathComponent(path), " aside"}), std::string(path)};

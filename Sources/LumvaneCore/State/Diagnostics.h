@@ -93,6 +93,9 @@ struct Diagnostics {
     static Event resourceMissing(std::string_view name, Category category, std::optional<std::string> detail);
     static Event stateSetAside(std::string_view oldPath, std::string_view newPath);
     static Event stateNotSetAside(std::string_view path);
+    // A stored session no project covered any more (its projects file lost or set aside) is kept
+    // under a project made for its folder, rather than dropped with its conversation.
+    static Event sessionProjectMade(std::string_view folder);
     // An entry of a state file left out of a write because its folder is not UTF-8, which JSON
     // cannot hold; the rest of the file is written.
     static Event stateEntryLeftOut(std::string_view path, std::string_view folder);

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <sigc++/connection.h>
+
+#include "Lumvane/Model/TerminalSession.h"
+#include "LumvaneCore/Foundation/Uuid.h"
+#include "LumvaneCore/Panes/JoinedRows.h"
+#include "LumvaneCore/Processes/SessionEnding.h"
+#include "LumvaneCore/ProgramOutput/ProgramStatus.h"
+#include "LumvaneCore/ProgramOutput/SessionActivity.h"
+#include "LumvaneCore/SessionList/SessionList.h"
+#include "LumvaneCore/SessionList/SidebarSelection.h"
+#include "LumvaneCore/Sessions/LastSessionKind.h"
+#include "LumvaneCore/Sessions/Project.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/SessionCensus.h"
+#include "LumvaneCore/Sessions/SessionStore.h"
+#include "LumvaneCore/Sessions/Workspace.h"
+#include "LumvaneCore/Sessions/WorkspacePane.h"
+#include "LumvaneCore/Sessions/WorkspaceStore.h"
+#include "LumvaneCore/State/Diagnostics.h"
+#include "LumvaneCore/State/SettingsStore.h"
+
+namespace lumvane {
+
+// The one owner of the live state: every session, the joined rows, the current session and the
+// selection, the sessions' status records and the five stores that keep the state between runs.
+// Main thread only. Whatever a session or a timer calls back holds the model weakly, so a model
+// that is gone is told nothing; the model holds no window, and reports to the windows only
+// through the callbacks below.
+class AppModel {
+public:
+    using SessionPointer = std::shared_ptr<TerminalSession>;
+    using Recording = TerminalSession::Recording;
+
+    // Opens the stores in the state folder and restores the sessions; never fails.
+    explicit AppModel(Recording record = Diagnostics::record);
+    ~AppModel();
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    const std::vector<SessionPointer>& sessions() const { return sessions_; }
+    const JoinedRows& joined() const { return joined_; }
+    const SessionPointer& current() const { return current_; }
+    const std::optional<SidebarSelection>& selection() const { return selection_; }
+    const SessionActivity& activity() const { return activity_; }
+    const ProjectStore& projects() const { return projects_; }
+    const WorkspaceStore& workspaceStore() const { return workspaceStore_; }
+    // The shell switches and edits workspaces here, then tells the model where it arrived.
+    WorkspaceStore& workspaceStore() { return workspaceStore_; }
+    const SessionStore& sessionStore() const { return sessionStore_; }
+    const LastSessionKind& lastKind() const { return lastKind_; }
+    const SettingsStore& settings() const { return settings_; }
+
+    // Sessions shown in windows of their own; none until the shell says otherwise.
+    std::function<std::unordered_set<Uuid>()> detachedPanes = [] { return std::unordered_set<Uuid>{}; };
+
+    std::function<void()> onFirstByte;
+    std::function<void()> onTitle;
+    // Waiting flags or answered readings changed; once per burst of events.
+    std::function<void()> onWaiting;
+    // The state beat changed something the session list shows.
+    std::function<void()> onListMoved;
+    // A waiting session began a new waiting episode.
+    std::function<void(const SessionPointer&)> onStartedWaiting;
+    // A waiting session stopped waiting, was stopped, or left the model.
+    std::function<void(const Uuid&)> onStoppedWaiting;
+
+    // Starts the repeating state write; a second call while one runs does nothing.
+    void startWritingState(double seconds);
+    // Records the live state into the stores and writes each store that changed, in the order
+    // sessions, projects, workspaces, last session kind, settings.
+    void writeState();
+    // Ends every session at quit and collects their process trees before returning.
+    void endAll();
+    void stop(const SessionPointer& session);
+    void startAgain(const SessionPointer& session);
+    // Removes one session and ends it; the caller settles the current session and the selection.
+    void discard(const SessionPointer& session);
+
+    // What programs and the user tell the model about a session.
+    void heard(const ProgramStatus::Report& report, const SessionPointer& session);
+    void noticed(const SessionPointer& session);
+    // The user typed at the session's pane.
+    void answered(const SessionPointer& session);
+    // The state of every session; on a beat the model also refreshes what the session rows show.
+    SessionCensus::States states(bool beat);
+    SessionCensus census() const;
+
+    // The session list of the current workspace, built afresh at each read.
+    SessionList list() const;
+    std::optional<Project> selectedProject() const;
+    SessionPointer selectedSession() const;
+    // Makes the session current, focused in its joined row and selected; none for an unknown id.
+    SessionPointer select(const std::optional<Uuid>& id);
+    void selectProject(const Uuid& id);
+    // Settles the current session and the selection after the current workspace changed from
+    // `left` (at launch: the current workspace itself).
+    void arrive(const Workspace& left);
+
+private:
+    using Self = std::weak_ptr<AppModel*>;
+
+    void restore();
+    SessionPointer adopt(SessionPointer session);
+    // Calls handler with the session while both it and the model are still there.
+    template <typename... Arguments>
+    std::function<void(Arguments...)> guarded(const SessionPointer& session,
+                                              void (AppModel::*handler)(TerminalSession&, Arguments...));
+    bool holds(const TerminalSession& session) const;
+    SessionPointer pointer(const TerminalSession& session) const;
+    std::vector<Session> values() const;
+
+    void heardReport(TerminalSession& session, const ProgramStatus::Report& report);
+    void noticedHere(TerminalSession& session);
+    void resetHere(TerminalSession& session);
+    void promptBeganHere(TerminalSession& session);
+    void settledActivity(TerminalSession& session, bool changed);
+    void moved(TerminalSession& session, bool episode);
+    bool follow(TerminalSession& session, bool episode);
+    void settleReportedProgram(TerminalSession& session);
+    void title() const;
+    void stoppedWaiting(const Uuid& id) const;
+    void later(void (AppModel::*step)());
+    void redraw();
+    void listMoved();
+
+    void standInCurrentWorkspace();
+
+    std::vector<SessionPointer> sessions_;
+    JoinedRows joined_;
+    SessionPointer current_;
+    SessionActivity activity_;
+    Recording record_;
+    ProjectStore projects_;
+    WorkspaceStore workspaceStore_;
+    WorkspacePane panes_;
+    std::optional<SidebarSelection> selection_;
+    LastSessionKind lastKind_;
+    SettingsStore settings_;
+    SessionStore sessionStore_;
+    sigc::connection writer_;
+    bool redrawIsDue_ = false;
+    SessionEnding ending_;
+    std::shared_ptr<AppModel*> self_ = std::make_shared<AppModel*>(this);
+};
+
+} // namespace lumvane

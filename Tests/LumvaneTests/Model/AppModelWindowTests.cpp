@@ -1,0 +1,432 @@
+// The application model on a temporary state folder: launch and restore, state writing, the
+// status intake and the state beat, stopping and ending sessions, selection and arrival.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include <gtkmm/window.h>
+
+#include "Lumvane/Model/AppModel.h"
+#include "LumvaneCore/Sessions/LastSessionKind.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/SessionStore.h"
+#include "LumvaneCore/Sessions/WorkspaceStore.h"
+#include "LumvaneCore/State/SettingsStore.h"
+#include "LumvaneCore/State/StateFile.h"
+#include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
+#include "Support/TemporaryFolder.h"
+
+namespace lumvane {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace lumvane::testing;
+namespace fs = std::filesystem;
+
+using Report = ProgramStatus::Report;
+using State = ProgramStatus::State;
+
+const Report blocked{State::blocked, {}, ProgramStatus::Blocker::permission};
+const Report working{State::working};
+
+// What the model told, in order.
+struct Heard {
+    int waiting = 0;
+    int listMoved = 0;
+    int titles = 0;
+    std::vector<Uuid> started;
+    std::vector<Uuid> stopped;
+};
+
+class AppModelWindowTests : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { startGtk(); }
+
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_DATA_HOME"})
+            if (const char* value = std::getenv(name))
+                saved_.emplace_back(name, value);
+        fs::create_directories(home());
+        setenv("HOME", home().c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder_.path() / "data").c_str(), 1);
+        fs::create_directories(projectFolder());
+        fs::create_directories(otherFolder());
+    }
+
+    void TearDown() override {
+        if (model_)
+            model_->endAll();
+        model_.reset();
+        for (const auto& [name, value] : saved_)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    fs::path home() const { return folder_.path() / "home"; }
+    fs::path projectFolder() const { return home() / "app"; }
+    fs::path otherFolder() const { return home() / "other"; }
+    fs::path state() const { return StateFile::folder(); }
+
+    std::set<std::string> stateFiles() const {
+        std::set<std::string> found;
+        if (fs::exists(state()))
+            for (const auto& entry : fs::directory_iterator(state()))
+                found.insert(entry.path().filename().string());
+        return found;
+    }
+    nlohmann::json json(const std::string& name) const {
+        std::ifstream in(state() / name);
+        return nlohmann::json::parse(in);
+    }
+
+    Project storeProject(const fs::path& directory) {
+        ProjectStore projects(ProjectStore::defaultPath());
+        const auto made = projects.add(directory.string(), Project::Icon::folder, Project::Colour::graphite);
+        EXPECT_TRUE(made && projects.writeIfNeeded());
+        return *made;
+    }
+    void storeSessions(const std::vector<Session>& sessions, std::optional<Uuid> current = std::nullopt,
+                       const JoinedRows& joined = {}) {
+        SessionStore store(SessionStore::defaultPath());
+        store.record(sessions, current, joined);
+        EXPECT_TRUE(!store.needsWriting() || store.writeIfNeeded());
+    }
+    Session terminal(std::uint8_t number, const fs::path& directory, bool stopped = false) const {
+        return Session(id(number), SessionKind::terminal, directory.string(), std::nullopt, stopped);
+    }
+
+    AppModel& launch() {
+        if (model_)
+            model_->endAll();
+        model_ = std::make_unique<AppModel>([this](const Diagnostics::Event& event) { events_.push_back(event); });
+        auto& model = *model_;
+        model.onWaiting = [this] { ++heard_.waiting; };
+        model.onListMoved = [this] { ++heard_.listMoved; };
+        model.onTitle = [this] { ++heard_.titles; };
+        model.onStartedWaiting = [this](const AppModel::SessionPointer& session) { heard_.started.push_back(session->session.id); };
+        model.onStoppedWaiting = [this](const Uuid& session) { heard_.stopped.push_back(session); };
+        return model;
+    }
+
+    AppModel::SessionPointer session(std::uint8_t number) const {
+        for (const auto& each : model_->sessions())
+            if (each->session.id == id(number))
+                return each;
+        return nullptr;
+    }
+
+    // Two sessions of one project, the first current.
+    AppModel& launchWithTwo() {
+        storeProject(projectFolder());
+        storeSessions({terminal(1, projectFolder()), terminal(2, projectFolder())}, id(1));
+        return launch();
+    }
+
+    // Starts a restored session in a window of its own, as its pane would.
+    void show(const AppModel::SessionPointer& shown) {
+        auto window = std::make_unique<Gtk::Window>();
+        window->set_default_size(400, 300);
+        window->set_child(*shown->terminal());
+        window->present();
+        ASSERT_TRUE(spinUntil([&] { return shown->terminal()->get_mapped(); }));
+        shown->start(std::nullopt, {"HOME=" + home().string(), "PATH=/usr/bin:/bin", "SHELL=/bin/sh", "LANG=C.UTF-8"});
+        ASSERT_TRUE(spinUntil([&] { return shown->tenure().started.has_value() && shown->lastByteAt(); }));
+        windows_.push_back(std::move(window));
+    }
+
+    TemporaryFolder folder_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+    std::unique_ptr<AppModel> model_;
+    std::vector<std::unique_ptr<Gtk::Window>> windows_;
+    std::vector<Diagnostics::Event> events_;
+    Heard heard_;
+};
+
+TEST_F(AppModelWindowTests, FirstLaunchHoldsNothingAndWritesOnlyWhatTheStoresMarked) {
+    auto& model = launch();
+    EXPECT_TRUE(model.sessions().empty());
+    EXPECT_EQ(model.current(), nullptr);
+    EXPECT_EQ(model.selection(), std::nullopt);
+    ASSERT_EQ(model.workspaceStore().list().workspaces().size(), 1u);
+    EXPECT_TRUE(model.workspaceStore().list().current().projects.empty());
+
+    std::set<std::string> marked;
+    if (model.sessionStore().needsWriting()) marked.insert("sessions.json");
+    if (model.projects().needsWriting()) marked.insert("projects.json");
+    if (model.workspaceStore().needsWriting()) marked.insert("workspaces.json");
+    if (model.lastKind().needsWriting()) marked.insert("session-kind.json");
+    if (model.settings().needsWriting()) marked.insert("settings.json");
+    model.writeState();
+    EXPECT_EQ(stateFiles(), marked);
+    // Nothing changed since: the next write touches no file.
+    const auto before = fs::exists(state()) ? fs::last_write_time(state()) : fs::file_time_type{};
+    model.writeState();
+    EXPECT_EQ(stateFiles(), marked);
+    if (fs::exists(state())) {
+        EXPECT_EQ(fs::last_write_time(state()), before);
+    }
+}
+
+TEST_F(AppModelWindowTests, RestoresSessionsJoinedRowsAndTheCurrentSession) {
+    const Project project = storeProject(projectFolder());
+    // The joined row names a session that is gone and repeats one: repaired on restore.
+    const PaneTree row(id(50), right(0.5, pane(1), down(0.4, pane(2), pane(9))), id(2));
+    storeSessions({terminal(1, projectFolder()), terminal(2, projectFolder()), terminal(3, projectFolder(), true)},
+                  id(3), JoinedRows({row}));
+    auto& model = launch();
+
+    ASSERT_EQ(model.sessions().size(), 3u);
+    EXPECT_TRUE(session(1)->awaitingStart);
+    EXPECT_TRUE(session(2)->awaitingStart);
+    EXPECT_FALSE(session(3)->awaitingStart);
+    EXPECT_TRUE(session(3)->session.isStopped);
+    ASSERT_EQ(model.joined().trees.size(), 1u);
+    EXPECT_EQ(model.joined().trees[0].root.panes(), ids({1, 2}));
+    EXPECT_EQ(model.current(), session(3));
+    EXPECT_EQ(model.selection(), SidebarSelection::session(id(3)));
+    EXPECT_EQ(model.selectedProject()->id, project.id);
+    EXPECT_EQ(model.selectedSession(), session(3));
+}
+
+TEST_F(AppModelWindowTests, KeepsAStoredSessionNoProjectCoversUnderAProjectOfItsOwn) {
+    // A kill between the two writes: the session was written, its project was not.
+    storeSessions({terminal(1, otherFolder())}, id(1));
+    auto& model = launch();
+
+    ASSERT_EQ(model.sessions().size(), 1u);
+    const auto covering = model.projects().projectFor(otherFolder().string());
+    ASSERT_TRUE(covering);
+    EXPECT_EQ(model.workspaceStore().list().current().projects, std::vector<Uuid>{covering->id});
+    EXPECT_EQ(model.current(), session(1));
+    ASSERT_EQ(events_.size(), 1u);
+    EXPECT_EQ(events_[0], Diagnostics::sessionProjectMade(otherFolder().string()));
+
+    model.writeState();
+    EXPECT_EQ(json("sessions.json")["sessions"][0]["id"], id(1).uuidString());
+    EXPECT_EQ(json("projects.json")[0]["id"], covering->id.uuidString());
+    EXPECT_EQ(json("workspaces.json")["workspaces"][0]["projects"][0], covering->id.uuidString());
+}
+
+TEST_F(AppModelWindowTests, EachBrokenStoreFileIsSetAsideAndNothingElseIsLost) {
+    const Project project = storeProject(projectFolder());
+    for (const std::string name : {"sessions.json", "projects.json", "workspaces.json", "session-kind.json",
+                                   "settings.json"}) {
+        SCOPED_TRACE(name);
+        storeSessions({terminal(1, projectFolder())}, id(1));
+        const auto path = (state() / name).string();
+        std::ofstream(path, std::ios::trunc) << "{broken";
+        const auto aside = StateFile::brokenFile(path);
+        auto& model = launch();
+        EXPECT_TRUE(fs::exists(aside));
+        // Only a broken sessions file loses the sessions; the projects come back under their folders.
+        EXPECT_EQ(model.sessions().size(), name == "sessions.json" ? 0u : 1u);
+        EXPECT_TRUE(model.projects().projectFor(projectFolder().string()));
+        model.writeState();
+        EXPECT_NO_THROW(json(name));
+        fs::remove(aside);
+    }
+    EXPECT_EQ(launch().projects().projectFor(projectFolder().string())->directory, project.directory);
+}
+
+TEST_F(AppModelWindowTests, StatusEventsAndTheCallbacksTheyRaise) {
+    auto& model = launchWithTwo();
+    const auto one = session(1);
+    const auto two = session(2);
+
+    // A burst of reports of two sessions in one turn: each starts waiting, one redraw.
+    model.heard(blocked, one);
+    model.heard(blocked, two);
+    EXPECT_EQ(heard_.waiting, 0);
+    spinFor(50ms);
+    EXPECT_EQ(heard_.waiting, 1);
+    EXPECT_EQ(heard_.started, ids({1, 2}));
+    EXPECT_TRUE(one->session.isWaiting);
+
+    // Working again, then a new waiting episode: announced again.
+    model.heard(working, one);
+    EXPECT_EQ(heard_.stopped, ids({1}));
+    model.heard(blocked, one);
+    spinFor(50ms);
+    EXPECT_EQ(heard_.started, ids({1, 2, 1}));
+    EXPECT_EQ(heard_.waiting, 2);
+
+    // Answered: it stops waiting at once, with a direct redraw.
+    model.answered(one);
+    EXPECT_FALSE(one->session.isWaiting);
+    EXPECT_EQ(heard_.stopped, ids({1, 1}));
+    EXPECT_EQ(heard_.waiting, 3);
+
+    // Answering a session that neither waits nor changes tells nothing.
+    model.answered(one);
+    EXPECT_EQ(heard_.waiting, 3);
+    EXPECT_EQ(heard_.stopped, ids({1, 1}));
+}
+
+TEST_F(AppModelWindowTests, NoticesCountOnlyForASessionWithoutRecords) {
+    auto& model = launchWithTwo();
+    model.noticed(session(1));
+    spinFor(50ms);
+    EXPECT_EQ(heard_.started, ids({1}));
+    EXPECT_EQ(heard_.waiting, 1);
+    // A second notice, and a notice for a session that reports its status, do nothing.
+    model.noticed(session(1));
+    model.heard(working, session(2));
+    spinFor(50ms);
+    const int afterReport = heard_.waiting;
+    model.noticed(session(2));
+    spinFor(50ms);
+    EXPECT_EQ(heard_.started, ids({1}));
+    EXPECT_EQ(heard_.waiting, afterReport);
+}
+
+TEST_F(AppModelWindowTests, EventsOfASessionThatLeftTheModelAreIgnored) {
+    auto& model = launchWithTwo();
+    const auto one = session(1);
+    model.discard(one);
+    EXPECT_EQ(heard_.stopped, ids({1}));
+    model.heard(blocked, one);
+    model.noticed(one);
+    // The session's own intake no longer reaches the model either.
+    EXPECT_FALSE(one->onStatus || one->onNotice || one->onReset || one->onPromptBegan || one->onTitle ||
+                 one->onFirstByte);
+    spinFor(50ms);
+    EXPECT_EQ(heard_.waiting, 0);
+    EXPECT_TRUE(heard_.started.empty());
+    EXPECT_EQ(model.sessions().size(), 1u);
+}
+
+TEST_F(AppModelWindowTests, StoppingAWaitingSessionAndStartingItAgain) {
+    auto& model = launchWithTwo();
+    const auto one = session(1);
+    show(one);
+    model.heard(blocked, one);
+    ASSERT_TRUE(one->session.isWaiting);
+    const pid_t shell = one->tenure().started->pid;
+
+    model.stop(one);
+    EXPECT_EQ(heard_.stopped, ids({1}));
+    EXPECT_FALSE(model.activity().records.contains(id(1)));
+    EXPECT_TRUE(one->session.isStopped);
+    EXPECT_FALSE(one->awaitingStart);
+    EXPECT_TRUE(spinUntil([&] { return ::kill(shell, 0) != 0; }));
+
+    model.startAgain(one);
+    EXPECT_FALSE(one->session.isStopped);
+    ASSERT_TRUE(spinUntil([&] { return one->tenure().started && one->tenure().started->pid != shell; }));
+    EXPECT_EQ(heard_.stopped, ids({1}));
+}
+
+TEST_F(AppModelWindowTests, TheBeatDropsTheWaitingOfAGoneRootAndSeesAMovedShellFolder) {
+    auto& model = launchWithTwo();
+    const auto one = session(1);
+    show(one);
+    model.heard(blocked, one);
+    ASSERT_TRUE(one->session.isWaiting);
+    spinFor(50ms);
+
+    // Between beats nothing is read from the shell.
+    one->terminal()->send("cd " + otherFolder().string() + "\n");
+    ASSERT_TRUE(spinUntil([&] {
+        return ProcessTable::workingDirectory(one->tenure().started->pid) == otherFolder().string();
+    }));
+    model.states(false);
+    spinFor(50ms);
+    EXPECT_EQ(heard_.listMoved, 0);
+    model.states(true);
+    spinFor(50ms);
+    EXPECT_EQ(heard_.listMoved, 1);
+    EXPECT_EQ(one->session.shellDirectory, otherFolder().string());
+
+    // The root goes: the next beat clears the records and the waiting flag.
+    ::kill(one->tenure().started->pid, SIGKILL);
+    ASSERT_TRUE(spinUntil([&] { return !one->terminal()->isRunning(); }));
+    const auto states = model.states(true);
+    EXPECT_FALSE(one->session.isWaiting);
+    EXPECT_EQ(heard_.stopped, ids({1}));
+    EXPECT_EQ(states.at(id(1)), SessionState::ended);
+}
+
+TEST_F(AppModelWindowTests, EndAllEmptiesTheModelAndWritingStopsWithIt) {
+    auto& model = launchWithTwo();
+    show(session(1));
+    const pid_t shell = session(1)->tenure().started->pid;
+    model.startWritingState(0.05);
+    model.startWritingState(0.05);
+    model.writeState();
+    model.endAll();
+    EXPECT_TRUE(model.sessions().empty());
+    EXPECT_EQ(model.current(), nullptr);
+    EXPECT_TRUE(spinUntil([&] { return ::kill(shell, 0) != 0; }));
+    // The last write stands: the timer no longer records the emptied model.
+    spinFor(200ms);
+    EXPECT_EQ(json("sessions.json")["sessions"].size(), 2u);
+}
+
+TEST_F(AppModelWindowTests, SelectionAndArrivalAcrossWorkspaces) {
+    const Project app = storeProject(projectFolder());
+    const Project other = storeProject(otherFolder());
+    storeSessions({terminal(1, projectFolder()), terminal(2, projectFolder()), terminal(3, otherFolder())}, id(3),
+                  JoinedRows({PaneTree(id(50), right(0.5, pane(1), pane(2)), id(1))}));
+    {
+        // The first workspace holds only the app project; the second, made current, the other one.
+        WorkspaceStore workspaces(WorkspaceStore::defaultPath(), {app.id, other.id});
+        workspaces.change([&](WorkspaceList& list) { return list.removeProject(other.id); });
+        workspaces.change([&](WorkspaceList& list) { return list.add("Second").id; });
+        workspaces.change([&](WorkspaceList& list) { return list.addProject(other.id); });
+        workspaces.change([&](WorkspaceList& list) { return list.add("Empty").id; });
+        const auto first = workspaces.list().workspaces()[0].id;
+        workspaces.change([&](WorkspaceList& list) { return list.select(first); });
+        ASSERT_TRUE(workspaces.writeIfNeeded());
+    }
+    // The stored current session lies outside the current workspace: the list's last line stands.
+    auto& model = launch();
+    EXPECT_EQ(model.current(), session(1));
+    EXPECT_EQ(model.selection(), SidebarSelection::session(id(1)));
+
+    // Selecting a pane of a joined row focuses it there; a project header keeps the current session.
+    EXPECT_EQ(model.select(id(2)), session(2));
+    EXPECT_EQ(model.joined().trees[0].focus, id(2));
+    model.selectProject(app.id);
+    EXPECT_EQ(model.selection(), SidebarSelection::project(app.id));
+    EXPECT_EQ(model.current(), session(2));
+    EXPECT_EQ(model.selectedProject()->id, app.id);
+    EXPECT_EQ(model.selectedSession(), nullptr);
+    EXPECT_EQ(model.select(id(99)), nullptr);
+    EXPECT_EQ(model.current(), session(2));
+
+    const auto workspaces = model.workspaceStore().list().workspaces();
+    const auto go = [&](std::size_t index) {
+        const Workspace left = model.workspaceStore().list().current();
+        model.workspaceStore().change([&](WorkspaceList& list) { return list.select(workspaces[index].id); });
+        model.arrive(left);
+    };
+    go(1);
+    EXPECT_EQ(model.current(), session(3));
+    go(2);
+    EXPECT_EQ(model.current(), nullptr);
+    EXPECT_EQ(model.selection(), std::nullopt);
+    // Back again: the session each workspace stood on.
+    go(0);
+    EXPECT_EQ(model.current(), session(2));
+    go(1);
+    EXPECT_EQ(model.current(), session(3));
+    // A workspace whose projects have no sessions stands on its last project's header.
+    model.discard(session(3));
+    go(0);
+    go(1);
+    EXPECT_EQ(model.current(), nullptr);
+    EXPECT_EQ(model.selection(), SidebarSelection::project(other.id));
+}
+
+} // namespace
+} // namespace lumvane

@@ -1,0 +1,250 @@
+// Waiting banners on a private session bus (the tests run under dbus-run-session), with a
+// notification service of our own that records what it is told and plays clicks.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <giomm/application.h>
+#include <giomm/dbusconnection.h>
+#include <giomm/dbusintrospection.h>
+#include <giomm/dbusaddress.h>
+#include <giomm/init.h>
+
+#include "Lumvane/Model/Notifier.h"
+#include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
+
+namespace lumvane {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace lumvane::testing;
+
+constexpr const char* serviceName = "org.freedesktop.Notifications";
+constexpr const char* servicePath = "/org/freedesktop/Notifications";
+
+constexpr const char* serviceInterface = R"(<node>
+  <interface name="org.freedesktop.Notifications">
+    <method name="Notify">
+      <arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
+      <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
+      <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/>
+    </method>
+    <method name="CloseNotification"><arg type="u" direction="in"/></method>
+    <method name="GetCapabilities"><arg type="as" direction="out"/></method>
+    <method name="GetServerInformation">
+      <arg type="s" direction="out"/><arg type="s" direction="out"/><arg type="s" direction="out"/>
+      <arg type="s" direction="out"/>
+    </method>
+    <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+    <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
+  </interface>
+</node>)";
+
+struct Banner {
+    std::uint32_t id = 0;
+    std::string summary;
+    std::string body;
+};
+
+// The desktop's notification service, as far as the application uses it.
+class NotificationService {
+public:
+    NotificationService() {
+        connection_ = Gio::DBus::Connection::create_for_address_sync(
+            Gio::DBus::Address::get_for_bus_sync(Gio::DBus::BusType::SESSION),
+            Gio::DBus::ConnectionFlags::AUTHENTICATION_CLIENT | Gio::DBus::ConnectionFlags::MESSAGE_BUS_CONNECTION);
+        const auto node = Gio::DBus::NodeInfo::create_for_xml(serviceInterface);
+        vtable_ = std::make_unique<Gio::DBus::InterfaceVTable>(sigc::mem_fun(*this, &NotificationService::called));
+        object_ = connection_->register_object(servicePath, node->lookup_interface(), *vtable_);
+        const auto reply = connection_->call_sync(
+            "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+            Glib::VariantContainerBase::create_tuple(
+                {Glib::Variant<Glib::ustring>::create(serviceName), Glib::Variant<guint32>::create(4)}),
+            "org.freedesktop.DBus");
+        Glib::Variant<guint32> answer;
+        reply.get_child(answer, 0);
+        owned_ = answer.get() == 1;
+    }
+    ~NotificationService() {
+        connection_->unregister_object(object_);
+        connection_->close_sync();
+    }
+
+    bool owned() const { return owned_; }
+    std::vector<Banner> shown;
+    std::vector<std::uint32_t> closed;
+
+    // The user clicks the banner.
+    void click(std::uint32_t id) {
+        connection_->emit_signal(servicePath, serviceName, "ActionInvoked", {},
+                                 Glib::VariantContainerBase::create_tuple({Glib::Variant<guint32>::create(id),
+                                                                           Glib::Variant<Glib::ustring>::create("default")}));
+    }
+
+private:
+    void called(const Glib::RefPtr<Gio::DBus::Connection>&, const Glib::ustring&, const Glib::ustring&,
+                const Glib::ustring&, const Glib::ustring& method, const Glib::VariantContainerBase& parameters,
+                const Glib::RefPtr<Gio::DBus::MethodInvocation>& invocation) {
+        if (method == "Notify") {
+            Glib::Variant<Glib::ustring> summary, body;
+            Glib::Variant<guint32> replacing;
+            parameters.get_child(replacing, 1);
+            parameters.get_child(summary, 3);
+            parameters.get_child(body, 4);
+            const std::uint32_t id = replacing.get() != 0 ? replacing.get() : ++next_;
+            shown.push_back({id, summary.get(), body.get()});
+            invocation->return_value(Glib::VariantContainerBase::create_tuple(Glib::Variant<guint32>::create(id)));
+        } else if (method == "CloseNotification") {
+            Glib::Variant<guint32> id;
+            parameters.get_child(id, 0);
+            closed.push_back(id.get());
+            invocation->return_value({});
+        } else if (method == "GetCapabilities") {
+            invocation->return_value(Glib::VariantContainerBase::create_tuple(
+                Glib::Variant<std::vector<Glib::ustring>>::create({"actions", "body"})));
+        } else {
+            invocation->return_value(Glib::VariantContainerBase::create_tuple(
+                {Glib::Variant<Glib::ustring>::create("double"), Glib::Variant<Glib::ustring>::create("lumvane"),
+                 Glib::Variant<Glib::ustring>::create("1"), Glib::Variant<Glib::ustring>::create("1.2")}));
+        }
+    }
+
+    Glib::RefPtr<Gio::DBus::Connection> connection_;
+    std::unique_ptr<Gio::DBus::InterfaceVTable> vtable_;
+    guint object_ = 0;
+    bool owned_ = false;
+    std::uint32_t next_ = 0;
+};
+
+class NotifierBusTests : public ::testing::Test {
+protected:
+    // One registered application for every test, as the program has.
+    static void SetUpTestSuite() {
+        Gio::init();
+        setenv("GNOTIFICATION_BACKEND", "freedesktop", 1);
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+            return;
+        application_ = Gio::Application::create("app.lumvane.NotifierTests", Gio::Application::Flags::NON_UNIQUE);
+        application_->register_application();
+    }
+
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run under dbus-run-session";
+        ASSERT_TRUE(application_->is_registered());
+    }
+
+    std::unique_ptr<Notifier> notifier() {
+        auto made = std::make_unique<Notifier>(application_, [this] { return now_; },
+                                               [this](const Diagnostics::Event& event) { events_.push_back(event); });
+        made->onOpen = [this](const Uuid& session) { opened_.push_back(session); };
+        made->onPermission = [this] { ++permissionChanges_; };
+        return made;
+    }
+
+    static WaitingNotice::Words words(const std::string& session) {
+        return {"App", session, "Needs your permission to continue."};
+    }
+
+    static inline Glib::RefPtr<Gio::Application> application_;
+    Notifier::Clock::time_point now_ = Notifier::Clock::now();
+    std::vector<Diagnostics::Event> events_;
+    std::vector<Uuid> opened_;
+    int permissionChanges_ = 0;
+};
+
+TEST_F(NotifierBusTests, ThreeBannersInTenSecondsOnePerSession) {
+    NotificationService service;
+    ASSERT_TRUE(service.owned());
+    auto banners = notifier();
+    for (std::uint8_t session : {1, 2, 1, 3, 4})
+        banners->post(words("Session " + std::to_string(session)), id(session));
+    ASSERT_TRUE(spinUntil([&] { return service.shown.size() >= 3; }));
+    spinFor(200ms);
+    ASSERT_EQ(service.shown.size(), 3u);
+    // The second post of session 1 replaced the first before it went out.
+    EXPECT_EQ(service.shown[0].summary, "App \u2014 Session 2");
+    EXPECT_EQ(service.shown[1].summary, "App \u2014 Session 1");
+    EXPECT_EQ(service.shown[2].summary, "App \u2014 Session 3");
+    EXPECT_EQ(service.shown[0].body, "Needs your permission to continue.");
+    // Granted, and said once.
+    EXPECT_EQ(events_, std::vector<Diagnostics::Event>{Diagnostics::notificationsAuthorized(true)});
+
+    // Ten seconds on, the limit has room again.
+    now_ += 10s;
+    banners->post(words("Session 4"), id(4));
+    ASSERT_TRUE(spinUntil([&] { return service.shown.size() == 4; }));
+    EXPECT_EQ(service.shown[3].summary, "App \u2014 Session 4");
+}
+
+TEST_F(NotifierBusTests, AWithdrawBeforeDeliveryKeepsTheBannerBackAndOneAfterClosesIt) {
+    NotificationService service;
+    auto banners = notifier();
+    banners->post(words("Gone"), id(21));
+    banners->withdraw(id(21));
+    banners->post(words("Shown"), id(22));
+    ASSERT_TRUE(spinUntil([&] { return service.shown.size() == 1; }));
+    spinFor(200ms);
+    ASSERT_EQ(service.shown.size(), 1u);
+    EXPECT_EQ(service.shown[0].summary, "App \u2014 Shown");
+
+    banners->withdraw(id(22));
+    ASSERT_TRUE(spinUntil([&] { return !service.closed.empty(); }));
+    EXPECT_EQ(service.closed, std::vector<std::uint32_t>{service.shown[0].id});
+
+    // With banners off nothing goes out.
+    banners->setBanners(false);
+    banners->post(words("Off"), id(23));
+    spinFor(200ms);
+    EXPECT_EQ(service.shown.size(), 1u);
+}
+
+TEST_F(NotifierBusTests, AClickOpensTheSession) {
+    NotificationService service;
+    auto banners = notifier();
+    banners->post(words("Clicked"), id(31));
+    ASSERT_TRUE(spinUntil([&] { return service.shown.size() == 1; }));
+    service.click(service.shown[0].id);
+    ASSERT_TRUE(spinUntil([&] { return !opened_.empty(); }));
+    EXPECT_EQ(opened_, std::vector<Uuid>{id(31)});
+
+    // An action target that is no session id opens nothing.
+    application_->activate_action(Notifier::openAction, Glib::Variant<Glib::ustring>::create("not-a-session"));
+    spinFor(100ms);
+    EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(NotifierBusTests, PermissionIsAllowedOnlyWhileAServiceRuns) {
+    auto banners = notifier();
+    banners->readPermission();
+    spinFor(300ms);
+    EXPECT_EQ(banners->permission(), std::nullopt);
+    EXPECT_EQ(permissionChanges_, 0);
+    {
+        NotificationService service;
+        banners->readPermission();
+        ASSERT_TRUE(spinUntil([&] { return permissionChanges_ == 1; }));
+        EXPECT_EQ(banners->permission(), WaitingNotice::Permission::allowed);
+    }
+    banners->readPermission();
+    ASSERT_TRUE(spinUntil([&] { return permissionChanges_ == 2; }));
+    EXPECT_EQ(banners->permission(), std::nullopt);
+}
+
+TEST(NotifierTests, WithoutARegisteredApplicationNothingHappens) {
+    Notifier banners(nullptr, [] { return Notifier::Clock::now(); }, [](const Diagnostics::Event&) { FAIL(); });
+    banners.post({"App", "Session", "Waits."}, id(1));
+    banners.withdraw(id(1));
+    banners.readPermission();
+    spinFor(50ms);
+    EXPECT_EQ(banners.permission(), std::nullopt);
+}
+
+} // namespace
+} // namespace lumvane
