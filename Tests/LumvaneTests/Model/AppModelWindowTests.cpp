@@ -144,6 +144,14 @@ protected:
         windows_.push_back(std::move(window));
     }
 
+    // The first session, started and waiting; none when it could not be.
+    AppModel::SessionPointer waitingShell() {
+        const auto one = session(1);
+        show(one);
+        model_->heard(blocked, one);
+        return one->tenure().started && one->session.isWaiting ? one : nullptr;
+    }
+
     TemporaryFolder folder_;
     std::vector<std::pair<std::string, std::string>> saved_;
     std::unique_ptr<AppModel> model_;
@@ -307,10 +315,8 @@ TEST_F(AppModelWindowTests, EventsOfASessionThatLeftTheModelAreIgnored) {
 
 TEST_F(AppModelWindowTests, StoppingAWaitingSessionAndStartingItAgain) {
     auto& model = launchWithTwo();
-    const auto one = session(1);
-    show(one);
-    model.heard(blocked, one);
-    ASSERT_TRUE(one->session.isWaiting);
+    const auto one = waitingShell();
+    ASSERT_TRUE(one);
     const pid_t shell = one->tenure().started->pid;
 
     model.stop(one);
@@ -328,10 +334,8 @@ TEST_F(AppModelWindowTests, StoppingAWaitingSessionAndStartingItAgain) {
 
 TEST_F(AppModelWindowTests, TheBeatDropsTheWaitingOfAGoneRootAndSeesAMovedShellFolder) {
     auto& model = launchWithTwo();
-    const auto one = session(1);
-    show(one);
-    model.heard(blocked, one);
-    ASSERT_TRUE(one->session.isWaiting);
+    const auto one = waitingShell();
+    ASSERT_TRUE(one);
     spinFor(50ms);
 
     // Between beats nothing is read from the shell.
