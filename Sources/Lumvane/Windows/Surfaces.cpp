@@ -33,14 +33,24 @@ Gdk::RGBA Surfaces::label(int level) {
     return colour(SurfaceColour::white(1, opacities[std::clamp(level, 0, 2)]));
 }
 
+Gdk::RGBA Surfaces::ink(const SurfaceInk& ink) {
+    Gdk::RGBA colour = label(static_cast<int>(ink.role));
+    if (ink.alpha != 1)
+        colour.set_alpha(ink.alpha);
+    return colour;
+}
+
 namespace {
 
 // A label's font and colour are both kept in its attribute list, so each setter keeps the other's.
 void setAttributes(Gtk::Label& label, const std::optional<Pango::FontDescription>& font,
-                   const std::optional<Gdk::RGBA>& colour) {
+                   const std::optional<Gdk::RGBA>& colour, bool tabular = false) {
     static const GQuark fontKey = g_quark_from_static_string("lumvane-label-font");
     static const GQuark inkKey = g_quark_from_static_string("lumvane-label-ink");
+    static const GQuark tabularKey = g_quark_from_static_string("lumvane-label-tabular");
     GObject* object = G_OBJECT(label.gobj());
+    if (tabular)
+        g_object_set_qdata(object, tabularKey, GINT_TO_POINTER(1));
     if (font)
         g_object_set_qdata_full(object, fontKey, pango_font_description_copy(font->gobj()),
                                 reinterpret_cast<GDestroyNotify>(pango_font_description_free));
@@ -54,18 +64,29 @@ void setAttributes(Gtk::Label& label, const std::optional<Pango::FontDescription
         pango_attr_list_insert(list, pango_attr_foreground_new(channel(kept->red), channel(kept->green), channel(kept->blue)));
         pango_attr_list_insert(list, pango_attr_foreground_alpha_new(channel(kept->alpha)));
     }
+    if (g_object_get_qdata(object, tabularKey) != nullptr)
+        pango_attr_list_insert(list, pango_attr_font_features_new("tnum"));
     gtk_label_set_attributes(label.gobj(), list);
     pango_attr_list_unref(list);
 }
 
 } // namespace
 
-void Surfaces::font(Gtk::Label& label, double size, Pango::Weight weight, bool monospaced) {
-    Pango::FontDescription font(monospaced ? "Monospace" : "Sans");
+Pango::FontDescription Surfaces::systemFont(double size, Pango::Weight weight) {
+    Pango::FontDescription font("Sans");
     font.set_absolute_size(size * PANGO_SCALE);
     font.set_weight(weight);
+    return font;
+}
+
+void Surfaces::font(Gtk::Label& label, double size, Pango::Weight weight, bool monospaced) {
+    Pango::FontDescription font = systemFont(size, weight);
+    if (monospaced)
+        font.set_family("Monospace");
     setAttributes(label, font, std::nullopt);
 }
+
+void Surfaces::tabularDigits(Gtk::Label& label) { setAttributes(label, std::nullopt, std::nullopt, true); }
 
 void Surfaces::ink(Gtk::Label& label, const Gdk::RGBA& colour) { setAttributes(label, std::nullopt, colour); }
 

@@ -11,6 +11,7 @@
 
 #include "LumvaneCore/Foundation/Rect.h"
 #include "LumvaneCore/State/SurfaceColour.h"
+#include "LumvaneCore/State/SurfaceInk.h"
 
 namespace lumvane {
 
@@ -21,10 +22,15 @@ struct Surfaces {
     static Gdk::RGBA colour(const SurfaceColour& colour);
     // The label colours of the dark look: primary, secondary and tertiary text.
     static Gdk::RGBA label(int level);
+    // A label colour by its role, with the ink's own opacity when that is not 1.
+    static Gdk::RGBA ink(const SurfaceInk& ink);
 
     // The system font (or the monospaced one) at a size in points, as a label's only font.
     static void font(Gtk::Label& label, double size, Pango::Weight weight = Pango::Weight::NORMAL,
                      bool monospaced = false);
+    // The system font with digits of one width, so columns of numbers line up.
+    static Pango::FontDescription systemFont(double size, Pango::Weight weight = Pango::Weight::NORMAL);
+    static void tabularDigits(Gtk::Label& label);
     static void ink(Gtk::Label& label, const Gdk::RGBA& colour);
     // What assistive technologies read for the view.
     static void accessibleLabel(Gtk::Widget& view, const std::string& label);

@@ -1,0 +1,162 @@
+#include "Lumvane/Sidebar/LineTitlesView.h"
+
+#include <cmath>
+
+#include <gtkmm/snapshot.h>
+
+#include "Lumvane/SettingsWindow/DisplaySettings.h"
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Sidebar/TextRuler.h"
+#include "Lumvane/Windows/Surfaces.h"
+#include "LumvaneCore/SessionList/LineTitles.h"
+
+namespace lumvane {
+
+namespace {
+
+InterfaceScale scale() { return InterfaceSize::shared().scale(); }
+Pango::FontDescription titleFont() { return Surfaces::systemFont(scale().scaled(13)); }
+
+void styleTitle(Gtk::Label& label) {
+    Surfaces::font(label, scale().scaled(13));
+    label.set_ellipsize(Pango::EllipsizeMode::END);
+    label.set_single_line_mode(true);
+    label.set_xalign(0);
+}
+
+// The rules between titles: the system separator's grey.
+Gdk::RGBA separatorColour() { return Surfaces::colour(SurfaceColour::white(1, 0.16)); }
+
+} // namespace
+
+LineTitlesView::LineTitlesView() {
+    set_can_target(false);
+    Surfaces::font(fold_, scale().scaled(13));
+    Surfaces::ink(fold_, Surfaces::label(1));
+    add(fold_);
+    DisplaySettings::shared().redraws(*this);
+    InterfaceSize::shared().paint(*this, [](LineTitlesView& view) {
+        styleTitle(view.fold_);
+        for (auto& label : view.labels_)
+            styleTitle(*label);
+        view.dimmed_.assign(view.labels_.size(), -1);
+        view.queue_allocate();
+    });
+}
+
+void LineTitlesView::show(const std::vector<SessionList::Row>& rows) {
+    if (labels_.size() != rows.size()) {
+        for (auto& label : labels_)
+            remove(*label);
+        labels_.clear();
+        dimmed_.assign(rows.size(), -1);
+        for (std::size_t made = 0; made < rows.size(); ++made) {
+            auto label = std::make_unique<Gtk::Label>();
+            styleTitle(*label);
+            addBelow(*label, fold_);
+            labels_.push_back(std::move(label));
+        }
+    }
+    const bool sameTitles = rows.size() == rows_.size() &&
+                            std::equal(rows.begin(), rows.end(), rows_.begin(),
+                                       [](const auto& a, const auto& b) { return a.title == b.title; });
+    rows_ = rows;
+    if (!sameTitles)
+        widths_.clear();
+    for (std::size_t index = 0; index < rows_.size(); ++index)
+        if (labels_[index]->get_text().raw() != rows_[index].title)
+            labels_[index]->set_text(rows_[index].title);
+    queue_allocate();
+}
+
+void LineTitlesView::setFocused(const std::optional<Uuid>& focused) {
+    if (focused == focused_)
+        return;
+    focused_ = focused;
+    queue_allocate();
+}
+
+void LineTitlesView::setSelected(bool selected) {
+    if (selected == selected_)
+        return;
+    selected_ = selected;
+    queue_allocate();
+}
+
+std::optional<std::int64_t> LineTitlesView::focusedIndex() const {
+    if (!selected_ || !focused_)
+        return std::nullopt;
+    for (std::size_t index = 0; index < rows_.size(); ++index)
+        if (rows_[index].id == *focused_)
+            return static_cast<std::int64_t>(index);
+    return std::nullopt;
+}
+
+const std::vector<double>& LineTitlesView::widths() {
+    const double size = scale().scaled(13);
+    if (widths_.size() != rows_.size() || widthsAtSize_ != size) {
+        widths_.clear();
+        const auto font = titleFont();
+        for (const auto& row : rows_)
+            widths_.push_back(TextRuler::shared().width(row.title, font));
+        widthsAtSize_ = size;
+    }
+    return widths_;
+}
+
+void LineTitlesView::layout(double width, double height) {
+    const InterfaceScale at = scale();
+    const auto focused = focusedIndex();
+    const auto font = titleFont();
+    const LineTitles fitted(widths(), width, focused, at, [&](std::int64_t hidden) {
+        return TextRuler::shared().width("+" + std::to_string(hidden), font);
+    });
+    // Visibility and ink change only where they differ: either asks the list for a new pass.
+    std::vector<bool> shown(labels_.size(), false);
+    for (const auto& slot : fitted.slots)
+        shown[static_cast<std::size_t>(slot.index)] = true;
+    for (std::size_t index = 0; index < labels_.size(); ++index)
+        if (labels_[index]->get_visible() != shown[index])
+            labels_[index]->set_visible(shown[index]);
+    separators_.clear();
+    const double rule = at.scaled(12);
+    double x = 0;
+    for (std::size_t slot = 0; slot < fitted.slots.size(); ++slot) {
+        if (slot > 0) {
+            separators_.push_back({x + at.scaled(LineTitles::foldGap), std::round((height - rule) / 2), 1, rule});
+            x += at.scaled(LineTitles::separator);
+        }
+        const auto index = static_cast<std::size_t>(fitted.slots[slot].index);
+        Gtk::Label& label = *labels_[index];
+        const bool dimmed = selected_ && focused && static_cast<std::int64_t>(index) != *focused;
+        if (dimmed_[index] != static_cast<int>(dimmed)) {
+            dimmed_[index] = dimmed;
+            Surfaces::ink(label, Surfaces::label(dimmed ? 1 : 0));
+        }
+        const double labelHeight = fitting(label).height;
+        place(label, {x, std::round((height - labelHeight) / 2), fitted.slots[slot].width, labelHeight});
+        x += fitted.slots[slot].width;
+    }
+    if (fold_.get_visible() != (fitted.folded > 0))
+        fold_.set_visible(fitted.folded > 0);
+    if (fitted.folded > 0) {
+        const std::string count = "+" + std::to_string(fitted.folded);
+        if (fold_.get_text().raw() != count)
+            fold_.set_text(count);
+        const Size size = fitting(fold_);
+        place(fold_, {x + at.scaled(LineTitles::foldGap), std::round((height - size.height) / 2), size.width,
+                      size.height});
+        x += at.scaled(LineTitles::foldGap) + size.width;
+    }
+    used_ = x;
+    queue_draw();
+}
+
+void LineTitlesView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    ManualLayout::snapshot_vfunc(snapshot);
+    const Gdk::RGBA colour = separatorColour();
+    for (const Rect& rule : separators_)
+        Surfaces::fill(snapshot, colour, rule, 0);
+}
+
+} // namespace lumvane

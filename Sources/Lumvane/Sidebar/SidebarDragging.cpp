@@ -1,0 +1,96 @@
+#include "Lumvane/Sidebar/SidebarDragging.h"
+
+#include <memory>
+
+#include <gio/gio.h>
+#include <glibmm/bytes.h>
+
+#include "LumvaneCore/State/ApplicationIdentifier.h"
+
+namespace lumvane {
+
+const std::string& SidebarDragging::sessionType() {
+    static const std::string type = std::string(applicationIdentifier) + ".session";
+    return type;
+}
+
+const std::string& SidebarDragging::projectType() {
+    static const std::string type = std::string(applicationIdentifier) + ".project";
+    return type;
+}
+
+const std::vector<std::string>& SidebarDragging::types() {
+    static const std::vector<std::string> both{sessionType(), projectType()};
+    return both;
+}
+
+Glib::RefPtr<Gdk::ContentProvider> SidebarDragging::item(const Carried& carried) {
+    const std::string text = carried.id.uuidString();
+    const auto& type = carried.kind == Carried::Kind::session ? sessionType() : projectType();
+    return Gdk::ContentProvider::create(type, Glib::Bytes::create(text.data(), text.size()));
+}
+
+std::optional<SidebarDragging::Carried> SidebarDragging::carried(const std::optional<std::string>& sessionText,
+                                                                 const std::optional<std::string>& projectText) {
+    if (sessionText)
+        if (const auto id = Uuid::parse(*sessionText))
+            return Carried::session(*id);
+    if (projectText)
+        if (const auto id = Uuid::parse(*projectText))
+            return Carried::project(*id);
+    return std::nullopt;
+}
+
+namespace {
+
+// One read of a provider: each of the list's types it offers, the session's first.
+struct Reading {
+    Glib::RefPtr<Gdk::ContentProvider> content;
+    std::function<void(std::optional<SidebarDragging::Carried>)> then;
+    std::size_t next = 0;
+    std::optional<std::string> texts[2];
+    GOutputStream* stream = nullptr;
+};
+
+void readNext(std::unique_ptr<Reading> reading);
+
+void written(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Reading> reading(static_cast<Reading*>(data));
+    if (gdk_content_provider_write_mime_type_finish(GDK_CONTENT_PROVIDER(source), result, nullptr)) {
+        auto* memory = G_MEMORY_OUTPUT_STREAM(reading->stream);
+        reading->texts[reading->next] = std::string(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
+                                                    g_memory_output_stream_get_data_size(memory));
+    }
+    g_object_unref(reading->stream);
+    reading->stream = nullptr;
+    ++reading->next;
+    readNext(std::move(reading));
+}
+
+void readNext(std::unique_ptr<Reading> reading) {
+    const auto& types = SidebarDragging::types();
+    while (reading->next < types.size()) {
+        const std::string& type = types[reading->next];
+        if (reading->content && reading->content->ref_formats()->contain_mime_type(type)) {
+            reading->stream = g_memory_output_stream_new_resizable();
+            Reading* held = reading.release();
+            gdk_content_provider_write_mime_type_async(held->content->gobj(), type.c_str(), held->stream,
+                                                       G_PRIORITY_DEFAULT, nullptr, written, held);
+            return;
+        }
+        ++reading->next;
+    }
+    reading->then(SidebarDragging::carried(reading->texts[0], reading->texts[1]));
+}
+
+} // namespace
+
+void SidebarDragging::read(const Glib::RefPtr<Gdk::ContentProvider>& content,
+                           std::function<void(std::optional<Carried>)> then) {
+    auto reading = std::make_unique<Reading>();
+    reading->content = content;
+    reading->then = std::move(then);
+    readNext(std::move(reading));
+}
+
+} // namespace lumvane
