@@ -17,6 +17,7 @@
 #include <gtkmm/window.h>
 
 #include "Lumvane/Model/AppModel.h"
+#include "LumvaneCore/Processes/ProcessTable.h"
 #include "LumvaneCore/Sessions/LastSessionKind.h"
 #include "LumvaneCore/Sessions/ProjectStore.h"
 #include "LumvaneCore/Sessions/SessionStore.h"
@@ -430,6 +431,54 @@ TEST_F(AppModelWindowTests, SelectionAndArrivalAcrossWorkspaces) {
     go(1);
     EXPECT_EQ(model.current(), nullptr);
     EXPECT_EQ(model.selection(), SidebarSelection::project(other.id));
+}
+
+TEST_F(AppModelWindowTests, QuitEndsFiftyShellTreesWithinTheGraceAndTheForcedRound) {
+    storeProject(projectFolder());
+    std::vector<Session> fifty;
+    for (std::uint8_t number = 1; number <= 50; ++number)
+        fifty.push_back(terminal(number, projectFolder()));
+    storeSessions(fifty, id(1));
+    auto& model = launch();
+    for (const auto& each : model.sessions()) {
+        each->start(std::nullopt, {"HOME=" + home().string(), "PATH=/usr/bin:/bin", "SHELL=/bin/sh", "LANG=C.UTF-8"});
+        ASSERT_TRUE(each->tenure().started);
+        // A child that waits, and one that shrugs off the polite signals.
+        each->terminal()->send("sleep 300 & sh -c 'trap \"\" HUP TERM; while :; do sleep 1; done' &\n");
+    }
+    // Every tree stands: the shell and at least its two children.
+    std::vector<ProcessIdentity> trees;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            const auto table = ProcessTable::snapshot();
+            if (!table)
+                return false;
+            trees.clear();
+            for (const auto& each : model.sessions()) {
+                const auto tree = ProcessTable::tree(each->tenure().started->pid, *table);
+                if (tree.size() < 3)
+                    return false;
+                trees.insert(trees.end(), tree.begin(), tree.end());
+            }
+            return true;
+        },
+        20s));
+
+    const auto began = std::chrono::steady_clock::now();
+    model.writeState();
+    model.endAll();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    // The grace, then one forced round: a kill, a settling and the polls around it.
+    EXPECT_LT(took.count(), 2.0 + 2.0);
+    EXPECT_LT(took.count(), 2.0 + 6.0);
+
+    // No process of the trees is left: a number still in use belongs to another process, or to a
+    // process that has ended and awaits its parent.
+    for (const auto& process : trees) {
+        const auto now = ProcessTable::identity(process.pid);
+        EXPECT_FALSE(now && now->startedAt == process.startedAt && !now->isDefunct) << process.pid;
+    }
+    EXPECT_EQ(json("sessions.json")["sessions"].size(), 50u);
 }
 
 } // namespace
