@@ -433,7 +433,10 @@ TEST_F(AppModelWindowTests, SelectionAndArrivalAcrossWorkspaces) {
     EXPECT_EQ(model.selection(), SidebarSelection::project(other.id));
 }
 
-TEST_F(AppModelWindowTests, QuitEndsFiftyShellTreesWithinTheGraceAndTheForcedRound) {
+// Timed against the grace: run alone, since a loaded machine stretches every poll of the endings.
+class AppModelTimedWindowTests : public AppModelWindowTests {};
+
+TEST_F(AppModelTimedWindowTests, QuitEndsFiftyShellTreesWithinTheGraceAndTheForcedRound) {
     storeProject(projectFolder());
     std::vector<Session> fifty;
     for (std::uint8_t number = 1; number <= 50; ++number)
