@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <glibmm/main.h>
+#include <gtkmm/droptarget.h>
+#include <gtkmm/label.h>
+
+#include "Lumvane/Model/TerminalSession.h"
+#include "Lumvane/Windows/DropBorderView.h"
+#include "Lumvane/Windows/ManualLayout.h"
+#include "Lumvane/Windows/PaneCard.h"
+#include "Lumvane/Windows/PaneStripView.h"
+#include "Lumvane/Windows/SessionIDCopyView.h"
+#include "Lumvane/Windows/SidebarButton.h"
+#include "LumvaneCore/Commands/Action.h"
+#include "LumvaneCore/Panes/TreeAct.h"
+#include "LumvaneCore/Panes/PaneFrames.h"
+#include "LumvaneCore/Panes/PaneGeometry.h"
+#include "LumvaneCore/Panes/PaneTree.h"
+#include "LumvaneCore/Panes/StoppedPane.h"
+#include "LumvaneCore/SessionList/SessionList.h"
+#include "LumvaneCore/SessionList/SidebarSelection.h"
+#include "LumvaneCore/Sessions/SessionIDCopy.h"
+#include "LumvaneCore/State/InterfaceScale.h"
+
+namespace lumvane {
+
+// Why the panes are laid out: the room's size settled, the tree's fractions changed here, or a
+// tree arrived without frames of its own (or the room settled for the first time).
+enum class PaneLayoutCause { hostRoom, treeAct, arrival };
+
+// A pane tree shown as panes: each session's terminal on a rounded card under its strip, with its
+// session-ID notice, drop border and, while stopped, its stopped words. The terminal views belong
+// to their sessions; this view moves them in and keeps a leaf per session so that a new tree moves
+// views instead of rebuilding them. A reused leaf never re-parents its terminal, so an owner that
+// moves a terminal elsewhere prunes its leaf here first.
+//
+// The emulator takes its grid from each allocation, so a terminal is resized only when the room has
+// settled: the first room is applied at once, later ones are held (only origins, clips and chrome
+// follow) and applied after 0.1 s of quiet. Restored sessions start the first time their pane is laid
+// out at a settled room. It holds no model: intents go out through the callbacks. Main thread only.
+class JoinedPaneView : public ManualLayout {
+public:
+    static constexpr PaneFrames::Chrome chrome{8, 8, PaneStripView::height, 8};
+    static constexpr double gutter = 8;
+    static constexpr unsigned settleMilliseconds = 100;
+    static constexpr double toastMargin = 12;
+
+    struct Leaf {
+        explicit Leaf(std::shared_ptr<TerminalSession> session) : session(std::move(session)) {}
+        std::shared_ptr<TerminalSession> session;
+        PaneCard card;
+        PaneStripView strip;
+        SessionIDCopyView acknowledgement;
+        DropBorderView drop{0, PaneCard::radius, true};
+        Gtk::Widget* stopped = nullptr;
+        std::optional<StoppedPane> stoppedReading;
+    };
+
+    explicit JoinedPaneView(const Keymap& keymap);
+    ~JoinedPaneView() override;
+
+    void show(const PaneTree& tree, const std::vector<std::shared_ptr<TerminalSession>>& sessions,
+              const SessionList& list, const std::optional<PaneFrames>& keeping);
+    void prune(const std::unordered_set<Uuid>& keeping);
+    void refresh(const SessionList& list);
+    void release();
+    void standing(const std::optional<SidebarSelection>& selection);
+    void acknowledge(const SessionIDCopy& copy);
+    void refreshButtons();
+    bool focusedIsStopped() const;
+    void setCoveredByTheList(Rect covered);
+    // The room has its first settled size: restored sessions may start.
+    void firstRoomSettled();
+    // Applies a held size at once, as quiet would.
+    void settle();
+
+    // Set once by the owner.
+    bool canStartRestored = true;
+    bool ownWindow = false;
+    double firstStripLeading = 8;
+
+    std::function<void(const Uuid&)> onChoose;
+    std::function<TreeAct::Answer(Action, const Uuid&)> answer;
+    std::function<void(Action, const Uuid&)> onAct;
+    std::function<void(Size)> onSettled;
+    // Hooks of the divider gutters, which are built elsewhere: called after every applied layout.
+    std::function<void(const PaneFrames&)> onGuttersRebuilt;
+    // The host changed (window resize, new tree or selection, lost host): transient editing ends.
+    std::function<void(std::uint64_t generation)> onHostInvalidated;
+    void setOnToggle(std::function<void()> press) { toggle_.onPress = std::move(press); }
+
+    // The text a drop of `value` at (x, y) would type, with its pane; none when refused.
+    std::optional<std::pair<Uuid, std::string>> droppedText(const Glib::ValueBase& value, double x, double y) const;
+    // Chooses the pane, then types the text into it; whether there was a target.
+    bool drop(const Glib::ValueBase& value, double x, double y);
+    // Whether the focusing click rule keeps a press in `session`'s terminal from the terminal.
+    bool focusingClick(const Uuid& session) const;
+
+    // The state, for the owner and its tests.
+    const std::optional<PaneTree>& tree() const { return tree_; }
+    const std::optional<PaneFrames>& frames() const { return frames_; }
+    const PaneGeometry& geometry() const { return geometry_; }
+    std::uint64_t generation() const { return generation_; }
+    const Leaf* leaf(const Uuid& session) const;
+    SidebarButton& toggle() { return toggle_; }
+    const Glib::RefPtr<Gtk::DropTarget>& dropTarget() const { return drops_; }
+
+protected:
+    void layout(double width, double height) override;
+
+private:
+    std::optional<PaneFrames> measured(const std::optional<PaneTree>& tree) const;
+    void applyLayout(PaneLayoutCause cause);
+    void placeChrome(const PaneFrames& frames);
+    void placeLeaf(Leaf& leaf, bool first, Rect pane, Rect terminal);
+    void resizeTerminals(const PaneFrames& frames);
+    void startRestored(const std::vector<Uuid>& order);
+    void invalidateHost();
+    void makeLeaf(const std::shared_ptr<TerminalSession>& session);
+    void dropLeaf(Leaf& leaf);
+    void refreshLeaf(Leaf& leaf, const SessionList& list);
+    void refreshStopped(Leaf& leaf);
+    void replaceStopped(Leaf& leaf, const std::optional<StoppedPane>& reading, double width);
+    std::optional<Uuid> paneAt(double x, double y) const;
+    bool isShown(const Uuid& session) const;
+    void settleLater();
+    void setUpDrops();
+    void setUpClicks();
+    void rescale();
+
+    const Keymap keymap_;
+    std::unordered_map<Uuid, std::unique_ptr<Leaf>> leaves_;
+    std::optional<PaneTree> tree_;
+    std::optional<PaneFrames> frames_;
+    std::uint64_t generation_ = 0;
+    PaneGeometry geometry_{false};
+    sigc::connection settling_;
+    std::optional<SidebarSelection> standing_;
+    Rect coveredByTheList_;
+    InterfaceScale builtAt_;
+    SidebarButton toggle_;
+    Gtk::Label dividerHint_;
+    Glib::RefPtr<Gtk::DropTarget> drops_;
+};
+
+} // namespace lumvane
