@@ -30,4 +30,20 @@ std::vector<FinderDrop::Item> droppedItems(const Glib::ValueBase& value) {
     return droppedItems(files);
 }
 
+std::optional<std::string> droppedTyping(const Glib::ValueBase& value) {
+    const auto items = droppedItems(value);
+    if (!items.empty()) {
+        std::vector<std::string> paths;
+        for (const auto& item : items)
+            paths.push_back(item.path);
+        return FinderDrop::pasted(paths);
+    }
+    if (G_VALUE_HOLDS_STRING(value.gobj())) {
+        const char* text = g_value_get_string(value.gobj());
+        if (text != nullptr && *text != '\0')
+            return std::string(text);
+    }
+    return std::nullopt;
+}
+
 } // namespace lumvane

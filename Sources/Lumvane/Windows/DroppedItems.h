@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <giomm/file.h>
@@ -15,5 +17,8 @@ namespace lumvane {
 std::vector<FinderDrop::Item> droppedItems(const std::vector<Glib::RefPtr<Gio::File>>& files);
 // The same from a dropped value: none unless it holds a file list.
 std::vector<FinderDrop::Item> droppedItems(const Glib::ValueBase& value);
+// What a drop types: its files' paths quoted for the shell, else its text when not empty; none
+// for anything else.
+std::optional<std::string> droppedTyping(const Glib::ValueBase& value);
 
 } // namespace lumvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <gdk/gdk.h>
 #include <gtkmm/gestureclick.h>
@@ -16,7 +17,6 @@
 #include "Lumvane/Windows/Surfaces.h"
 #include "LumvaneCore/Commands/PasteBytes.h"
 #include "LumvaneCore/Panes/PaneFocus.h"
-#include "LumvaneCore/Sessions/FinderDrop.h"
 
 namespace lumvane {
 
@@ -493,19 +493,10 @@ std::optional<std::pair<Uuid, std::string>> JoinedPaneView::droppedText(const Gl
     const Leaf* target = pane ? leaf(*pane) : nullptr;
     if (target == nullptr || target->session->session.isStopped)
         return std::nullopt;
-    const auto items = droppedItems(value);
-    if (!items.empty()) {
-        std::vector<std::string> paths;
-        for (const auto& item : items)
-            paths.push_back(item.path);
-        return std::pair(*pane, FinderDrop::pasted(paths));
-    }
-    if (G_VALUE_HOLDS_STRING(value.gobj())) {
-        const char* text = g_value_get_string(value.gobj());
-        if (text != nullptr && *text != '\0')
-            return std::pair(*pane, std::string(text));
-    }
-    return std::nullopt;
+    auto text = droppedTyping(value);
+    if (!text)
+        return std::nullopt;
+    return std::pair(*pane, std::move(*text));
 }
 
 bool JoinedPaneView::drop(const Glib::ValueBase& value, double x, double y) {

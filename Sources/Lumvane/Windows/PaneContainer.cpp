@@ -15,7 +15,6 @@
 #include "Lumvane/Windows/Surfaces.h"
 #include "LumvaneCore/Panes/DetachedPane.h"
 #include "LumvaneCore/SessionList/SidebarDividerEditing.h"
-#include "LumvaneCore/Sessions/FinderDrop.h"
 
 namespace lumvane {
 
@@ -328,19 +327,7 @@ void PaneContainer::setCoveredByTheList(Rect covered) { toggle_.setCoveredByTheL
 std::optional<std::string> PaneContainer::dropText(const Glib::ValueBase& value) const {
     if (pane_ == nullptr || isStopped())
         return std::nullopt;
-    const auto items = droppedItems(value);
-    if (!items.empty()) {
-        std::vector<std::string> paths;
-        for (const auto& item : items)
-            paths.push_back(item.path);
-        return FinderDrop::pasted(paths);
-    }
-    if (G_VALUE_HOLDS_STRING(value.gobj())) {
-        const char* text = g_value_get_string(value.gobj());
-        if (text != nullptr && *text != '\0')
-            return std::string(text);
-    }
-    return std::nullopt;
+    return droppedTyping(value);
 }
 
 void PaneContainer::setUpDrops() {

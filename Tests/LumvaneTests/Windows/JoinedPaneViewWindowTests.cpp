@@ -184,6 +184,15 @@ TEST_F(JoinedPaneViewWindowTests, RestoredSessionsStartOnceTheRoomFirstSettled) 
         EXPECT_EQ(terminal(index).shellPid(), pids[index]) << index;
 }
 
+// For a person to look at: the screen, into the file a variable names, when it is set.
+void screenshot(const char* variable) {
+    const char* file = std::getenv(variable);
+    if (file == nullptr)
+        return;
+    spinFor(100ms);
+    static_cast<void>(std::system((std::string("import -window root ") + file).c_str()));
+}
+
 Glib::ValueBase textValue(const std::string& text) {
     Glib::Value<Glib::ustring> value;
     value.init(Glib::Value<Glib::ustring>::value_type());
@@ -228,8 +237,7 @@ TEST_F(JoinedPaneViewWindowTests, DropsTypeIntoThePaneUnderThemAfterChoosingIt) 
     EXPECT_GT(words.width, 0);
     EXPECT_GE(words.x, third.x);
     EXPECT_LE(words.maxX(), third.maxX());
-    if (const char* shot = std::getenv("LUMVANE_SCREENSHOT"))
-        std::system((std::string("import -window root ") + shot).c_str());
+    screenshot("LUMVANE_SCREENSHOT");
     sessions_[2]->session.stopped(false);
     view_->refresh(SessionList());
     EXPECT_EQ(view_->leaf(t::id(3))->stopped, nullptr);
@@ -264,6 +272,7 @@ TEST_F(JoinedPaneViewWindowTests, ASessionWindowShowsItsPanesUnderItsTitleAndRep
     second.title = "two";
     detached.read(SessionList({ProjectSessions(t::project(1), {first, second})}, nullptr, nullptr, JoinedRows()));
     EXPECT_FALSE(detached.window().get_title().empty());
+    screenshot("LUMVANE_SESSION_WINDOW_SCREENSHOT");
     detached.read(SessionList());
     EXPECT_EQ(detached.window().get_title(), "");
 
