@@ -1,14 +1,17 @@
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include <glib-unix.h>
+
 #include <gtkmm/application.h>
 #include <gtkmm/settings.h>
 
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/Notifier.h"
 #include "Lumvane/Windows/MainWindow.h"
+#include "Lumvane/Shell/GraphicalDisplay.h"
 #include "Lumvane/Shell/StandardDescriptors.h"
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 #include "LumvaneCore/ProgramOutput/WaitingNotice.h"
@@ -52,6 +55,10 @@ void announceWaiting(lumvane::AppModel& model, lumvane::Notifier& notifier,
 
 int main(int argc, char* argv[]) {
     lumvane::StandardDescriptors::takeClosed();
+    if (const auto missing = lumvane::GraphicalDisplay::open()) {
+        std::fprintf(stderr, "%s\n", missing->c_str());
+        return 1;
+    }
     auto application = Gtk::Application::create("app.lumvane.Lumvane", Gio::Application::Flags::NON_UNIQUE);
     std::unique_ptr<lumvane::AppModel> model;
     std::unique_ptr<lumvane::Notifier> notifier;

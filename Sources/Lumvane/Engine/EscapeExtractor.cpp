@@ -225,6 +225,11 @@ void EscapeExtractor::setModes(bool on) {
         case 1003:
             setMouseMode(parameters_[i], on);
             break;
+        case 1005:
+        case 1006:
+        case 1015:
+            setMouseEncoding(parameters_[i], on);
+            break;
         default:
             break;
         }
@@ -234,6 +239,23 @@ void EscapeExtractor::setModes(bool on) {
 void EscapeExtractor::setMouseMode(int mode, bool on) {
     const unsigned bit = mode == 9 ? 1u : mode == 1000 ? 2u : mode == 1002 ? 4u : 8u;
     mouseModes_ = on ? mouseModes_ | bit : mouseModes_ & ~bit;
+    ++mouseModeChanges_;
+}
+
+void EscapeExtractor::setMouseEncoding(int mode, bool on) {
+    const unsigned bit = mode == 1005 ? 1u : mode == 1006 ? 2u : 4u;
+    mouseEncodings_ = on ? mouseEncodings_ | bit : mouseEncodings_ & ~bit;
+    ++mouseModeChanges_;
+}
+
+// SGR wins over urxvt, and both over UTF-8, whichever was asked for last.
+MouseReport::Encoding EscapeExtractor::mouseEncoding() const {
+    using Encoding = MouseReport::Encoding;
+    if ((mouseEncodings_ & 2u) != 0)
+        return Encoding::sgr;
+    if ((mouseEncodings_ & 4u) != 0)
+        return Encoding::urxvt;
+    return (mouseEncodings_ & 1u) != 0 ? Encoding::utf8 : Encoding::plain;
 }
 
 // The title stack. Icon and window titles are one title here. The pops are exactly the forms
@@ -301,6 +323,8 @@ void EscapeExtractor::reset() {
     bracketedPaste_ = false;
     alternateScreen_ = false;
     mouseModes_ = 0;
+    mouseEncodings_ = 0;
+    ++mouseModeChanges_;
     titleStack_.clear();
     if (onReset)
         onReset();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "Lumvane/Engine/MouseReport.h"
 #include "LumvaneCore/ProgramOutput/ControlCodes.h"
 
 namespace lumvane {
@@ -56,6 +57,10 @@ public:
     bool alternateScreen() const { return alternateScreen_; }
     // Any of the press-reporting modes (9, 1000, 1002, 1003) is on.
     bool mouseReporting() const { return mouseModes_ != 0; }
+    // The form of mouse reports the program asked for (1005, 1006, 1015), and a count that
+    // changes whenever a mouse mode is set or reset.
+    MouseReport::Encoding mouseEncoding() const;
+    unsigned mouseModeChanges() const { return mouseModeChanges_; }
     const std::string& title() const { return title_; }
 
 private:
@@ -70,6 +75,7 @@ private:
     void dispatchCsi(unsigned char final);
     void setModes(bool on);
     void setMouseMode(int mode, bool on);
+    void setMouseEncoding(int mode, bool on);
     void windowOps();
     void appendOsc(unsigned char byte);
     void endOsc();
@@ -96,6 +102,8 @@ private:
     bool bracketedPaste_ = false;
     bool alternateScreen_ = false;
     unsigned mouseModes_ = 0; // one bit per press-reporting mode
+    unsigned mouseEncodings_ = 0; // one bit per report form
+    unsigned mouseModeChanges_ = 0;
     std::string title_;
     std::deque<std::string> titleStack_;
 };

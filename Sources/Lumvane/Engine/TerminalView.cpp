@@ -24,6 +24,7 @@
 #include "Lumvane/Engine/HardwareKeys.h"
 #include "Lumvane/Engine/HostName.h"
 #include "Lumvane/Engine/LocalProcess.h"
+#include "Lumvane/Engine/MouseReport.h"
 #include "Lumvane/Engine/PtyReader.h"
 #include "Lumvane/Engine/SearchPattern.h"
 #include "Lumvane/Engine/WriteQueue.h"
@@ -87,7 +88,10 @@ struct TerminalView::Engine {
     void caughtUp();
     void endWhenDrained();
     void childExited(int waitStatus);
-    void write(std::string_view bytes);
+    void write(std::string_view bytes, WriteQueue::Origin origin = WriteQueue::Origin::input);
+    void committed(std::string_view bytes);
+    void keepSgrMouseReports();
+    void watchInputEvents();
     void flushWrites();
     void syncGrid();
     void setProgress(const TerminalProgress& progress);
@@ -102,6 +106,11 @@ struct TerminalView::Engine {
     EscapeExtractor extractor;
     WriteQueue writes;
     FeedBudget budget;
+    // The main-loop source that delivers the display's events: what the emulator commits while it
+    // runs answers the user; anything else it commits answers the program.
+    GSource* inputSource = nullptr;
+    bool droppedReplies = false;
+    unsigned appliedMouseChanges = 0;
     guint readSource = 0;
     guint writeSource = 0;
     guint resumeTimer = 0;
@@ -120,7 +129,7 @@ struct TerminalView::Engine {
 
 TerminalView::Engine::Engine(TerminalView& owner)
     : view(owner), widget(vte_terminal_new()),
-      extractor([this](std::string_view reply) { write(reply); }) {
+      extractor([this](std::string_view reply) { write(reply, WriteQueue::Origin::reply); }) {
     auto* vte = terminal();
     vte_terminal_set_scrollback_lines(vte, scrollbackLines);
     vte_terminal_set_audible_bell(vte, FALSE);
@@ -129,9 +138,10 @@ TerminalView::Engine::Engine(TerminalView& owner)
     vte_terminal_set_allow_hyperlink(vte, TRUE);
     vte_terminal_search_set_wrap_around(vte, TRUE);
     installLinks();
+    watchInputEvents();
 
     g_signal_connect(widget, "commit", G_CALLBACK(+[](VteTerminal*, const char* text, guint size, gpointer self) {
-                         static_cast<Engine*>(self)->write(std::string_view(text, size));
+                         static_cast<Engine*>(self)->committed(std::string_view(text, size));
                      }),
                      this);
     g_signal_connect(widget, "contents-changed",
@@ -297,10 +307,50 @@ void TerminalView::Engine::endWhenDrained() {
         endingStatus.reset();
 }
 
-void TerminalView::Engine::write(std::string_view bytes) {
+void TerminalView::Engine::watchInputEvents() {
+    auto events = Gtk::EventControllerLegacy::create();
+    events->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    events->signal_event().connect(
+        [this](const Glib::RefPtr<const Gdk::Event>&) {
+            inputSource = g_main_current_source();
+            return false;
+        },
+        false);
+    Glib::wrap(widget)->add_controller(events);
+}
+
+// Text the user types never starts with an escape, and key sequences arrive while the display's
+// events are dispatched; the emulator's answers to queries come while it works through output.
+void TerminalView::Engine::committed(std::string_view bytes) {
+    if (extractor.mouseReporting()) {
+        if (const auto reports = MouseReport::reencoded(bytes, extractor.mouseEncoding())) {
+            write(*reports);
+            return;
+        }
+    }
+    const bool answersUser = bytes.empty() || bytes.front() != '\x1b' ||
+                             (inputSource != nullptr && g_main_current_source() == inputSource);
+    write(bytes, answersUser ? WriteQueue::Origin::input : WriteQueue::Origin::reply);
+}
+
+// The emulator hands over mouse reports only in the SGR form: while the program asks for another,
+// the emulator is told to write SGR, and `committed` writes each report again in the program's form.
+void TerminalView::Engine::keepSgrMouseReports() {
+    if (extractor.mouseModeChanges() == appliedMouseChanges)
+        return;
+    appliedMouseChanges = extractor.mouseModeChanges();
+    if (extractor.mouseReporting() && extractor.mouseEncoding() != MouseReport::Encoding::sgr)
+        vte_terminal_feed(terminal(), "\x1b[?1006h", -1);
+}
+
+void TerminalView::Engine::write(std::string_view bytes, WriteQueue::Origin origin) {
     if (process.master() < 0 || bytes.empty())
         return; // no program to take them
-    writes.push(bytes);
+    if (!writes.push(bytes, origin) && !droppedReplies) {
+        droppedReplies = true;
+        g_warning("the program reads none of the terminal's replies: more than %zu bytes wait, later ones are dropped",
+                  WriteQueue::replyLimit);
+    }
     if (writeSource == 0)
         flushWrites();
 }
@@ -391,6 +441,7 @@ std::optional<std::string> TerminalView::start(const Launch& launch) {
     e.hungUp = false;
     e.budget.caughtUp();
     e.pendingEnd.reset();
+    e.droppedReplies = false;
     e.resumeReading();
     return std::nullopt;
 }
@@ -440,6 +491,7 @@ void TerminalView::emulate(std::string_view chunk) {
         return;
     engine_->extractor.scan(chunk);
     vte_terminal_feed(engine_->terminal(), chunk.data(), static_cast<gssize>(chunk.size()));
+    engine_->keepSgrMouseReports();
     engine_->budget.fed(chunk.size());
 }
 

@@ -1,7 +1,12 @@
 #include "Lumvane/Model/TerminalSession.h"
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <glib.h>
 
@@ -45,6 +50,47 @@ std::optional<std::string> variable(const std::vector<std::string>& environment,
         if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
             return entry.substr(name.size() + 1);
     return std::nullopt;
+}
+
+// Why the shell at path cannot run; none when it can.
+std::optional<std::string> unusableShell(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::string(std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        return std::string("it is a folder");
+    if (!S_ISREG(status.st_mode) || ::access(path.c_str(), X_OK) != 0)
+        return std::string("it cannot be executed");
+    return std::nullopt;
+}
+
+// A SHELL that cannot run counts as unset: the account's shell, else the fallback, runs instead,
+// and the terminal says so in one line.
+std::vector<std::string> withUsableShell(const std::vector<std::string>& inheriting, std::string& notices) {
+    const auto shell = variable(inheriting, "SHELL");
+    if (!shell || shell->empty())
+        return inheriting;
+    const auto why = unusableShell(*shell);
+    if (!why)
+        return inheriting;
+    const auto account = SessionLaunch::accountShell();
+    const std::string replacement =
+        account && !unusableShell(*account) ? *account : std::string(SessionLaunch::fallbackShell);
+    notices += "Lumvane could not run the shell " + *shell + " (" + *why + "); " + replacement + " runs instead.\r\n";
+    std::vector<std::string> environment;
+    for (const auto& entry : inheriting)
+        environment.push_back(entry.starts_with("SHELL=") ? "SHELL=" + replacement : entry);
+    return environment;
+}
+
+// A plain terminal whose folder cannot be entered (a missing home, a removed folder) starts in
+// home, else in "/", and the terminal says so in one line.
+std::string enterableFolder(const std::string& folder, const std::string& home, std::string& notices) {
+    if (LaunchDirectory::isEnterable(folder))
+        return folder;
+    const std::string fallback = LaunchDirectory::isEnterable(home) ? home : std::string("/");
+    notices += "Lumvane could not enter " + folder + "; the shell starts in " + fallback + ".\r\n";
+    return fallback;
 }
 
 // Runs work on the main loop, from any thread.
@@ -122,11 +168,17 @@ void TerminalSession::start(const std::optional<std::string>& directory, const s
     awaitingStart = false;
     const auto inheritedHome = variable(inheriting, "HOME");
     const std::string home = inheritedHome && !inheritedHome->empty() ? *inheritedHome : StandardPath::homeFolder();
-    const std::string folder = directory ? *directory : LaunchDirectory::pick(session, home);
-    const SessionLaunch launch(session, folder, resuming, inheriting, SessionLaunch::accountShell());
+    std::string notices;
+    const auto environment = withUsableShell(inheriting, notices);
+    const std::string picked = directory ? *directory : LaunchDirectory::pick(session, home);
+    const std::string folder =
+        session.kind == SessionKind::terminal ? enterableFolder(picked, home, notices) : picked;
+    const SessionLaunch launch(session, folder, resuming, environment, SessionLaunch::accountShell());
     const auto numbers = ProcessTable::numbersInUse();
 
     auto& view = *terminal_;
+    if (!notices.empty())
+        view.feed(notices);
     const PaneTenure::PtyReading before{view.shellPid(), view.startGeneration()};
     const auto refused = view.start({launch.executable, launch.arguments, launch.environment,
                                      session.kind == SessionKind::terminal ? std::optional(folder) : std::nullopt});

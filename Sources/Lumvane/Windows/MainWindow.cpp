@@ -6,7 +6,8 @@
 
 namespace lumvane {
 
-MainWindow::MainWindow(AppModel& model) : model_(model), session_(model.current()), ownsSession_(!session_) {
+MainWindow::MainWindow(AppModel& model)
+    : model_(model), session_(model.current()), ownsSession_(!session_), title_(*this, [this] { showTitle(); }) {
     set_title("Lumvane");
     set_default_size(900, 560);
     if (ownsSession_) {
@@ -23,10 +24,9 @@ MainWindow::MainWindow(AppModel& model) : model_(model), session_(model.current(
     }
     set_child(*session_->terminal());
     installTerminalKeyFilter(*this);
-    model.onTitle = [this] {
-        const auto& title = session_->session.programTitle;
-        set_title(title ? *title : "Lumvane");
-    };
+    // A program may set its title millions of times a second: the window shows the latest once
+    // per frame.
+    model.onTitle = [this] { title_.request(); };
     if (ownsSession_)
         session_->onTitle = model.onTitle;
     signal_realize().connect([this] { startShell(); }, false);
@@ -36,6 +36,11 @@ MainWindow::~MainWindow() {
     model_.onTitle = nullptr;
     if (ownsSession_)
         static_cast<void>(session_->end(Diagnostics::Ending::quit));
+}
+
+void MainWindow::showTitle() {
+    const auto& title = session_->session.programTitle;
+    set_title(title ? *title : "Lumvane");
 }
 
 // A restored session starts when it is first shown; a stopped one stays stopped.

@@ -6,6 +6,7 @@
 
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/TerminalSession.h"
+#include "Lumvane/Shell/FrameCoalescer.h"
 
 namespace lumvane {
 
@@ -20,10 +21,12 @@ public:
 
 private:
     void startShell();
+    void showTitle();
 
     AppModel& model_;
     std::shared_ptr<TerminalSession> session_;
     bool ownsSession_ = false;
+    FrameCoalescer title_;
 };
 
 } // namespace lumvane

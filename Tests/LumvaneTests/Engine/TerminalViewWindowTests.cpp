@@ -21,6 +21,7 @@
 
 #include "Lumvane/Engine/FeedBudget.h"
 #include "Lumvane/Engine/TerminalView.h"
+#include "Lumvane/Engine/WriteQueue.h"
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
 #include "Support/TemporaryFolder.h"
@@ -368,6 +369,38 @@ TEST_F(TerminalKeyboardWindowTests, TypedKeysReachTheProgramButCommandChordsDoNo
     EXPECT_EQ(contents(file("keys")), "x\x03Y");
 }
 
+// A program that sends 200,000 queries without reading: the replies waiting for it stop at their
+// limit, the window keeps drawing, and what is typed and sent meanwhile (an arrow key's sequence
+// too) arrives whole and in order once it reads again.
+TEST_F(TerminalKeyboardWindowTests, RepliesWaitingForAProgramAreBoundedButTypingArrivesWhole) {
+    const std::string statusReply = "\x1b]7501;?\x1b\\";
+    view_->addOscHandler(7501, [&](std::string_view payload, const EscapeExtractor::Reply& respond) {
+        if (payload == "?")
+            respond(statusReply);
+    });
+    std::ofstream(file("flood.sh")) << "stty raw -echo\n"
+                                       "awk 'BEGIN { for (i = 0; i < 200000; i++) printf \"\\033]7501;?\\033\\\\\\033[c\" }'\n"
+                                       "printf flooded\n"
+                                       "while [ ! -e go ]; do sleep 0.05; done\n"
+                                       "exec cat > input\n";
+    run("exec sh flood.sh");
+    ASSERT_TRUE(spinUntil([&] { return view_->screenText().find("flooded") != std::string::npos; }, 60s));
+    view_->focusTerminal();
+    ASSERT_TRUE(spinUntil([&] { return view_->hasTerminalFocus(); }));
+    Glib::spawn_command_line_sync("xdotool mousemove 60 60 key --delay 40 a Up b");
+    lumvane::testing::spinFor(300ms);
+    view_->send("sent");
+    std::ofstream(file("go")) << "";
+
+    const std::string typed = "a\x1b[Absent";
+    ASSERT_TRUE(spinUntil([&] { return contents(file("input")).ends_with(typed); }, 30s))
+        << "the program read " << contents(file("input")).size() << " bytes";
+    const auto read = contents(file("input")).size() - typed.size();
+    EXPECT_LT(read, 200000 * statusReply.size()); // replies were dropped...
+    EXPECT_LE(read, WriteQueue::replyLimit + (std::size_t{64} << 10)); // ...beyond the limit and the terminal's own buffer
+    EXPECT_EQ(contents(file("input")).find(typed), read); // nothing typed came earlier or twice
+}
+
 TEST_F(TerminalKeyboardWindowTests, CtrlClickOpensHyperlinksAndAddresses) {
     std::vector<std::string> opened;
     view_->onOpenLink = [&](const std::string& uri) { opened.push_back(uri); };
@@ -391,6 +424,38 @@ TEST_F(TerminalKeyboardWindowTests, CtrlClickOpensHyperlinksAndAddresses) {
     spinUntil([] { return false; }, 200ms);
     EXPECT_EQ(opened, (std::vector<std::string>{"file:///tmp/linked", "https://example.org/a_b?c=1"}));
     view_->terminate();
+}
+
+// A click reaches the program in the form of mouse report it asked for, the oldest (ESC [ M and
+// three bytes) too.
+TEST_F(TerminalKeyboardWindowTests, AClickReachesTheProgramInTheReportFormItAskedFor) {
+    struct Case {
+        std::string modes;
+        std::string expected; // a left click on column 5, row 3: press and release
+    };
+    const Case cases[] = {
+        {"1000", "\x1b[M %#\x1b[M#%#"},
+        {"1000;1015", "\x1b[32;5;3M\x1b[35;5;3M"},
+        {"1002;1005", "\x1b[M %#\x1b[M#%#"},
+        {"1000;1006", "\x1b[<0;5;3M\x1b[<0;5;3m"},
+    };
+    const auto cell = view_->cellSize();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modes);
+        std::optional<int> ended;
+        view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+        std::filesystem::remove(file("clicks"));
+        const std::string ready = "ready-" + std::to_string(&c - cases);
+        // Modes last from one program to the next on one terminal: each case starts from none.
+        run("stty raw -echo; printf '\\033[?1000;1002;1005;1006;1015l\\033[?" + c.modes + "h'; printf " + ready + "; head -c " +
+            std::to_string(c.expected.size()) + " > clicks");
+        ASSERT_TRUE(spinUntil([&] { return view_->screenText().find(ready) != std::string::npos; }));
+        lumvane::testing::spinFor(800ms); // no double click: each click is one press and one release
+        Glib::spawn_command_line_sync("xdotool mousemove " + std::to_string(4 * cell.width + cell.width / 2) + " " +
+                                      std::to_string(2 * cell.height + cell.height / 2) + " click 1");
+        ASSERT_TRUE(spinUntil([&] { return ended.has_value(); })) << "the program read " << contents(file("clicks"));
+        EXPECT_EQ(contents(file("clicks")), c.expected);
+    }
 }
 
 // How much memory a flood costs is the engine benchmark's to measure (a sanitizer's quarantine

@@ -74,5 +74,38 @@ TEST(WriteQueueTests, DropsWhatIsPendingOnlyWhenTheOtherSideIsGone) {
     EXPECT_TRUE(queue.empty());
 }
 
+// A program that asks without reading: its replies stop at the limit, each one whole or not at
+// all, while typed input keeps coming, in order; once it reads, the room comes back.
+TEST(WriteQueueTests, BoundsRepliesButNeverInput) {
+    WriteQueue queue;
+    Reader reader;
+    const std::string reply = "\x1b[?6c";
+    std::size_t kept = 0;
+    while (queue.push(reply, WriteQueue::Origin::reply))
+        ++kept;
+    EXPECT_EQ(kept, WriteQueue::replyLimit / reply.size());
+    EXPECT_EQ(queue.pendingReplies(), kept * reply.size());
+    const std::string typed(3 << 20, 't'); // far beyond the replies' limit
+    EXPECT_TRUE(queue.push(typed));
+    EXPECT_FALSE(queue.push(reply, WriteQueue::Origin::reply));
+
+    // Half the replies go out: half the room is back, and a reply now waits behind the input.
+    reader.answers = {static_cast<int>(kept / 2 * reply.size())};
+    EXPECT_EQ(queue.flush(reader.writer()), WriteQueue::Flush::blocked);
+    EXPECT_EQ(queue.pendingReplies(), (kept - kept / 2) * reply.size());
+    EXPECT_TRUE(queue.push(reply, WriteQueue::Origin::reply));
+    EXPECT_TRUE(queue.push("!"));
+
+    reader.answers = {1 << 30};
+    reader.call = 0;
+    EXPECT_EQ(queue.flush(reader.writer()), WriteQueue::Flush::drained);
+    std::string expected;
+    for (std::size_t i = 0; i < kept; ++i)
+        expected += reply;
+    expected += typed + reply + "!";
+    EXPECT_EQ(reader.received, expected);
+    EXPECT_EQ(queue.pendingReplies(), 0u);
+}
+
 } // namespace
 } // namespace lumvane

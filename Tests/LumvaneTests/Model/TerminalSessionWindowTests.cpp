@@ -182,6 +182,55 @@ TEST_F(TerminalSessionWindowTests, APlainTerminalReturnsToItsShellFolderInsideHo
     EXPECT_EQ(startFolder(), inner.string());
 }
 
+// A start that would leave the pane empty (a folder that cannot be entered, a SHELL that cannot
+// run) runs a usable shell instead, and one line says what was wrong.
+TEST_F(TerminalSessionWindowTests, ABrokenStartRunsAUsableShellAndSaysWhy) {
+    const auto missing = folder_.path() / "missing";
+    const auto removed = home() / "removed";
+    const auto notExecutable = folder_.path() / "shells" / "plain";
+    writeFile(notExecutable, "#!/bin/sh\n");
+    struct Case {
+        std::string name;
+        std::string folder;
+        std::optional<std::string> homeValue;
+        std::optional<fs::path> loginShell;
+        std::string line;
+        std::optional<std::string> startsIn; // where the test's own shell notes it started
+    };
+    const Case cases[] = {
+        {"missing home", missing.string(), missing.string(), std::nullopt,
+         "Lumvane could not enter " + missing.string() + "; the shell starts in /.", "/"},
+        {"removed folder", removed.string(), std::nullopt, std::nullopt,
+         "Lumvane could not enter " + removed.string() + "; the shell starts in " + home().string() + ".", home().string()},
+        {"missing shell", project().string(), std::nullopt, missing / "bash",
+         "Lumvane could not run the shell " + (missing / "bash").string() + " (No such file or directory); ", std::nullopt},
+        {"shell is a folder", project().string(), std::nullopt, project(),
+         "Lumvane could not run the shell " + project().string() + " (it is a folder); ", std::nullopt},
+        {"shell not executable", project().string(), std::nullopt, notExecutable,
+         "Lumvane could not run the shell " + notExecutable.string() + " (it cannot be executed); ", std::nullopt},
+    };
+    const auto flat = [](std::string text) {
+        std::erase(text, '\n');
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& session = make(Session(Uuid::random(), SessionKind::terminal, c.folder));
+        session.start(std::nullopt, environment(c.homeValue, c.loginShell));
+        auto& view = *session.terminal();
+        ASSERT_TRUE(view.isRunning());
+        if (c.startsIn) {
+            EXPECT_EQ(startFolder(), *c.startsIn);
+        }
+        view.send("echo usable-$((6 * 7))\r");
+        ASSERT_TRUE(spinUntil([&] { return view.screenText().find("usable-42") != std::string::npos; }))
+            << view.screenText();
+        const auto screen = flat(view.screenText());
+        EXPECT_TRUE(screen.starts_with(c.line)) << screen;
+        EXPECT_EQ(screen.find("Lumvane", 1), std::string::npos) << "one line only: " << screen;
+    }
+}
+
 TEST_F(TerminalSessionWindowTests, AClaudeSessionResumesItsTranscriptAndTakesItsTitle) {
     const Session value(Uuid::random(), SessionKind::claude, project().string());
     const auto transcript = home() / ".claude" / "projects" / "-project" / (value.id.shownText() + ".jsonl");
@@ -229,9 +278,12 @@ TEST_F(TerminalSessionWindowTests, EachStartIsFollowedByOneEndInTheLog) {
     EXPECT_TRUE(exiting.end(Ending::closed));
     EXPECT_EQ(events_.size(), 2u);
 
-    // A start that fails is logged once and ends without a root, but the session still hears.
+    // A start that fails is logged once and ends without a root, but the session still hears. (A
+    // shell that is missing or not executable is replaced; one the system cannot run is not.)
     events_.clear();
-    const auto env = environment(std::nullopt, folder_.path() / "missing" / "bash");
+    const auto unrunnable = folder_.path() / "shells" / "zsh";
+    writeFile(unrunnable, "no interpreter line\n", executable);
+    const auto env = environment(std::nullopt, unrunnable);
     auto& failed = make(SessionKind::terminal);
     std::vector<ProgramStatus::State> heard;
     failed.onStatus = [&](const ProgramStatus::Report& r) { heard.push_back(r.state); };

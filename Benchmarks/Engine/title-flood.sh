@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Runs the real Lumvane window with a "shell" that floods it with window titles (two million
+# different ones, then one million repeats of one title) and with plain text of the same byte
+# count, and prints, for each flood, the ratio of its time and of its peak memory to the plain
+# run's. During each flood the window is resized 2 s in; the child polls its terminal size, and the
+# delay until it saw the new size is printed too.
+#
+#   Benchmarks/Engine/title-flood.sh [rounds]    (default 3; uses the build in build/, or in
+#                                              $LUMVANE_BUILD)
+#
+# Targets: time ratio <= 3, peak memory ratio <= 1.2, resize seen within 200 ms.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+lumvane="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/Lumvane"
+rounds=${1:-3}
+[ -x "$lumvane" ] || { echo "build first: $lumvane is missing" >&2; exit 1; }
+for tool in xdotool xvfb-run /usr/bin/time; do
+    command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home"
+
+awk 'BEGIN { for (i = 0; i < 2000000; i++) printf "\033]%d;title %d\007", (i % 2) ? 2 : 0, i }' > "$work/titles"
+awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "\033]2;the same title\007" }' > "$work/repeats"
+plain_like() { # payload -> plain text of the same byte count, in lines of 79 characters
+    size=$(stat -c %s "$1")
+    (yes 'plain text of the same byte count as the flood, seventy-nine characters a line' || true) | head -c "$size"
+}
+plain_like "$work/titles" > "$work/titles.plain"
+plain_like "$work/repeats" > "$work/repeats.plain"
+
+# The session's shell: writes the payload and, meanwhile, notes its terminal's size whenever it
+# changes, with the time in milliseconds.
+cat > "$work/flood-shell" <<'EOF'
+#!/bin/sh
+( last=""; while :; do now=$(stty size < /dev/tty 2>/dev/null); if [ "$now" != "$last" ]; then echo "$(date +%s%3N) $now" >> "$FLOOD_SIZES"; last=$now; fi; sleep 0.01; done ) &
+watcher=$!
+cat "$FLOOD_PAYLOAD"
+kill "$watcher"
+EOF
+chmod +x "$work/flood-shell"
+
+# One run inside a display of its own: "seconds peak_kib resize_ms".
+cat > "$work/run-one" <<'EOF'
+#!/bin/sh
+set -eu
+: > "$FLOOD_SIZES"
+/usr/bin/time -f "%e %M" -o "$FLOOD_WORK/usage" env SHELL="$FLOOD_WORK/flood-shell" "$LUMVANE" &
+runner=$!
+window=$(xdotool search --sync --pid "$(pgrep -n -P $runner)" 2>/dev/null | head -1 || true)
+sleep 2
+asked=$(date +%s%3N)
+[ -n "$window" ] && xdotool windowsize "$window" 700 420 2>/dev/null || true
+wait $runner
+seen=$(awk -v asked="$asked" 'NR > 1 && $1 >= asked { print $1 - asked; exit }' "$FLOOD_SIZES")
+echo "$(cat "$FLOOD_WORK/usage") ${seen:-none}"
+EOF
+chmod +x "$work/run-one"
+
+measure() { # payload -> "seconds peak_kib resize_ms"
+    FLOOD_PAYLOAD="$1" FLOOD_SIZES="$work/sizes" FLOOD_WORK="$work" LUMVANE="$lumvane" HOME="$work/home" \
+        XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" XDG_DATA_HOME="$work/home/.data" \
+        GSK_RENDERER=${GSK_RENDERER:-cairo} xvfb-run -a -s "-screen 0 1280x800x24" "$work/run-one" | tail -1
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+for flood in titles repeats; do
+    for kind in flood plain; do : > "$work/$kind.t"; : > "$work/$kind.m"; : > "$work/$kind.r"; done
+    for round in $(seq 1 "$rounds"); do
+        for kind in flood plain; do
+            payload="$work/$flood"
+            [ "$kind" = plain ] && payload="$work/$flood.plain"
+            read -r seconds peak resize < <(measure "$payload")
+            echo "$seconds" >> "$work/$kind.t"
+            echo "$peak" >> "$work/$kind.m"
+            echo "$resize" >> "$work/$kind.r"
+        done
+    done
+    flood_t=$(median < "$work/flood.t"); plain_t=$(median < "$work/plain.t")
+    flood_m=$(sort -g "$work/flood.m" | tail -1); plain_m=$(sort -g "$work/plain.m" | tail -1)
+    resizes="flood $(paste -sd, "$work/flood.r"), plain $(paste -sd, "$work/plain.r")"
+    size=$(stat -c %s "$work/$flood")
+    awk -v f="$flood" -v size="$size" -v ft="$flood_t" -v pt="$plain_t" -v fm="$flood_m" -v pm="$plain_m" \
+        -v r="$rounds" -v resizes="$resizes" 'BEGIN {
+        printf "%-7s %5.1f MB, %d rounds: flood %.2f s, plain %.2f s, time ratio %.2f (target <= 3); ", f, size / 1e6, r, ft, pt, ft / pt;
+        printf "peak memory flood %.1f MiB, plain %.1f MiB, ratio %.2f (target <= 1.2); ", fm / 1024, pm / 1024, fm / pm;
+        printf "resize seen after ms: %s (target <= 200)\n", resizes;
+    }'
+done
