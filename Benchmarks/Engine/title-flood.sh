@@ -2,8 +2,8 @@
 # Runs the real Lumvane window with a "shell" that floods it with window titles (two million
 # different ones, then one million repeats of one title) and with plain text of the same byte
 # count, and prints, for each flood, the ratio of its time and of its peak memory to the plain
-# run's. During each flood the window is resized 2 s in; the child polls its terminal size, and the
-# delay until it saw the new size is printed too.
+# run's. A longer run of each flood (the payload eight times over) has its window resized 2 s in;
+# the child polls its terminal size, and the delay until it saw the new size is printed too.
 #
 #   Benchmarks/Engine/title-flood.sh [rounds]    (default 3; uses the build in build/, or in
 #                                              $LUMVANE_BUILD)
@@ -37,7 +37,7 @@ cat > "$work/flood-shell" <<'EOF'
 #!/bin/sh
 ( last=""; while :; do now=$(stty size < /dev/tty 2>/dev/null); if [ "$now" != "$last" ]; then echo "$(date +%s%3N) $now" >> "$FLOOD_SIZES"; last=$now; fi; sleep 0.01; done ) &
 watcher=$!
-cat "$FLOOD_PAYLOAD"
+for round in $(seq "$FLOOD_REPEAT"); do cat "$FLOOD_PAYLOAD"; done
 kill "$watcher"
 EOF
 chmod +x "$work/flood-shell"
@@ -49,18 +49,21 @@ set -eu
 : > "$FLOOD_SIZES"
 /usr/bin/time -f "%e %M" -o "$FLOOD_WORK/usage" env SHELL="$FLOOD_WORK/flood-shell" "$LUMVANE" &
 runner=$!
-window=$(xdotool search --sync --pid "$(pgrep -n -P $runner)" 2>/dev/null | head -1 || true)
-sleep 2
-asked=$(date +%s%3N)
-[ -n "$window" ] && xdotool windowsize "$window" 700 420 2>/dev/null || true
+asked=0
+if [ "$FLOOD_REPEAT" -gt 1 ]; then
+    window=$(xdotool search --sync --onlyvisible --pid "$(pgrep -n -P $runner)" 2>/dev/null | head -1 || true)
+    sleep 2
+    asked=$(date +%s%3N)
+    [ -n "$window" ] && xdotool windowsize "$window" 700 420 2>/dev/null || true
+fi
 wait $runner
 seen=$(awk -v asked="$asked" 'NR > 1 && $1 >= asked { print $1 - asked; exit }' "$FLOOD_SIZES")
 echo "$(cat "$FLOOD_WORK/usage") ${seen:-none}"
 EOF
 chmod +x "$work/run-one"
 
-measure() { # payload -> "seconds peak_kib resize_ms"
-    FLOOD_PAYLOAD="$1" FLOOD_SIZES="$work/sizes" FLOOD_WORK="$work" LUMVANE="$lumvane" HOME="$work/home" \
+measure() { # payload repeat -> "seconds peak_kib resize_ms"
+    FLOOD_PAYLOAD="$1" FLOOD_REPEAT="$2" FLOOD_SIZES="$work/sizes" FLOOD_WORK="$work" LUMVANE="$lumvane" HOME="$work/home" \
         XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" XDG_DATA_HOME="$work/home/.data" \
         GSK_RENDERER=${GSK_RENDERER:-cairo} xvfb-run -a -s "-screen 0 1280x800x24" "$work/run-one" | tail -1
 }
@@ -73,9 +76,10 @@ for flood in titles repeats; do
         for kind in flood plain; do
             payload="$work/$flood"
             [ "$kind" = plain ] && payload="$work/$flood.plain"
-            read -r seconds peak resize < <(measure "$payload")
+            read -r seconds peak _ < <(measure "$payload" 1)
             echo "$seconds" >> "$work/$kind.t"
             echo "$peak" >> "$work/$kind.m"
+            read -r _ _ resize < <(measure "$payload" 8)
             echo "$resize" >> "$work/$kind.r"
         done
     done

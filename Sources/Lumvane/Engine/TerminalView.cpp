@@ -29,7 +29,7 @@
 #include "Lumvane/Engine/SearchPattern.h"
 #include "Lumvane/Engine/WriteQueue.h"
 #include "Lumvane/Shell/EventModifiers.h"
-#include "Lumvane/Shell/EventModifiers.h"
+#include "Lumvane/Shell/FrameCoalescer.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
 
 namespace lumvane {
@@ -95,12 +95,15 @@ struct TerminalView::Engine {
     void flushWrites();
     void syncGrid();
     void setProgress(const TerminalProgress& progress);
+    void showProgress();
     void installLinks();
 
     TerminalView& view;
     GtkWidget* widget;
     Gtk::ProgressBar progressBar;
     TerminalProgress progress;
+    // A program may report progress millions of times a second: the bar shows the latest once per frame.
+    FrameCoalescer progressShown;
     LocalProcess process;
     std::unique_ptr<PtyReader> reader; // after the process: it stops before the master closes
     EscapeExtractor extractor;
@@ -128,7 +131,7 @@ struct TerminalView::Engine {
 };
 
 TerminalView::Engine::Engine(TerminalView& owner)
-    : view(owner), widget(vte_terminal_new()),
+    : view(owner), widget(vte_terminal_new()), progressShown(owner, [this] { showProgress(); }),
       extractor([this](std::string_view reply) { write(reply, WriteQueue::Origin::reply); }) {
     auto* vte = terminal();
     vte_terminal_set_scrollback_lines(vte, scrollbackLines);
@@ -391,8 +394,13 @@ void TerminalView::Engine::syncGrid() {
         view.onSizeChanged(columns, rows);
 }
 
-void TerminalView::Engine::setProgress(const TerminalProgress& shown) {
-    progress = shown;
+void TerminalView::Engine::setProgress(const TerminalProgress& reported) {
+    progress = reported;
+    progressShown.request();
+}
+
+void TerminalView::Engine::showProgress() {
+    const TerminalProgress shown = progress;
     if (pulseTimer != 0) {
         g_source_remove(pulseTimer);
         pulseTimer = 0;

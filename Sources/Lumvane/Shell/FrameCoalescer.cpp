@@ -10,7 +10,8 @@ FrameCoalescer::FrameCoalescer(Gtk::Widget& widget, std::function<void()> apply)
     : widget_(widget), apply_(std::move(apply)) {}
 
 FrameCoalescer::~FrameCoalescer() {
-    if (tick_ != 0)
+    // A widget already destroyed has dropped its tick callbacks itself.
+    if (tick_ != 0 && GTK_IS_WIDGET(widget_.gobj()))
         gtk_widget_remove_tick_callback(widget_.gobj(), tick_);
     if (idle_ != 0)
         g_source_remove(idle_);

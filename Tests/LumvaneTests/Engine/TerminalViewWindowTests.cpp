@@ -503,7 +503,13 @@ TEST_F(TerminalViewWindowTests, TheProgressDisplayShowsWhatItIsGiven) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.progress.look) << " " << c.progress.percent.value_or(-1));
         view_->showProgress(c.progress);
         EXPECT_EQ(view_->progress(), c.progress);
-        ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_mapped(bar) && gtk_widget_get_height(bar) > 0; }));
+        // The bar follows on the next frame.
+        const bool styled = c.style != nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            return gtk_widget_get_mapped(bar) && gtk_widget_get_height(bar) > 0 &&
+                   (c.fraction < 0 || gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)) == c.fraction) &&
+                   (!styled || gtk_widget_has_css_class(bar, c.style));
+        }));
         EXPECT_EQ(gtk_widget_get_width(bar), view_->get_width()); // across the top of the terminal
         if (c.fraction >= 0) {
             EXPECT_DOUBLE_EQ(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)), c.fraction);
@@ -512,7 +518,7 @@ TEST_F(TerminalViewWindowTests, TheProgressDisplayShowsWhatItIsGiven) {
             EXPECT_EQ(gtk_widget_has_css_class(bar, style), c.style != nullptr && std::string(c.style) == style) << style;
     }
     view_->showProgress({});
-    EXPECT_FALSE(gtk_widget_get_visible(bar));
+    EXPECT_TRUE(spinUntil([&] { return !gtk_widget_get_visible(bar); }));
 }
 
 } // namespace
