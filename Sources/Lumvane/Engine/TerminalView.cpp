@@ -44,6 +44,10 @@ constexpr const char* addressPattern =
 // starts again after this long anyway.
 constexpr guint resumeFallbackMilliseconds = 100;
 
+// Output that keeps coming never keeps the window from its frames: a frame (layout after a resize,
+// drawing) goes before the next wakeup whenever one is due.
+constexpr int readPriority = GDK_PRIORITY_REDRAW + 1;
+
 // The sixteen ANSI colours: normal, then bright. Readable on the dark pane fill (blue especially,
 // which the emulator's default draws too dark to read there).
 constexpr std::uint32_t ansiColours[16] = {
@@ -259,12 +263,12 @@ void TerminalView::Engine::pauseReading() {
 void TerminalView::Engine::resumeReading() {
     if (readSource != 0 || hungUp || !reader)
         return;
-    readSource = g_unix_fd_add(reader->notifier(), G_IO_IN,
-                               +[](gint, GIOCondition, gpointer self) -> gboolean {
-                                   return static_cast<Engine*>(self)->readOutput() ? G_SOURCE_CONTINUE
-                                                                                   : G_SOURCE_REMOVE;
-                               },
-                               this);
+    readSource = g_unix_fd_add_full(readPriority, reader->notifier(), G_IO_IN,
+                                    +[](gint, GIOCondition, gpointer self) -> gboolean {
+                                        return static_cast<Engine*>(self)->readOutput() ? G_SOURCE_CONTINUE
+                                                                                        : G_SOURCE_REMOVE;
+                                    },
+                                    this, nullptr);
 }
 
 void TerminalView::Engine::stopReading() {
