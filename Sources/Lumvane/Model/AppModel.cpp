@@ -6,6 +6,7 @@
 #include <glibmm/main.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "LumvaneCore/State/TerminalFont.h"
 #include "Lumvane/Shell/ProcessEnvironment.h"
 #include "LumvaneCore/Panes/StoppedPane.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
@@ -32,8 +33,8 @@ std::optional<int> ptyOf(const TerminalSession& session) {
 
 } // namespace
 
-AppModel::AppModel(Recording record)
-    : record_(std::move(record)), projects_(ProjectStore::defaultPath()),
+AppModel::AppModel(Recording record, Families installed)
+    : record_(std::move(record)), installed_(std::move(installed)), projects_(ProjectStore::defaultPath()),
       workspaceStore_(WorkspaceStore::defaultPath(), ids(projects_.projects())),
       lastKind_(LastSessionKind::defaultPath()), settings_(SettingsStore::defaultPath()),
       sessionStore_(SessionStore::defaultPath()), ending_(endingGrace, ProcessTable::snapshot) {
@@ -79,8 +80,7 @@ std::function<void(Arguments...)> AppModel::guarded(const SessionPointer& sessio
 }
 
 AppModel::SessionPointer AppModel::adopt(SessionPointer session) {
-    const auto& appearance = settings_.settings();
-    session->terminal()->setFont(appearance.textSize, appearance.fontFamily);
+    session->terminal()->setFont(settings_.settings().textSize, drawnFamily());
     const Self self = self_;
     session->onFirstByte = [self] {
         if (const auto model = self.lock(); model && (*model)->onFirstByte)
@@ -400,6 +400,62 @@ void AppModel::arrive(const Workspace& left) {
 void AppModel::standInCurrentWorkspace() {
     const auto groups = projects_.grouped(values(), workspaceStore_.list().current());
     selection_ = groups.empty() ? std::nullopt : std::optional(SidebarSelection::project(groups.back().project.id));
+}
+
+template <typename Edit>
+void AppModel::changeAppearance(Edit&& edit) {
+    const AppSettings old = settings_.settings();
+    static_cast<void>(settings_.change(std::forward<Edit>(edit)));
+    InterfaceSize::shared().set(settings_.settings().interfaceScale);
+    if (settings_.settings().panesDiffer(old))
+        drawPanes(true);
+    else if (onInterfaceScale)
+        onInterfaceScale();
+}
+
+void AppModel::setTextSize(TerminalTextSize size) {
+    changeAppearance([size](AppSettings& settings) { settings.textSize = size; });
+}
+
+void AppModel::setFontFamily(const std::optional<std::string>& family) {
+    changeAppearance([&family](AppSettings& settings) { settings.fontFamily = family; });
+}
+
+void AppModel::setInterfaceScale(InterfaceScale scale) {
+    changeAppearance([scale](AppSettings& settings) { settings.interfaceScale = scale; });
+}
+
+void AppModel::resetAppearance() {
+    changeAppearance([](AppSettings& settings) { static_cast<void>(settings.resetAppearance()); });
+}
+
+void AppModel::setWaitingBanners(bool on) {
+    static_cast<void>(settings_.change([on](AppSettings& settings) { settings.waitingBanners = on; }));
+    if (onWaitingBanners)
+        onWaitingBanners();
+}
+
+std::optional<std::string> AppModel::workedOutFamily() const {
+    return TerminalFont::of(settings_.settings().fontFamily, installed_()).drawnFamily();
+}
+
+const std::optional<std::string>& AppModel::drawnFamily() {
+    if (!drawnFamily_)
+        drawnFamily_ = workedOutFamily();
+    return *drawnFamily_;
+}
+
+// A view whose font already matches is left alone, so a redraw after an unrelated change lays
+// out no terminal again.
+void AppModel::drawPanes(bool told) {
+    auto family = workedOutFamily();
+    if (!told && family == drawnFamily())
+        return;
+    drawnFamily_ = std::move(family);
+    for (const auto& session : sessions_)
+        session->terminal()->setFont(settings_.settings().textSize, *drawnFamily_);
+    if (onTextSize)
+        onTextSize();
 }
 
 } // namespace lumvane

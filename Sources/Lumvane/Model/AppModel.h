@@ -10,6 +10,7 @@
 #include <sigc++/connection.h>
 
 #include "Lumvane/Model/TerminalSession.h"
+#include "Lumvane/SettingsWindow/TerminalFonts.h"
 #include "LumvaneCore/Foundation/Uuid.h"
 #include "LumvaneCore/Panes/JoinedRows.h"
 #include "LumvaneCore/Processes/SessionEnding.h"
@@ -26,7 +27,9 @@
 #include "LumvaneCore/Sessions/WorkspacePane.h"
 #include "LumvaneCore/Sessions/WorkspaceStore.h"
 #include "LumvaneCore/State/Diagnostics.h"
+#include "LumvaneCore/State/InterfaceScale.h"
 #include "LumvaneCore/State/SettingsStore.h"
+#include "LumvaneCore/State/TerminalTextSize.h"
 
 namespace lumvane {
 
@@ -39,9 +42,11 @@ class AppModel {
 public:
     using SessionPointer = std::shared_ptr<TerminalSession>;
     using Recording = TerminalSession::Recording;
+    // The installed fixed-pitch families, asked afresh whenever the drawn family is worked out.
+    using Families = std::function<std::vector<std::string>()>;
 
     // Opens the stores in the state folder and restores the sessions; never fails.
-    explicit AppModel(Recording record = Diagnostics::record);
+    explicit AppModel(Recording record = Diagnostics::record, Families installed = TerminalFonts::families);
     ~AppModel();
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
@@ -72,6 +77,11 @@ public:
     std::function<void(const SessionPointer&)> onStartedWaiting;
     // A waiting session stopped waiting, was stopped, or left the model.
     std::function<void(const Uuid&)> onStoppedWaiting;
+    // The panes were drawn again in a new font or text size.
+    std::function<void()> onTextSize;
+    // An appearance change left the panes as they were: only the interface size may differ.
+    std::function<void()> onInterfaceScale;
+    std::function<void()> onWaitingBanners;
 
     // Starts the repeating state write; a second call while one runs does nothing.
     void startWritingState(double seconds);
@@ -105,6 +115,19 @@ public:
     // `left` (at launch: the current workspace itself).
     void arrive(const Workspace& left);
 
+    // The look of the application: each stores the change, applies the interface size and then
+    // draws the panes again when their font or text size changed.
+    void setTextSize(TerminalTextSize size);
+    // None is the system's monospaced font; a family not installed is kept but not drawn.
+    void setFontFamily(const std::optional<std::string>& family);
+    void setInterfaceScale(InterfaceScale scale);
+    // Text size, font and interface size back to their defaults.
+    void resetAppearance();
+    void setWaitingBanners(bool on);
+    // Gives every terminal view the drawn family at the text size. Untold (the desktop's font set
+    // changed), it does nothing while the drawn family stays as it was.
+    void drawPanes(bool told);
+
 private:
     using Self = std::weak_ptr<AppModel*>;
 
@@ -134,11 +157,19 @@ private:
 
     void standInCurrentWorkspace();
 
+    template <typename Edit>
+    void changeAppearance(Edit&& edit);
+    std::optional<std::string> workedOutFamily() const;
+    const std::optional<std::string>& drawnFamily();
+
     std::vector<SessionPointer> sessions_;
     JoinedRows joined_;
     SessionPointer current_;
     SessionActivity activity_;
     Recording record_;
+    Families installed_;
+    // Unset until first read; none draws with the system's monospaced font.
+    std::optional<std::optional<std::string>> drawnFamily_;
     ProjectStore projects_;
     WorkspaceStore workspaceStore_;
     WorkspacePane panes_;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -18,6 +20,8 @@
 
 #include "Lumvane/Model/AppModel.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/SettingsWindow/TerminalFonts.h"
 #include "LumvaneCore/Sessions/LastSessionKind.h"
 #include "LumvaneCore/Sessions/ProjectStore.h"
 #include "LumvaneCore/Sessions/SessionStore.h"
@@ -48,7 +52,12 @@ struct Heard {
     int titles = 0;
     std::vector<Uuid> started;
     std::vector<Uuid> stopped;
+    int textSizes = 0;
+    int scales = 0;
+    int banners = 0;
 };
+
+void countFontSet(GObject*, GParamSpec*, gpointer sets) { ++*static_cast<int*>(sets); }
 
 class AppModelWindowTests : public ::testing::Test {
 protected:
@@ -109,13 +118,17 @@ protected:
     AppModel& launch() {
         if (model_)
             model_->endAll();
-        model_ = std::make_unique<AppModel>([this](const Diagnostics::Event& event) { events_.push_back(event); });
+        model_ = std::make_unique<AppModel>([this](const Diagnostics::Event& event) { events_.push_back(event); },
+                                            [this] { return families_; });
         auto& model = *model_;
         model.onWaiting = [this] { ++heard_.waiting; };
         model.onListMoved = [this] { ++heard_.listMoved; };
         model.onTitle = [this] { ++heard_.titles; };
         model.onStartedWaiting = [this](const AppModel::SessionPointer& session) { heard_.started.push_back(session->session.id); };
         model.onStoppedWaiting = [this](const Uuid& session) { heard_.stopped.push_back(session); };
+        model.onTextSize = [this] { ++heard_.textSizes; };
+        model.onInterfaceScale = [this] { ++heard_.scales; };
+        model.onWaitingBanners = [this] { ++heard_.banners; };
         return model;
     }
 
@@ -158,6 +171,7 @@ protected:
     std::unique_ptr<AppModel> model_;
     std::vector<std::unique_ptr<Gtk::Window>> windows_;
     std::vector<Diagnostics::Event> events_;
+    std::vector<std::string> families_; // what the model is told is installed
     Heard heard_;
 };
 
@@ -482,6 +496,88 @@ TEST_F(AppModelTimedWindowTests, QuitEndsFiftyShellTreesWithinTheGraceAndTheForc
         EXPECT_FALSE(now && now->startedAt == process.startedAt && !now->isDefunct) << process.pid;
     }
     EXPECT_EQ(json("sessions.json")["sessions"].size(), 50u);
+}
+
+TEST_F(AppModelWindowTests, EachAppearanceSetterMarksAppliesTheSizeAndRedrawsOrTells) {
+    struct Case {
+        const char* name;
+        std::function<void(AppModel&)> before;
+        std::function<void(AppModel&)> act;
+        bool marked;
+        int textSizes;
+        int scales;
+        int banners;
+        int points;
+        int percent;
+    };
+    const auto nothing = [](AppModel&) {};
+    const std::vector<Case> cases{
+        {"same text size", nothing, [](AppModel& m) { m.setTextSize(TerminalTextSize(13)); }, false, 0, 1, 0, 13, 100},
+        {"new text size", nothing, [](AppModel& m) { m.setTextSize(TerminalTextSize(16)); }, true, 1, 0, 0, 16, 100},
+        {"interface scale only", nothing, [](AppModel& m) { m.setInterfaceScale(InterfaceScale{125}); }, true, 0, 1, 0, 13, 125},
+        {"reset from a changed look",
+         [](AppModel& m) {
+             m.setTextSize(TerminalTextSize(20));
+             m.setInterfaceScale(InterfaceScale{150});
+         },
+         [](AppModel& m) { m.resetAppearance(); }, true, 1, 0, 0, 13, 100},
+        {"banners unchanged", nothing, [](AppModel& m) { m.setWaitingBanners(true); }, false, 0, 0, 1, 13, 100},
+        {"banners off", nothing, [](AppModel& m) { m.setWaitingBanners(false); }, true, 0, 0, 1, 13, 100},
+    };
+    storeProject(projectFolder());
+    storeSessions({terminal(1, projectFolder())}, id(1));
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove(state() / SettingsStore::fileName);
+        auto& model = launch();
+        each.before(model);
+        model.writeState();
+        heard_ = {};
+        each.act(model);
+        EXPECT_EQ(model.settings().needsWriting(), each.marked);
+        EXPECT_EQ(heard_.textSizes, each.textSizes);
+        EXPECT_EQ(heard_.scales, each.scales);
+        EXPECT_EQ(heard_.banners, each.banners);
+        EXPECT_EQ(session(1)->terminal()->fontPoints(), each.points);
+        EXPECT_EQ(InterfaceSize::shared().scale().percent, each.percent);
+    }
+}
+
+TEST_F(AppModelWindowTests, AFamilyIsDrawnOnlyOnceInstalledAndMatchingViewsAreLeftAlone) {
+    const auto& real = TerminalFonts::families();
+    const auto chosen = std::ranges::find_if(real, [](const auto& name) { return name != TerminalFonts::fallbackFamily; });
+    if (chosen == real.end())
+        GTEST_SKIP() << "no monospaced family besides the fallback is installed";
+    auto& model = launchWithTwo();
+    int sets = 0;
+    for (const auto& each : model.sessions())
+        g_signal_connect(each->terminal()->get_first_child()->gobj(), "notify::font-desc", G_CALLBACK(countFontSet), &sets);
+    const auto drawn = [&] { return session(1)->terminal()->fontFamily(); };
+    ASSERT_EQ(drawn(), TerminalFonts::fallbackFamily);
+
+    // Not installed as far as the model knows: kept, drawn in the fallback, no view touched.
+    model.setFontFamily(*chosen);
+    EXPECT_EQ(model.settings().settings().fontFamily, *chosen);
+    EXPECT_EQ(drawn(), TerminalFonts::fallbackFamily);
+    EXPECT_EQ(heard_.textSizes, 1);
+    EXPECT_EQ(sets, 0);
+
+    // A font-set change that leaves the drawn family as it was does nothing.
+    model.drawPanes(false);
+    EXPECT_EQ(heard_.textSizes, 1);
+
+    families_ = {*chosen};
+    model.drawPanes(false);
+    EXPECT_EQ(drawn(), *chosen);
+    EXPECT_EQ(session(2)->terminal()->fontFamily(), *chosen);
+    EXPECT_EQ(heard_.textSizes, 2);
+    EXPECT_EQ(sets, 2);
+
+    model.drawPanes(false);
+    model.setInterfaceScale(InterfaceScale{110});
+    EXPECT_EQ(heard_.textSizes, 2);
+    EXPECT_EQ(heard_.scales, 1);
+    EXPECT_EQ(sets, 2);
 }
 
 } // namespace
