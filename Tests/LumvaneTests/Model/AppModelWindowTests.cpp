@@ -19,9 +19,9 @@
 #include <gtkmm/window.h>
 
 #include "Lumvane/Model/AppModel.h"
-#include "LumvaneCore/Processes/ProcessTable.h"
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/SettingsWindow/TerminalFonts.h"
+#include "LumvaneCore/Processes/ProcessTable.h"
 #include "LumvaneCore/Sessions/LastSessionKind.h"
 #include "LumvaneCore/Sessions/ProjectStore.h"
 #include "LumvaneCore/Sessions/SessionStore.h"
