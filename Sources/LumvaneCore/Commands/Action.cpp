@@ -1,5 +1,7 @@
 #include "LumvaneCore/Commands/Action.h"
 
+#include <algorithm>
+
 #include "LumvaneCore/Commands/MenuTitle.h"
 
 namespace lumvane {
@@ -96,6 +98,22 @@ constexpr bool inDeclarationOrder() {
     return true;
 }
 static_assert(inDeclarationOrder());
+
+// The case names in declaration order.
+constexpr std::array<std::string_view, actionCount> caseNames{{
+    "newSession", "chooseSessionKind", "newSessionRight", "newSessionRightChoosing", "newSessionDown",
+    "newSessionDownChoosing", "newProject", "projectSettings", "toggleProjectCollapse", "newWorkspace",
+    "workspaceSettings", "closeSession", "stopSession", "detachSession", "joinRows", "separateSession", "moveUp",
+    "moveDown", "toggleSidebar", "focusSessionList", "adjustPaneDividers", "adjustSidebarWidth", "toggleFullScreen",
+    "biggerText", "smallerText", "actualSize", "selectSession1", "selectSession2", "selectSession3",
+    "selectSession4", "selectSession5", "selectSession6", "selectSession7", "selectSession8", "selectSession9",
+    "nextSession", "previousSession", "focusPaneLeft", "focusPaneRight", "focusPaneUp", "focusPaneDown",
+    "nextWorkspace", "previousWorkspace", "selectWorkspace1", "selectWorkspace2", "selectWorkspace3",
+    "selectWorkspace4", "selectWorkspace5", "selectWorkspace6", "selectWorkspace7", "selectWorkspace8",
+    "selectWorkspace9", "goToWaitingSession", "nextWindow", "commandPalette", "shortcutMap", "renameSession",
+    "copySessionID", "copy", "paste", "selectAll", "findInTerminal", "findNextInTerminal", "findPreviousInTerminal",
+    "about", "checkForUpdates", "settings", "quit",
+}};
 
 const Entry& entry(Action action) { return entries[ordinal(action)]; }
 
@@ -229,6 +247,15 @@ std::string_view title(Action action, const ActionSituation& situation) {
             return *variant;
     }
     return title(action);
+}
+
+std::string_view caseName(Action action) { return caseNames[ordinal(action)]; }
+
+std::optional<Action> actionNamed(std::string_view name) {
+    const auto* found = std::find(caseNames.begin(), caseNames.end(), name);
+    if (found == caseNames.end())
+        return std::nullopt;
+    return allActions[static_cast<std::size_t>(found - caseNames.begin())];
 }
 
 std::string menuItemTitle(Action action) {

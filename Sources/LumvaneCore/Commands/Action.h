@@ -140,6 +140,11 @@ struct ActionSituation {
 // situation's fields, else the plain title. A flag that does not concern the action is ignored.
 std::string_view title(Action action, const ActionSituation& situation);
 
+// The action's name as written in the code ("newSession"): the menus register each action under it.
+std::string_view caseName(Action action);
+// The action of that name; none for any other text.
+std::optional<Action> actionNamed(std::string_view name);
+
 // The text of the action's main-menu item: the title in title case, except "Settings…".
 std::string menuItemTitle(Action action);
 

@@ -226,3 +226,21 @@ TEST(ActionTests, TitleInASituationTakesTheFirstVariantThatApplies) {
         EXPECT_EQ(title(c.action, c.situation), c.title);
     }
 }
+
+namespace lumvane {
+namespace {
+
+TEST(ActionTests, CaseNamesAreDistinctAndReadBack) {
+    EXPECT_EQ(caseName(Action::newSession), "newSession");
+    EXPECT_EQ(caseName(Action::copySessionID), "copySessionID");
+    EXPECT_EQ(caseName(Action::quit), "quit");
+    for (const Action action : allActions) {
+        SCOPED_TRACE(caseName(action));
+        EXPECT_EQ(actionNamed(caseName(action)), action);
+    }
+    EXPECT_EQ(actionNamed("NewSession"), std::nullopt);
+    EXPECT_EQ(actionNamed(""), std::nullopt);
+}
+
+} // namespace
+} // namespace lumvane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include <gtkmm/widget.h>
+
+#include "Lumvane/Shell/LocalKeyboardSurface.h"
+#include "LumvaneCore/Commands/Modifiers.h"
+#include "LumvaneCore/Foundation/Rect.h"
+
+namespace lumvane {
+
+// The base of the drawn controls that take the keyboard themselves (the settings window's stops,
+// the sidebar's ground): it reports focus changes, offers every key press to its owner first,
+// walks the focus on Tab, and draws its own focus ring where its owner says. Main thread only.
+class LocalKeyboardView : public Gtk::Widget, public LocalKeyboardSurface {
+public:
+    struct Press {
+        std::optional<std::uint16_t> code; // the position's virtual key code; none off the table
+        Modifiers held;
+        unsigned keyval = 0; // what the layout typed
+    };
+
+    // The ring's corner radius; not scaled.
+    static constexpr double ringRadius = 6;
+    static constexpr double ringWidth = 2;
+
+    LocalKeyboardView();
+
+    // Offered each key press first; true when it took it.
+    std::function<bool(const Press&)> pressed;
+    // Told the view gained (true) or lost (false) the keyboard focus. A loss is told on the next
+    // turn of the main loop, and only when the focus did not come back meanwhile.
+    std::function<void(bool)> focusChanged;
+    // Where the ring stands, in the view's coordinates; no ring while unset.
+    std::function<Rect()> ring;
+
+protected:
+    // Draws the ring over whatever a subclass drew; subclasses call it last.
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+
+private:
+    bool keyPressed(unsigned keyval, unsigned keycode, Gdk::ModifierType state);
+    void focusLeft();
+    bool isFocus() const;
+};
+
+} // namespace lumvane

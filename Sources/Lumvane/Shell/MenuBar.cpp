@@ -1,0 +1,154 @@
+#include "Lumvane/Shell/MenuBar.h"
+
+#include <giomm/simpleaction.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/shortcutcontroller.h>
+
+#include "Lumvane/Shell/KeyboardLabels.h"
+#include "LumvaneCore/Commands/CommandCatalog.h"
+
+namespace lumvane {
+
+namespace {
+
+constexpr const char* chordAttribute = "lumvane-chord"; // the key's ordinal × 16 + its modifiers
+
+constexpr int modifierSpan = 16;
+
+std::optional<Key> chordOf(const Glib::RefPtr<Gio::MenuModel>& model, int index) {
+    gint32 packed = 0;
+    if (!g_menu_model_get_item_attribute(model->gobj(), index, chordAttribute, "i", &packed))
+        return std::nullopt;
+    const auto ordinal = static_cast<std::size_t>(packed / modifierSpan);
+    if (ordinal >= physicalKeyCount)
+        return std::nullopt;
+    return Key{allPhysicalKeys[ordinal], Modifiers{packed % modifierSpan}};
+}
+
+std::optional<std::string> stringAttribute(const Glib::RefPtr<Gio::MenuModel>& model, int index, const char* name) {
+    gchar* text = nullptr;
+    if (!g_menu_model_get_item_attribute(model->gobj(), index, name, "s", &text))
+        return std::nullopt;
+    std::string value = text;
+    g_free(text);
+    return value;
+}
+
+} // namespace
+
+MenuBar::Row::Row(Action action, const std::string& title, std::optional<Key> key)
+    : action_(action), key_(key), box_(Gtk::Orientation::HORIZONTAL, 24), title_(title) {
+    set_has_frame(false);
+    add_css_class("lumvane-menu-row");
+    set_action_name("app." + std::string(caseName(action)));
+    title_.set_xalign(0);
+    title_.set_hexpand(true);
+    chord_.set_xalign(1);
+    chord_.add_css_class("dim-label");
+    box_.append(title_);
+    box_.append(chord_);
+    set_child(box_);
+    showLabels(KeyboardLabels::current());
+    signal_clicked().connect([this] { closeMenus(); });
+}
+
+void MenuBar::Row::showLabels(const KeyLabels& labels) {
+    chord_.set_text(key_ ? labels.text(*key_) : "");
+    set_tooltip_text(key_ ? labels.accessibility(*key_) : "");
+}
+
+void MenuBar::Row::closeMenus() {
+    // Every popover up the tree: a submenu of the bar, the main menu's, a context menu.
+    for (GtkWidget* at = gtk_widget_get_ancestor(GTK_WIDGET(gobj()), GTK_TYPE_POPOVER); at != nullptr;
+         at = gtk_widget_get_ancestor(gtk_widget_get_parent(at), GTK_TYPE_POPOVER)) {
+        gtk_popover_popdown(GTK_POPOVER(at));
+        if (gtk_widget_get_parent(at) == nullptr)
+            break;
+    }
+}
+
+MenuBar::MenuBar(Gio::ActionMap& actions, const Keymap& keymap) : menu_(Gio::Menu::create()) {
+    for (const ActionMenu submenu : allActionMenus) {
+        auto items = Gio::Menu::create();
+        for (const Action action : CommandCatalog::actions())
+            if (lumvane::menu(action) == submenu)
+                items->append_item(item(action, keymap[action]));
+        menu_->append_submenu(std::string(title(submenu)), items);
+    }
+    for (const Action action : allActions) {
+        auto performed = Gio::SimpleAction::create(std::string(caseName(action)));
+        performed->signal_activate().connect([this, action](const Glib::VariantBase&) {
+            if (onAction)
+                onAction(action);
+        });
+        actions.add_action(performed);
+    }
+    layoutChanged_ = KeyboardLabels::layoutChanged().connect([this] { refreshKeyLabels(); });
+}
+
+Glib::RefPtr<Gio::MenuItem> MenuBar::item(Action action, const std::optional<Key>& key) {
+    const std::string name(caseName(action));
+    auto made = Gio::MenuItem::create(menuItemTitle(action), "app." + name);
+    made->set_attribute_value("custom", Glib::Variant<Glib::ustring>::create(name));
+    if (key)
+        made->set_attribute_value(
+            chordAttribute,
+            Glib::Variant<gint32>::create(static_cast<gint32>(ordinal(key->key)) * modifierSpan + key->modifiers.rawValue));
+    return made;
+}
+
+void MenuBar::addRows(Gtk::PopoverMenu& menu) {
+    addRows(menu.get_menu_model(), [&menu](Gtk::Widget& row, const Glib::ustring& id) { menu.add_child(row, id); });
+}
+
+void MenuBar::addRows(Gtk::PopoverMenuBar& bar) {
+    addRows(bar.get_menu_model(), [&bar](Gtk::Widget& row, const Glib::ustring& id) { bar.add_child(row, id); });
+}
+
+void MenuBar::addRows(const Glib::RefPtr<Gio::MenuModel>& model,
+                      const std::function<void(Gtk::Widget&, const Glib::ustring&)>& add) {
+    if (!model)
+        return;
+    std::erase_if(rows_, [](const WeakWidget<Row>& row) { return row.get() == nullptr; });
+    for (int index = 0; index < model->get_n_items(); ++index) {
+        const auto id = stringAttribute(model, index, "custom");
+        const auto action = id ? actionNamed(*id) : std::nullopt;
+        if (action) {
+            auto* row = Gtk::make_managed<Row>(*action, stringAttribute(model, index, "label").value_or(""),
+                                               chordOf(model, index));
+            add(*row, *id);
+            rows_.emplace_back(*row);
+        }
+        for (const char* link : {"section", "submenu"})
+            if (GMenuModel* linked = g_menu_model_get_item_link(model->gobj(), index, link))
+                addRows(Glib::wrap(linked), add);
+    }
+}
+
+Gtk::MenuButton& MenuBar::mainMenuButton() {
+    auto* button = Gtk::make_managed<Gtk::MenuButton>();
+    button->set_icon_name("open-menu-symbolic");
+    button->set_tooltip_text("Main Menu");
+    button->set_menu_model(menu_);
+    if (auto* popover = dynamic_cast<Gtk::PopoverMenu*>(button->get_popover()))
+        addRows(*popover);
+    // F10 is the desktop's key for an application's menu; it is no chord of ours.
+    auto keys = Gtk::ShortcutController::create();
+    keys->set_scope(Gtk::ShortcutScope::GLOBAL);
+    keys->add_shortcut(Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_F10),
+                                             Gtk::CallbackAction::create([button](Gtk::Widget&, const Glib::VariantBase&) {
+                                                 button->popup();
+                                                 return true;
+                                             })));
+    button->add_controller(keys);
+    return *button;
+}
+
+void MenuBar::refreshKeyLabels() {
+    const KeyLabels& labels = KeyboardLabels::current();
+    for (const auto& weak : rows_)
+        if (Row* row = weak.get())
+            row->showLabels(labels);
+}
+
+} // namespace lumvane
