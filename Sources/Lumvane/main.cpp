@@ -12,6 +12,7 @@
 #include "Lumvane/Model/Notifier.h"
 #include "Lumvane/Windows/MainWindow.h"
 #include "Lumvane/Shell/GraphicalDisplay.h"
+#include "Lumvane/Shell/MenuBar.h"
 #include "Lumvane/Shell/StandardDescriptors.h"
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 #include "LumvaneCore/ProgramOutput/WaitingNotice.h"
@@ -63,6 +64,12 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<lumvane::AppModel> model;
     std::unique_ptr<lumvane::Notifier> notifier;
     std::unique_ptr<lumvane::MainWindow> window;
+    // The menu's actions are the application's; what they do is installed by their performer.
+    lumvane::MenuBar menuBar(*application);
+    menuBar.onAction = [&application](lumvane::Action action) {
+        if (action == lumvane::Action::quit)
+            application->quit();
+    };
     application->signal_startup().connect([&] {
         Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;
         // What earlier versions left in the agent's settings and the state folder goes, once.
@@ -76,6 +83,7 @@ int main(int argc, char* argv[]) {
     application->signal_activate().connect([&] {
         if (!window) {
             window = std::make_unique<lumvane::MainWindow>(*model);
+            window->showMainMenu(menuBar.mainMenuButton());
             application->add_window(*window);
         }
         window->present();

@@ -1,9 +1,14 @@
 #include "Lumvane/Shell/MenuBar.h"
 
-#include <giomm/simpleaction.h>
-#include <gtkmm/popover.h>
-#include <gtkmm/shortcutcontroller.h>
+#include <algorithm>
+#include <functional>
 
+#include <giomm/simpleaction.h>
+#include <gtkmm/eventcontrollerkey.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/window.h>
+
+#include "Lumvane/Shell/EventModifiers.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "LumvaneCore/Commands/CommandCatalog.h"
 
@@ -50,6 +55,45 @@ MenuBar::Row::Row(Action action, const std::string& title, std::optional<Key> ke
     set_child(box_);
     showLabels(KeyboardLabels::current());
     signal_clicked().connect([this] { closeMenus(); });
+    // GTK's menus walk their own kind of item with the arrows; from one of ours the focus would
+    // fall on the page's scrolled window, so the rows walk themselves.
+    auto keys = Gtk::EventControllerKey::create();
+    keys->signal_key_pressed().connect(
+        [this](guint keyval, guint, Gdk::ModifierType) {
+            if (keyval == GDK_KEY_Down || keyval == GDK_KEY_KP_Down)
+                return walk(+1);
+            if (keyval == GDK_KEY_Up || keyval == GDK_KEY_KP_Up)
+                return walk(-1);
+            return false;
+        },
+        false);
+    add_controller(keys);
+}
+
+bool MenuBar::Row::walk(int step) {
+    GtkWidget* page = gtk_widget_get_ancestor(GTK_WIDGET(gobj()), GTK_TYPE_SCROLLED_WINDOW);
+    if (page == nullptr)
+        return false;
+    // The page's items in order: our rows and GTK's own (a submenu's title, say).
+    std::vector<GtkWidget*> items;
+    const std::function<void(GtkWidget*)> gather = [&](GtkWidget* widget) {
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+             child = gtk_widget_get_next_sibling(child)) {
+            const bool item = GTK_IS_BUTTON(child) || g_strcmp0(G_OBJECT_TYPE_NAME(child), "GtkModelButton") == 0;
+            if (item && gtk_widget_get_mapped(child) && gtk_widget_is_sensitive(child))
+                items.push_back(child);
+            else
+                gather(child);
+        }
+    };
+    gather(page);
+    const auto here = std::find(items.begin(), items.end(), GTK_WIDGET(gobj()));
+    if (here == items.end())
+        return false;
+    const auto count = static_cast<long>(items.size());
+    const long next = ((here - items.begin()) + step + count) % count;
+    gtk_widget_grab_focus(items[static_cast<std::size_t>(next)]);
+    return true;
 }
 
 void MenuBar::Row::showLabels(const KeyLabels& labels) {
@@ -132,15 +176,27 @@ Gtk::MenuButton& MenuBar::mainMenuButton() {
     button->set_menu_model(menu_);
     if (auto* popover = dynamic_cast<Gtk::PopoverMenu*>(button->get_popover()))
         addRows(*popover);
-    // F10 is the desktop's key for an application's menu; it is no chord of ours.
-    auto keys = Gtk::ShortcutController::create();
-    keys->set_scope(Gtk::ShortcutScope::GLOBAL);
-    keys->add_shortcut(Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_F10),
-                                             Gtk::CallbackAction::create([button](Gtk::Widget&, const Glib::VariantBase&) {
-                                                 button->popup();
-                                                 return true;
-                                             })));
-    button->add_controller(keys);
+    // F10 is the desktop's key for an application's menu; it is no chord of ours. It is taken on
+    // the window before the focus widget or the window's own keys see it, as the desktop's
+    // terminals do while their menu key is on.
+    button->signal_realize().connect([button] {
+        auto* window = dynamic_cast<Gtk::Window*>(button->get_root());
+        if (window == nullptr)
+            return;
+        auto keys = Gtk::EventControllerKey::create();
+        keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+        keys->signal_key_pressed().connect(
+            [weak = WeakWidget<Gtk::MenuButton>(*button)](guint keyval, guint, Gdk::ModifierType state) {
+                Gtk::MenuButton* shown = weak.get();
+                if (keyval != GDK_KEY_F10 || shown == nullptr || !shown->get_mapped() ||
+                    !modifiers(state).empty())
+                    return false;
+                shown->popup();
+                return true;
+            },
+            false);
+        window->add_controller(keys);
+    });
     return *button;
 }
 

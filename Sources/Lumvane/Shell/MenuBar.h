@@ -40,6 +40,7 @@ public:
 
     private:
         void closeMenus();
+        bool walk(int step);
 
         Action action_;
         std::optional<Key> key_;

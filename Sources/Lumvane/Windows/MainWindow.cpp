@@ -1,5 +1,7 @@
 #include "Lumvane/Windows/MainWindow.h"
 
+#include <gtkmm/headerbar.h>
+
 #include "Lumvane/Shell/ProcessEnvironment.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/Foundation/Uuid.h"
@@ -41,6 +43,12 @@ MainWindow::~MainWindow() {
 void MainWindow::showTitle() {
     const auto& title = session_->session.programTitle;
     set_title(title ? *title : "Lumvane");
+}
+
+void MainWindow::showMainMenu(Gtk::MenuButton& button) {
+    auto* bar = Gtk::make_managed<Gtk::HeaderBar>();
+    bar->pack_end(button);
+    set_titlebar(*bar);
 }
 
 // A restored session starts when it is first shown; a stopped one stays stopped.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <gtkmm/applicationwindow.h>
+#include <gtkmm/menubutton.h>
 
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/TerminalSession.h"
@@ -18,6 +19,9 @@ public:
     ~MainWindow() override;
 
     TerminalSession& session() { return *session_; }
+
+    // Puts the main-menu button in the window's title bar.
+    void showMainMenu(Gtk::MenuButton& button);
 
 private:
     void startShell();

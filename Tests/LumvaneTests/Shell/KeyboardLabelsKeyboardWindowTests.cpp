@@ -9,8 +9,14 @@
 #include <gtkmm/eventcontrollerlegacy.h>
 #include <gtkmm/window.h>
 
+#include <giomm/simpleactiongroup.h>
+#include <gtkmm/box.h>
+#include <gtkmm/popovermenu.h>
+
 #include "Lumvane/Shell/KeyboardLabels.h"
+#include "Lumvane/Shell/MenuBar.h"
 #include "Support/GtkLoop.h"
+#include "Support/WidgetTree.h"
 
 // Xlib's macros clash with gtkmm's names, so it comes last.
 #include <X11/XKBlib.h>
@@ -37,12 +43,17 @@ protected:
             false);
         window_.add_controller(keys);
         window_.set_default_size(200, 120);
+        // A menu of the main menu's rows, to see their chords follow the layout.
+        menu_.set_parent(box_);
+        menuBar_.addRows(menu_);
+        window_.set_child(box_);
         window_.present();
         ASSERT_TRUE(testing::spinUntil([&] { return window_.get_mapped(); }));
         notices_ = KeyboardLabels::layoutChanged().connect([this] { ++changes_; });
     }
 
     void TearDown() override {
+        menu_.unparent();
         notices_.disconnect();
         layout("us");
         window_.destroy();
@@ -64,6 +75,17 @@ protected:
 
     static const std::string& cap(PhysicalKey key) { return KeyboardLabels::current().keycap(key); }
 
+    std::string chordShown(Action action) {
+        for (auto* row : testing::widgetsOfType<MenuBar::Row>(menu_))
+            if (row->action() == action)
+                return row->chord();
+        return "no row";
+    }
+
+    Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
+    MenuBar menuBar_{*actions_};
+    Gtk::PopoverMenu menu_{menuBar_.menu()};
+    Gtk::Box box_;
     Gtk::Window window_;
     sigc::connection notices_;
     int released_ = 0;
@@ -74,6 +96,7 @@ TEST_F(KeyboardLabelsKeyboardWindowTests, EachLayoutChangeRebuildsTheCapsOnce) {
     type("z");
     EXPECT_EQ(cap(PhysicalKey::z), "Z");
     EXPECT_EQ(cap(PhysicalKey::quote), "'");
+    EXPECT_EQ(chordShown(Action::newSessionRight), "⌘'");
     const int atStart = changes_;
 
     // Loaded over the same index: only the keys tell.
@@ -84,6 +107,7 @@ TEST_F(KeyboardLabelsKeyboardWindowTests, EachLayoutChangeRebuildsTheCapsOnce) {
     EXPECT_EQ(cap(PhysicalKey::z), "Y");
     EXPECT_EQ(cap(PhysicalKey::y), "Z");
     EXPECT_EQ(cap(PhysicalKey::minus), "ß");
+    EXPECT_EQ(chordShown(Action::newSessionRight), "⌘Ä");
     EXPECT_EQ(changes_, atStart + 1);
     type("z");
     EXPECT_EQ(changes_, atStart + 1);
@@ -92,6 +116,7 @@ TEST_F(KeyboardLabelsKeyboardWindowTests, EachLayoutChangeRebuildsTheCapsOnce) {
     type("Cyrillic_ef");
     EXPECT_EQ(cap(PhysicalKey::a), "Ф");
     EXPECT_EQ(KeyboardLabels::current().text(Key{PhysicalKey::a, Modifiers::command}), "⌘Ф");
+    EXPECT_EQ(chordShown(Action::newSession), "⌘Е");
     const auto& carried = KeyboardLabels::carriedToLatin();
     EXPECT_EQ(carried.at(U'ф'), U'a');
     EXPECT_EQ(carried.at(U'Ф'), U'A');
@@ -100,6 +125,7 @@ TEST_F(KeyboardLabelsKeyboardWindowTests, EachLayoutChangeRebuildsTheCapsOnce) {
     lockGroup(1);
     type("a");
     EXPECT_EQ(cap(PhysicalKey::a), "A");
+    EXPECT_EQ(chordShown(Action::newSession), "⌘T");
     EXPECT_TRUE(KeyboardLabels::carriedToLatin().empty());
     EXPECT_EQ(changes_, atStart + 3);
     lockGroup(0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <giomm/simpleactiongroup.h>
+#include <glibmm/spawn.h>
 #include <gtkmm/box.h>
 #include <gtkmm/window.h>
 
@@ -145,6 +146,39 @@ TEST_F(MenuBarWindowTests, ScreenshotOfTheOpenSessionMenu) {
     testing::spinFor(300ms);
     if (const char* folder = std::getenv("LUMVANE_SCREENSHOTS"))
         testing::screenshot(std::string(folder) + "/session-menu.png");
+}
+
+} // namespace
+} // namespace lumvane
+
+namespace lumvane {
+namespace {
+
+// Typed on the display, so alone (see CMakeLists.txt).
+using MenuBarKeyboardWindowTests = MenuBarWindowTests;
+
+TEST_F(MenuBarKeyboardWindowTests, F10OpensTheMainMenuAndArrowsWalkIt) {
+    // Each key waits for what the last one opened: a menu takes the keyboard once it is up.
+    const auto press = [](const std::string& keys) {
+        Glib::spawn_command_line_sync("xdotool key --delay 80 " + keys);
+        testing::spinFor(250ms);
+    };
+    Glib::spawn_command_line_sync("xdotool mousemove 300 300");
+    ASSERT_TRUE(testing::spinUntil([&] { return window_.is_active(); }, 3s));
+    press("F10");
+    ASSERT_TRUE(testing::spinUntil([&] { return popover().get_mapped(); }, 3s));
+    // The first submenu starts lit.
+    press("Down Return");
+    ASSERT_TRUE(testing::spinUntil([&] { return row(Action::newSession)->get_mapped(); }, 3s));
+    // The page's title starts lit; the arrows walk on into the rows and between them.
+    press("Down");
+    EXPECT_EQ(window_.get_focus(), row(Action::newSession));
+    press("Down Down Up");
+    EXPECT_EQ(window_.get_focus(), row(Action::chooseSessionKind));
+    press("Return");
+    EXPECT_TRUE(testing::spinUntil([&] { return !performed_.empty(); }, 3s));
+    EXPECT_EQ(performed_, std::vector{Action::chooseSessionKind});
+    EXPECT_TRUE(testing::spinUntil([&] { return !popover().get_visible(); }, 2s));
 }
 
 } // namespace
