@@ -28,9 +28,11 @@ protected:
         testing::spinFor(100ms);
     }
 
+    // The views go first: their painters hold what the test body kept.
     void TearDown() override {
-        InterfaceSize::shared().set(InterfaceScale{});
         window_.destroy();
+        boxes_.clear();
+        InterfaceSize::shared().set(InterfaceScale{});
     }
 
     Gtk::Window window_;

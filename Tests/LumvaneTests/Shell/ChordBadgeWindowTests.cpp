@@ -44,8 +44,9 @@ protected:
     }
 
     void TearDown() override {
-        InterfaceSize::shared().set(InterfaceScale{});
         window_.destroy();
+        badges_.clear();
+        InterfaceSize::shared().set(InterfaceScale{});
     }
 
     void expectSizesAt(int percent) {
