@@ -118,17 +118,24 @@ bool PromptTitle::isBareHost(std::string_view title) const {
 }
 
 std::string PromptTitle::pathFromHome(std::string_view path) const {
-    return homeAsTilde(standardized(expandingTilde(path), true));
+    // Every session list row of a plain terminal asks this, so the path is standardized once.
+    std::string standard = standardized(expandingTilde(path), true);
+    auto tilde = tildeForm(standard);
+    return tilde ? std::move(*tilde) : std::move(standard);
 }
 
 std::string PromptTitle::homeAsTilde(std::string_view path) const {
-    const std::string standard = standardized(expandingTilde(path), true);
+    auto tilde = tildeForm(standardized(expandingTilde(path), true));
+    return tilde ? std::move(*tilde) : std::string(path);
+}
+
+std::optional<std::string> PromptTitle::tildeForm(std::string_view standard) const {
     const std::string standardHome = standardized(home, true);
     if (standard == standardHome)
         return "~";
     if (standardHome != "/" && StandardPath::isInside(standard, standardHome))
-        return "~" + standard.substr(standardHome.size());
-    return std::string(path);
+        return "~" + std::string(standard.substr(standardHome.size()));
+    return std::nullopt;
 }
 
 std::string PromptTitle::standardized(std::string_view path, bool collapsing) {

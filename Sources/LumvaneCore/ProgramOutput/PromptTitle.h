@@ -44,6 +44,9 @@ struct PromptTitle {
     static std::string standardized(std::string_view path, bool collapsing);
 
 private:
+    // The standardized path with "~" for the home folder; none when it lies outside it.
+    std::optional<std::string> tildeForm(std::string_view standard) const;
+
     struct Project {};
     struct Inside {
         std::string rest;

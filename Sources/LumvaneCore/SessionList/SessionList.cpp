@@ -134,11 +134,13 @@ SessionList::SessionList(const std::vector<ProjectSessions>& projects, const Wor
                 places_.push_back({lines[line].rows[row].id, group, line, row});
         }
     }
+    std::stable_sort(places_.begin(), places_.end(), [](const Place& a, const Place& b) { return a.session < b.session; });
 }
 
 const SessionList::Place* SessionList::place(const Uuid& session) const {
-    const auto found = std::find_if(places_.begin(), places_.end(), [&](const Place& p) { return p.session == session; });
-    return found == places_.end() ? nullptr : &*found;
+    const auto found = std::lower_bound(places_.begin(), places_.end(), session,
+                                        [](const Place& p, const Uuid& id) { return p.session < id; });
+    return found == places_.end() || found->session != session ? nullptr : &*found;
 }
 
 std::vector<SessionList::Line> SessionList::lines() const {

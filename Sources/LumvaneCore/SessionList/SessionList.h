@@ -139,8 +139,9 @@ struct SessionList {
     friend bool operator==(const SessionList&, const SessionList&) = default;
 
 private:
-    // Where each row stands, in list order: a small table that lookups by session scan instead
-    // of the rows themselves. Derived from the groups, so it never decides equality on its own.
+    // Where each row stands, sorted by session and, for one session, in list order, so a lookup
+    // finds the first row of a session in a few steps. Derived from the groups, so it never
+    // decides equality on its own.
     struct Place {
         Uuid session;
         std::uint32_t group = 0;

@@ -129,6 +129,11 @@ TEST_F(SessionListTests, FindsLinesAndSessionsByNumber) {
     const SessionList joinedFirst({group(1, {1, 2, 3})}, nullptr, nullptr,
                                   JoinedRows({tree(1, right(0.5, pane(1), right(0.5, pane(2), pane(3))), 3)}));
     EXPECT_EQ(joinedFirst.sessionAt(1), id(3));
+    // A session listed twice is found where it stands first.
+    const SessionList twice({group(1, {2, 1}), group(2, {3, 1})}, nullptr, nullptr, JoinedRows());
+    EXPECT_EQ(twice.lineContaining(id(1)), &twice.groups[0].lines[1]);
+    EXPECT_EQ(twice.projectOf(SidebarSelection::session(id(1))), id(101));
+    EXPECT_EQ(twice.sessionAfter(id(1)), id(3));
 }
 
 TEST_F(SessionListTests, NamesProjectsTitlesStripsAndWindowTitles) {
