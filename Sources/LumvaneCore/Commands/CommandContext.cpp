@@ -43,12 +43,6 @@ const SessionListFocus::Item::Project* focusedHeader(const std::optional<Session
     return focus ? std::get_if<SessionListFocus::Item::Project>(&focus->value) : nullptr;
 }
 
-const Workspace* workspaceWithID(const WorkspaceList& workspaces, const Uuid& id) {
-    const auto& all = workspaces.workspaces();
-    const auto found = std::find_if(all.begin(), all.end(), [&](const Workspace& w) { return w.id == id; });
-    return found == all.end() ? nullptr : &*found;
-}
-
 std::optional<SidebarSelection> rowWalkCandidate(Action action, const SessionList& list,
                                                  const std::optional<SidebarSelection>& from) {
     if (const auto position = sessionPosition(action)) {
@@ -173,7 +167,7 @@ bool CommandContext::isValid(const WorkspaceList& workspaces, const std::unorder
 }
 
 bool CommandContext::holdsMembership(const WorkspaceList& workspaces) const {
-    const Workspace* held = workspaceWithID(workspaces, workspace);
+    const Workspace* held = workspaces.workspace(workspace);
     return held && (!project || held->holds(*project));
 }
 

@@ -56,6 +56,11 @@ Workspace* WorkspaceList::find(const Uuid& workspace) {
     return index ? &workspaces_[*index] : nullptr;
 }
 
+const Workspace* WorkspaceList::workspace(const Uuid& id) const {
+    const auto index = indexOf(id);
+    return index ? &workspaces_[*index] : nullptr;
+}
+
 std::size_t WorkspaceList::currentIndex() const { return indexOf(currentID_).value_or(0); }
 
 std::string WorkspaceList::currentTitle() const { return titleAt(current(), currentIndex()); }

@@ -33,6 +33,8 @@ public:
     // Whether the workspace dots and name are drawn: only for more than one workspace.
     bool isDrawn() const { return workspaces_.size() > 1; }
 
+    // The workspace with the id; null for an unknown id.
+    const Workspace* workspace(const Uuid& id) const;
     // The name, or "Workspace " and the position when it is empty; none for an unknown id.
     std::optional<std::string> displayTitle(const Uuid& workspace) const;
     std::optional<std::string> paletteTitle(std::ptrdiff_t position) const;
