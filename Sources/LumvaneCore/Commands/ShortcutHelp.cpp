@@ -12,7 +12,7 @@ namespace {
 
 using Line = ShortcutHelp::Line;
 using Object = ShortcutHelp::Object;
-using Specification = ShortcutHelp::Specification;
+using LineActions = ShortcutHelp::LineActions;
 
 // What the situation changes of the titles, and the answers that change them further.
 struct Inputs {
@@ -35,8 +35,8 @@ struct Inputs {
     }
 };
 
-Specification numbered(bool sessions) {
-    Specification run;
+LineActions numbered(bool sessions) {
+    LineActions run;
     for (const Action action : allActions)
         if (sessions ? sessionPosition(action).has_value() : workspacePosition(action).has_value()) run.push_back(action);
     return run;
@@ -91,10 +91,10 @@ Line lineOf(const std::vector<std::pair<Action, Key>>& group, const Inputs& in) 
     return line;
 }
 
-// The bound actions of the specification, one line per run of keys with the same modifiers.
-std::vector<Line> linesOf(const Specification& specification, const Inputs& in) {
+// The bound actions of one list, one line per run of keys with the same modifiers.
+std::vector<Line> linesOf(const LineActions& list, const Inputs& in) {
     std::vector<std::vector<std::pair<Action, Key>>> groups;
-    for (const Action action : specification) {
+    for (const Action action : list) {
         const auto key = in.keymap[action];
         if (!key) continue;
         const bool joins = !groups.empty() && groups.back().back().second.modifiers == key->modifiers &&
@@ -222,9 +222,9 @@ std::string ShortcutHelp::Line::accessibilityLabel() const {
     return label.append(". ").append(bindingHelp);
 }
 
-const std::vector<std::pair<Object, std::vector<Specification>>>& ShortcutHelp::order() {
+const std::vector<std::pair<Object, std::vector<LineActions>>>& ShortcutHelp::order() {
     using enum Action;
-    static const std::vector<std::pair<Object, std::vector<Specification>>> table{
+    static const std::vector<std::pair<Object, std::vector<LineActions>>> table{
         {Object::session,
          {{newSession}, {newSessionRight}, {newSessionDown}, {newSessionRightChoosing}, {newSessionDownChoosing},
           numbered(true), {previousSession, nextSession}, {goToWaitingSession}, {stopSession}, {closeSession},
@@ -243,9 +243,9 @@ const std::vector<std::pair<Object, std::vector<Specification>>>& ShortcutHelp::
     return table;
 }
 
-const std::vector<Specification>& ShortcutHelp::daily() {
+const std::vector<LineActions>& ShortcutHelp::daily() {
     using enum Action;
-    static const std::vector<Specification> table{
+    static const std::vector<LineActions> table{
         {newSession},  numbered(true),  {previousSession, nextSession}, {goToWaitingSession},
         {stopSession}, {closeSession},    {commandPalette},               {toggleSidebar},
     };
@@ -256,16 +256,16 @@ ShortcutHelp::ShortcutHelp(const Keymap& keymap, const std::optional<ProjectClos
                            bool inFullScreen, bool sessionStopped, const Answers& answers, const KeyLabels& labels) {
     const Inputs in{keymap, answers, labels, ActionSituation{standingOn.has_value(), inFullScreen, sessionStopped, false}};
     note = noteOf(standingOn, in);
-    for (const Specification& tile : daily()) {
+    for (const LineActions& tile : daily()) {
         for (Line& line : linesOf(tile, in)) tiles.push_back(std::move(line));
     }
     const bool bound = !keymap.bindings().empty();
     const std::string palette = paletteChord(in);
-    for (const auto& [object, specifications] : order()) {
+    for (const auto& [object, lists] : order()) {
         Section section{object, {}, bound ? notesOf(object, palette, in) : std::vector<std::string>{}};
-        for (const Specification& specification : specifications) {
-            if (std::find(daily().begin(), daily().end(), specification) != daily().end()) continue;
-            for (Line& line : linesOf(specification, in)) section.lines.push_back(std::move(line));
+        for (const LineActions& list : lists) {
+            if (std::find(daily().begin(), daily().end(), list) != daily().end()) continue;
+            for (Line& line : linesOf(list, in)) section.lines.push_back(std::move(line));
         }
         if (!section.lines.empty() || !section.notes.empty()) quiet.push_back(std::move(section));
     }

@@ -55,7 +55,7 @@ struct ShortcutHelp {
         friend bool operator==(const Section&, const Section&) = default;
     };
 
-    using Specification = std::vector<Action>;
+    using LineActions = std::vector<Action>;
     using Answers = std::unordered_map<Action, CommandAnswer>;
 
     std::optional<std::string> note;
@@ -66,10 +66,10 @@ struct ShortcutHelp {
     ShortcutHelp(const Keymap& keymap, const std::optional<ProjectClosing::OnHeader>& standingOn, bool inFullScreen,
                  bool sessionStopped, const Answers& answers, const KeyLabels& labels);
 
-    // Each section's line specifications, in the order shown.
-    static const std::vector<std::pair<Object, std::vector<Specification>>>& order();
-    // The specifications shown as tiles, and so left out of their sections.
-    static const std::vector<Specification>& daily();
+    // Each section's lists of line actions, in the order shown.
+    static const std::vector<std::pair<Object, std::vector<LineActions>>>& order();
+    // The lists shown as tiles, and so left out of their sections.
+    static const std::vector<LineActions>& daily();
 
     // How many tiles stand in one row: all of fewer than five, else four, two or one.
     static int tilesAcross(int count, double width, double gap, double least, double chord, double side);

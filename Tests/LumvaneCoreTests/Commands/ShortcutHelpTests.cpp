@@ -88,9 +88,9 @@ TEST(ShortcutHelpTests, TheStandardKeyMapGivesTheEightTilesAndEverySectionWithIt
     };
     for (std::size_t index = 0; index < notes.size(); ++index) EXPECT_EQ(help.quiet[index].notes, notes[index]);
 
-    std::size_t specifications = 0;
-    for (const auto& [object, specs] : ShortcutHelp::order()) specifications += specs.size();
-    EXPECT_EQ(specifications, 40u);
+    std::size_t lists = 0;
+    for (const auto& [object, specs] : ShortcutHelp::order()) lists += specs.size();
+    EXPECT_EQ(lists, 40u);
     EXPECT_EQ(ShortcutHelp::daily().size(), 8u);
     const auto& rows = help.tiles[1];
     EXPECT_EQ(rows.actions.size(), 9u);
@@ -164,7 +164,7 @@ TEST(ShortcutHelpTests, KeysWithoutCapsAndMapsWithoutKeysOrPalette) {
     EXPECT_EQ(noPalette.quiet.back().notes, std::vector<std::string>{"More commands and places in Command palette."});
     EXPECT_EQ(noPalette.tiles.size(), 7u);
 
-    // Differently modified keys of one specification give a line each.
+    // Differently modified keys of one list give a line each.
     keys[Action::smallerText] = Key{PhysicalKey::minus, Modifiers::of({Modifiers::shift, Modifiers::command})};
     const ShortcutHelp split(Keymap(keys, {}), std::nullopt, false, false, {}, KeyLabels::ansi());
     EXPECT_EQ(shown(section(split, Object::text)->lines)[3], "⌘= Bigger text");
