@@ -15,8 +15,11 @@ struct Outcome {
     int status = -1;
 };
 
+// The program is a GTK program: like the window tests, it is not leak-checked, since the toolkit's
+// font caches live until exit; a sanitizer's report would otherwise be part of what it prints.
 Outcome runLumvane(const std::string& environment) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " '" LUMVANE_EXECUTABLE "' 2>&1";
+    const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" env -u DISPLAY -u WAYLAND_DISPLAY "
+        + environment + " '" LUMVANE_EXECUTABLE "' 2>&1";
     Outcome outcome;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
