@@ -169,7 +169,9 @@ TEST_F(TerminalViewWindowTests, InputLeftUnreadIsGivenUpWhenTheProgramsTerminalC
         else
             std::this_thread::sleep_for(1ms);
     }
-    EXPECT_LT(wakeups, 50);
+    // Given up, the input wakes nothing; kept, it woke the loop tens of thousands of times in this
+    // span. Frames and the other windows of a busy test run account for the few that remain.
+    EXPECT_LT(wakeups, 200);
 }
 
 TEST_F(TerminalViewWindowTests, BracketedPasteAndTheAlternateScreenFollowTheStream) {
