@@ -1,7 +1,9 @@
 #include "Lumvane/Model/AppModel.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
+#include <variant>
 
 #include <glibmm/main.h>
 
@@ -10,6 +12,7 @@
 #include "Lumvane/Shell/ProcessEnvironment.h"
 #include "LumvaneCore/Panes/StoppedPane.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
+#include "LumvaneCore/ProgramOutput/PromptTitle.h"
 
 namespace lumvane {
 
@@ -61,11 +64,8 @@ void AppModel::restore() {
     }
     static_cast<void>(sessionStore_.restoreJoined(projects_.grouped(values())));
     joined_ = sessionStore_.joined();
-    if (const auto& stored = sessionStore_.current()) {
-        const auto found = std::ranges::find_if(sessions_, [&](const auto& each) { return each->session.id == *stored; });
-        if (found != sessions_.end())
-            current_ = *found;
-    }
+    if (const auto& stored = sessionStore_.current())
+        current_ = sessionWith(*stored);
 }
 
 template <typename... Arguments>
@@ -362,19 +362,19 @@ std::optional<Project> AppModel::selectedProject() const {
 
 AppModel::SessionPointer AppModel::selectedSession() const {
     const auto* chosen = selection_ ? selection_->asSession() : nullptr;
-    if (!chosen)
-        return nullptr;
-    const auto found = std::ranges::find_if(sessions_, [&](const auto& each) { return each->session.id == chosen->id; });
+    return chosen ? sessionWith(chosen->id) : nullptr;
+}
+
+AppModel::SessionPointer AppModel::sessionWith(const Uuid& id) const {
+    const auto found = std::ranges::find_if(sessions_, [&](const auto& each) { return each->session.id == id; });
     return found == sessions_.end() ? nullptr : *found;
 }
 
 AppModel::SessionPointer AppModel::select(const std::optional<Uuid>& id) {
-    if (!id)
+    auto found = id ? sessionWith(*id) : nullptr;
+    if (!found)
         return nullptr;
-    const auto found = std::ranges::find_if(sessions_, [&](const auto& each) { return each->session.id == *id; });
-    if (found == sessions_.end())
-        return nullptr;
-    current_ = *found;
+    current_ = std::move(found);
     static_cast<void>(joined_.focus(*id));
     selection_ = SidebarSelection::session(*id);
     return current_;
@@ -400,6 +400,144 @@ void AppModel::arrive(const Workspace& left) {
 void AppModel::standInCurrentWorkspace() {
     const auto groups = projects_.grouped(values(), workspaceStore_.list().current());
     selection_ = groups.empty() ? std::nullopt : std::optional(SidebarSelection::project(groups.back().project.id));
+}
+
+// Projects and workspaces.
+
+std::vector<Uuid> AppModel::drawnProjects() const {
+    std::vector<Uuid> drawn;
+    for (const auto& group : projects_.grouped(values(), workspaceStore_.list().current()))
+        drawn.push_back(group.project.id);
+    return drawn;
+}
+
+std::vector<AppModel::SessionPointer> AppModel::sessionsIn(const Uuid& project) const {
+    std::unordered_set<Uuid> members;
+    for (const auto& row : census().rowsInProject(project, projects_))
+        members.insert(row.session.id);
+    std::vector<SessionPointer> found;
+    for (const auto& each : sessions_)
+        if (members.contains(each->session.id))
+            found.push_back(each);
+    return found;
+}
+
+// A folder inside another project's folder gets a project of its own.
+std::optional<Project> AppModel::projectOfFolder(const std::string& directory) {
+    if (auto made = projects_.add(directory, Project::Icon::folder, Project::Colour::graphite))
+        return made;
+    return projects_.projectFor(directory);
+}
+
+std::optional<Project> AppModel::newProject(const std::string& directory, const std::optional<Uuid>& workspace) {
+    const Uuid target = workspace.value_or(workspaceStore_.list().currentID());
+    if (!workspaceStore_.list().workspace(target))
+        return std::nullopt;
+    const auto project = projectOfFolder(directory);
+    if (!project)
+        return std::nullopt;
+    static_cast<void>(workspaceStore_.change([&](WorkspaceList& list) { return list.addProject(project->id, target); }));
+    if (target == workspaceStore_.list().currentID())
+        selection_ = SidebarSelection::project(project->id);
+    return project;
+}
+
+void AppModel::newProjects(const std::vector<std::string>& folders, std::ptrdiff_t droppedAt) {
+    const auto drawn = drawnProjects();
+    std::vector<Uuid> dropped;
+    for (const auto& folder : folders)
+        if (const auto project = projectOfFolder(folder))
+            dropped.push_back(project->id);
+    static_cast<void>(workspaceStore_.change([&](WorkspaceList& list) { return list.addProjects(dropped, droppedAt, drawn); }));
+    if (!dropped.empty())
+        selection_ = SidebarSelection::project(dropped.back());
+}
+
+std::vector<std::string> AppModel::foldersWanted(const std::vector<FinderDrop::Item>& items) const {
+    const auto& here = workspaceStore_.list().current().projects;
+    return FinderDrop::folders(items, [&](const std::string& folder) {
+        return std::ranges::any_of(projects_.projects(), [&](const Project& project) {
+            return project.directory == folder && std::ranges::find(here, project.id) != here.end();
+        });
+    });
+}
+
+ProjectClosing::Outcome AppModel::closeProject(const Uuid& id) {
+    const std::size_t running = census().runningSessions(id, projects_);
+    const auto doomed = sessionsIn(id);
+    const auto replacement = list().projectReplacing(id);
+    const auto outcome = workspaceStore_.change(
+        [&](WorkspaceList& list) { return ProjectClosing::close(id, list, projects_, running); });
+    if (!outcome.isClosed())
+        return outcome;
+    // Closed here only, the sessions run on: they merely leave this workspace's list.
+    if (std::holds_alternative<ProjectClosing::Outcome::ClosedEverywhere>(outcome.value))
+        for (const auto& each : doomed)
+            discard(each);
+    const auto isDoomed = [&](const Uuid& session) {
+        return std::ranges::any_of(doomed, [&](const auto& each) { return each->session.id == session; });
+    };
+    if (current_ && isDoomed(current_->session.id))
+        current_.reset();
+    const auto* chosenSession = selection_ ? selection_->asSession() : nullptr;
+    const auto* chosenProject = selection_ ? selection_->asProject() : nullptr;
+    if ((chosenSession && isDoomed(chosenSession->id)) || (chosenProject && chosenProject->id == id)) {
+        if (replacement)
+            selection_ = SidebarSelection::project(*replacement);
+        else
+            standInCurrentWorkspace();
+    }
+    return outcome;
+}
+
+std::optional<ProjectClosing::OnHeader> AppModel::onProjectHeader() const {
+    const auto* chosen = selection_ ? selection_->asProject() : nullptr;
+    if (!chosen)
+        return std::nullopt;
+    const auto& all = projects_.projects();
+    const auto found = std::ranges::find_if(all, [&](const Project& each) { return each.id == chosen->id; });
+    if (found == all.end())
+        return std::nullopt;
+    return ProjectClosing::OnHeader{found->name, census().runningSessions(found->id, projects_),
+                                    workspaceStore_.list().isHeldElsewhere(found->id)};
+}
+
+std::optional<WorkspaceSettings> AppModel::workspaceSettings(const Uuid& workspace) const {
+    const auto& workspaces = workspaceStore_.list();
+    const Workspace* found = workspaces.workspace(workspace);
+    if (!found)
+        return std::nullopt;
+    return WorkspaceSettings(*found, workspaces.displayTitle(workspace).value_or(""),
+                             census().runningSessions(*found, projects_), workspaces.workspaces().size() == 1,
+                             workspaces.projectsHeldElsewhere(workspace));
+}
+
+bool AppModel::removeWorkspace(const Uuid& id) {
+    if (census().runningSessions(id, workspaceStore_.list(), projects_) > 0)
+        return false;
+    const Workspace leaving = workspaceStore_.list().current();
+    const bool removed = workspaceStore_.change([&](WorkspaceList& list) { return list.remove(id).has_value(); });
+    if (removed) {
+        arrive(leaving);
+        panes_.forget(id);
+    }
+    return removed;
+}
+
+std::optional<SessionNaming> AppModel::sessionNaming(const Uuid& id) const {
+    const auto found = sessionWith(id);
+    if (!found)
+        return std::nullopt;
+    const auto project = projects_.projectFor(found->session.directory);
+    return SessionNaming(found->session, project ? project->directory : found->session.directory, PromptTitle::thisMac());
+}
+
+void AppModel::rename(const Uuid& id, std::string_view name) {
+    const auto found = sessionWith(id);
+    if (!found || !found->session.rename(name))
+        return;
+    writeState();
+    title();
 }
 
 template <typename Edit>

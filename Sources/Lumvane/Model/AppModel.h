@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -18,13 +20,17 @@
 #include "LumvaneCore/ProgramOutput/SessionActivity.h"
 #include "LumvaneCore/SessionList/SessionList.h"
 #include "LumvaneCore/SessionList/SidebarSelection.h"
+#include "LumvaneCore/Sessions/FinderDrop.h"
 #include "LumvaneCore/Sessions/LastSessionKind.h"
 #include "LumvaneCore/Sessions/Project.h"
+#include "LumvaneCore/Sessions/ProjectClosing.h"
 #include "LumvaneCore/Sessions/ProjectStore.h"
 #include "LumvaneCore/Sessions/SessionCensus.h"
+#include "LumvaneCore/Sessions/SessionNaming.h"
 #include "LumvaneCore/Sessions/SessionStore.h"
 #include "LumvaneCore/Sessions/Workspace.h"
 #include "LumvaneCore/Sessions/WorkspacePane.h"
+#include "LumvaneCore/Sessions/WorkspaceSettings.h"
 #include "LumvaneCore/Sessions/WorkspaceStore.h"
 #include "LumvaneCore/State/Diagnostics.h"
 #include "LumvaneCore/State/InterfaceScale.h"
@@ -115,6 +121,26 @@ public:
     // `left` (at launch: the current workspace itself).
     void arrive(const Workspace& left);
 
+    // Projects and workspaces. The project of the folder (made unless a project has exactly that
+    // folder) joins the workspace, the current one when none is named, and is selected there; none
+    // for an unknown workspace.
+    std::optional<Project> newProject(const std::string& directory, const std::optional<Uuid>& workspace = std::nullopt);
+    // Folders dropped at a gap among the drawn project groups; the last project is selected.
+    void newProjects(const std::vector<std::string>& folders, std::ptrdiff_t droppedAt);
+    // The dropped folders that are not already projects of the current workspace.
+    std::vector<std::string> foldersWanted(const std::vector<FinderDrop::Item>& items) const;
+    // Out of the current workspace; out of the model as well, with its sessions ended, when no
+    // other workspace holds it.
+    ProjectClosing::Outcome closeProject(const Uuid& id);
+    // The facts of the selected project header; none unless one of an existing project is selected.
+    std::optional<ProjectClosing::OnHeader> onProjectHeader() const;
+    std::optional<WorkspaceSettings> workspaceSettings(const Uuid& workspace) const;
+    // Refused while the workspace has running sessions; never the only workspace.
+    bool removeWorkspace(const Uuid& id);
+    std::optional<SessionNaming> sessionNaming(const Uuid& id) const;
+    // A changed name is written at once.
+    void rename(const Uuid& id, std::string_view name);
+
     // The look of the application: each stores the change, applies the interface size and then
     // draws the panes again when their font or text size changed.
     void setTextSize(TerminalTextSize size);
@@ -156,6 +182,12 @@ private:
     void listMoved();
 
     void standInCurrentWorkspace();
+    // The projects the current workspace's list draws, in its order.
+    std::vector<Uuid> drawnProjects() const;
+    std::vector<SessionPointer> sessionsIn(const Uuid& project) const;
+    SessionPointer sessionWith(const Uuid& id) const;
+    // The project of exactly this folder, made when there is none.
+    std::optional<Project> projectOfFolder(const std::string& directory);
 
     template <typename Edit>
     void changeAppearance(Edit&& edit);
