@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include "Lumvane/Model/TimestampedTerminalView.h"
+#include "Lumvane/Shell/WeakWidget.h"
+#include "LumvaneCore/Commands/InputOwnership.h"
+
+namespace lumvane {
+
+// The windows the shell tells apart when it reads who holds the keyboard and where a command
+// comes from: the main window, the settings window, the session windows by id, the panels in
+// front of them, and the updater's windows. Every window is held weakly; the owner registers
+// them as they are made. Main thread only.
+class ShellWindows {
+public:
+    WeakWidget<Gtk::Window> main;
+    WeakWidget<Gtk::Window> settings;
+    std::map<std::uint64_t, WeakWidget<Gtk::Window>> sessions;
+    // Whether the updater's own window is the active one; none while there is no updater.
+    std::function<bool()> updaterOwnsActiveWindow;
+    // Set while the folder chooser is up, which is no window of ours to find.
+    bool folderChooserOpen = false;
+
+    // The active window of the program; null when none is.
+    static Gtk::Window* active();
+
+    // A visible modal window transient for another (a sheet, the palette, the About window), or
+    // the folder chooser.
+    bool panelInFront() const;
+
+    // What holds the keyboard: the settings window; a panel in front or the updater's window; or
+    // the active window's focus widget, read from the widget up, since GTK's focus rests on inner
+    // widgets (an entry's text, a terminal view's emulator).
+    InputOwnership::Focus inputFocus() const;
+
+    // The session's terminal view holding the widget, from the widget up; null when none does.
+    static TimestampedTerminalView* terminalHolding(Gtk::Widget* widget);
+    // The text widget (an entry's text, a text view) holding the widget; null when none does.
+    static Gtk::Widget* textHolding(Gtk::Widget* widget);
+
+    // The window a panel covers: the active window's transient parent while a panel is active,
+    // else the active window itself.
+    static Gtk::Window* covered(Gtk::Window* active);
+
+private:
+    static InputOwnership::Focus responder(Gtk::Window* active);
+    static bool isPanel(Gtk::Window& window);
+};
+
+} // namespace lumvane
