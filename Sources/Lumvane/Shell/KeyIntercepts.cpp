@@ -22,9 +22,11 @@ bool KeyIntercepts::operator()(const KeyPress& press) const {
             quit.answer(answer, answer == QuitPress::cancel ? "escape" : "key");
         return true;
     }
+    // One of the map and the find judges a press, chosen by what was up when it came.
+    const bool mapWasShowing = mapIsShowing();
     if (settingsTake(press) || mapTakes(press))
         return true;
-    return !mapIsShowing() && find.intercept && find.intercept(press);
+    return !mapWasShowing && find.intercept && find.intercept(press);
 }
 
 bool KeyIntercepts::settingsTake(const KeyPress& press) const {
