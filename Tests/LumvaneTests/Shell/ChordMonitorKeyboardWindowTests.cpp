@@ -50,27 +50,9 @@ protected:
         monitor_->watch(window_);
         // Every press the display sends: a window's controllers of one phase run last added first,
         // so this one sees each press before the watch.
-        auto sent = Gtk::EventControllerLegacy::create();
-        sent->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-        sent->signal_event().connect(
-            [this](const Glib::RefPtr<const Gdk::Event>& event) {
-                if (event->get_event_type() == Gdk::Event::Type::KEY_PRESS)
-                    pressesSent_.push_back(event->get_keyval());
-                return false;
-            },
-            false);
-        window_.add_controller(sent);
+        record(window_, Gdk::Event::Type::KEY_PRESS, pressesSent_);
         // What gets past the watch to the terminal view.
-        auto reaching = Gtk::EventControllerLegacy::create();
-        reaching->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-        reaching->signal_event().connect(
-            [this](const Glib::RefPtr<const Gdk::Event>& event) {
-                if (event->get_event_type() == Gdk::Event::Type::KEY_RELEASE)
-                    releasesReaching_.push_back(event->get_keyval());
-                return false;
-            },
-            false);
-        view_->add_controller(reaching);
+        record(*view_, Gdk::Event::Type::KEY_RELEASE, releasesReaching_);
         window_.present();
         ASSERT_TRUE(spinUntil([&] { return view_->get_mapped() && view_->get_width() > 0; }));
     }
@@ -95,6 +77,20 @@ protected:
         view_->focusTerminal();
         ASSERT_TRUE(spinUntil([&] { return view_->hasTerminalFocus() && window_.is_active(); }));
         ASSERT_EQ(windows_.inputFocus(), InputOwnership::Focus::terminal());
+    }
+
+    // Keeps the keyval of every key event of that type that reaches the widget's capture phase.
+    static void record(Gtk::Widget& widget, Gdk::Event::Type type, std::vector<unsigned>& keyvals) {
+        auto seen = Gtk::EventControllerLegacy::create();
+        seen->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+        seen->signal_event().connect(
+            [type, &keyvals](const Glib::RefPtr<const Gdk::Event>& event) {
+                if (event->get_event_type() == type)
+                    keyvals.push_back(event->get_keyval());
+                return false;
+            },
+            false);
+        widget.add_controller(seen);
     }
 
     std::string keys() const { return contents(folder_.path() / "keys"); }
