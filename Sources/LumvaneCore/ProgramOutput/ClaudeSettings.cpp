@@ -137,14 +137,6 @@ std::string canonical(const std::string& path) {
     return StandardPath::standardized(StandardPath::resolved(path).value_or(path));
 }
 
-std::optional<std::string> bundleIdentifier() {
-    const auto& information = InformationList::main();
-    if (!information || !information->is_object()) return std::nullopt;
-    const auto found = information->find("CFBundleIdentifier");
-    if (found == information->end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
-}
-
 } // namespace
 
 std::string ClaudeSettings::agentFolder() { return StandardPath::homeFolder() + "/.claude"; }
@@ -169,7 +161,7 @@ const std::array<std::string, 7>& ClaudeSettings::historicCommands() {
 
 bool ClaudeSettings::mayEdit(std::optional<std::string_view> bundleIdentifier, const std::string& home,
                              const std::string& accountHome) {
-    const std::string fixture = std::string(applicationIdentifier) + ".fixture";
+    const std::string fixture = std::string(applicationIdentifier) + std::string(fixtureSuffix);
     if (!bundleIdentifier || *bundleIdentifier != fixture) return true;
     return canonical(home) != canonical(accountHome);
 }
@@ -264,7 +256,7 @@ void ClaudeSettings::removeWaitingFolder(const std::string& stateFolder) {
     std::filesystem::remove_all(std::filesystem::path(stateFolder) / "waiting", ignored);
 }
 
-void ClaudeSettings::cleanUp() { cleanUp(bundleIdentifier(), accountHome()); }
+void ClaudeSettings::cleanUp() { cleanUp(InformationList::bundleIdentifier(InformationList::main()), accountHome()); }
 
 void ClaudeSettings::cleanUp(std::optional<std::string_view> bundleIdentifier, const std::string& accountHome) {
     // Without an account record there is no telling whether a test build's home is the real one.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "LumvaneCore/State/ApplicationIdentifier.h"
 #include "LumvaneCore/State/StateFile.h"
 
 namespace lumvane {
@@ -38,6 +39,18 @@ const std::optional<nlohmann::json>& InformationList::main() {
         return readBeside(folder);
     }();
     return list;
+}
+
+std::optional<std::string> InformationList::bundleIdentifier(const std::optional<nlohmann::json>& information) {
+    if (!information || !information->is_object()) return std::nullopt;
+    const auto found = information->find("CFBundleIdentifier");
+    if (found == information->end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+std::string InformationList::applicationId(const std::optional<nlohmann::json>& information) {
+    const std::string fixture = std::string(applicationIdentifier) + std::string(fixtureSuffix);
+    return bundleIdentifier(information) == fixture ? fixture : std::string(applicationIdentifier);
 }
 
 } // namespace lumvane

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "Support/TemporaryFolder.h"
 
@@ -39,6 +40,24 @@ TEST(InformationListTests, ReadsTheFirstDictionaryBesideOrInstalled) {
         const std::optional<nlohmann::json> expected =
             layout.expected ? std::optional(nlohmann::json::parse(layout.expected)) : std::nullopt;
         EXPECT_EQ(InformationList::readBeside(bin.string()), expected);
+    }
+}
+
+// Only the test build's own identifier changes what the application registers under.
+TEST(InformationListTests, TheApplicationIdIsTheProgramsOrTheTestBuilds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, "app.lumvane.Lumvane"},
+        {R"({})", "app.lumvane.Lumvane"},
+        {R"({"CFBundleIdentifier": 7})", "app.lumvane.Lumvane"},
+        {R"({"CFBundleIdentifier": "app.lumvane.Lumvane"})", "app.lumvane.Lumvane"},
+        {R"({"CFBundleIdentifier": "app.lumvane.Lumvane.fixture"})", "app.lumvane.Lumvane.fixture"},
+        {R"({"CFBundleIdentifier": "org.example.Other"})", "app.lumvane.Lumvane"},
+        {R"({"CFBundleIdentifier": "app.lumvane.Lumvane.fixture.more"})", "app.lumvane.Lumvane"},
+    };
+    for (const auto& [list, id] : cases) {
+        SCOPED_TRACE(list ? list : "no list");
+        const auto information = list ? std::optional(nlohmann::json::parse(list)) : std::nullopt;
+        EXPECT_EQ(InformationList::applicationId(information), id);
     }
 }
 

@@ -1,0 +1,205 @@
+#include "Lumvane/Shell/AppDelegate.h"
+
+#include <csignal>
+#include <unordered_set>
+#include <utility>
+
+#include <glib-unix.h>
+#include <gtkmm/settings.h>
+
+#include "Lumvane/Shell/KeyboardLabels.h"
+#include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
+#include "LumvaneCore/ProgramOutput/WaitingNotice.h"
+#include "LumvaneCore/Sessions/ReopenSender.h"
+#include "LumvaneCore/State/InformationList.h"
+
+namespace lumvane {
+
+namespace {
+
+// How often the state is written while it changes.
+constexpr double stateInterval = 5.0;
+
+} // namespace
+
+AppDelegate::AppDelegate(Glib::RefPtr<Gtk::Application> application) : application_(std::move(application)) {
+    application_->signal_startup().connect(guarded(&AppDelegate::startup));
+    application_->signal_activate().connect(guarded(&AppDelegate::activate));
+    application_->signal_shutdown().connect(guarded(&AppDelegate::shutdown));
+}
+
+AppDelegate::~AppDelegate() {
+    layoutChanged_.disconnect();
+    for (const unsigned source : signalSources_)
+        g_source_remove(source);
+}
+
+template <typename... Arguments>
+std::function<void(Arguments...)> AppDelegate::guarded(void (AppDelegate::*member)(Arguments...)) {
+    return [self = Self(self_), member](Arguments... arguments) {
+        if (const auto held = self.lock())
+            ((*held)->*member)(std::forward<Arguments>(arguments)...);
+    };
+}
+
+std::string AppDelegate::applicationId() { return InformationList::applicationId(InformationList::main()); }
+
+int AppDelegate::run(int argc, char* argv[]) { return application_->run(argc, argv); }
+
+// The delegate's initialiser: the model restores the last run's sessions, awaiting their start.
+void AppDelegate::startup() {
+    Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;
+    model_ = std::make_unique<AppModel>();
+    detached_ = DetachedSessions();
+    round_ = WindowRound();
+    notifier_ = std::make_unique<Notifier>(application_);
+    quitRequest_ = QuitRequest();
+}
+
+// The first activation is the end of launching; every later one is a second launch reaching
+// this instance.
+void AppDelegate::activate() {
+    if (window_)
+        reopen();
+    else
+        launched();
+}
+
+void AppDelegate::launched() {
+    // What earlier versions left in the agent's settings and the state folder goes, once.
+    ClaudeSettings::cleanUp();
+    model_->startWritingState(stateInterval);
+    updateFeed_ = UpdateFeed::read(InformationList::main());
+    menuBar_ = std::make_unique<MenuBar>(*application_);
+    menuBar_->onAction = guarded(&AppDelegate::performed);
+    layoutChanged_ = KeyboardLabels::layoutChanged().connect(guarded(&AppDelegate::refreshKeyLabels));
+    makeMainWindow();
+    installModelCallbacks();
+    observeWindow(*window_, WindowRound::Window::main());
+    terminateOnSignals();
+    showMainWindow();
+}
+
+void AppDelegate::makeMainWindow() {
+    window_ = std::make_unique<MainWindow>(*model_);
+    window_->showMainMenu(menuBar_->mainMenuButton());
+    // The application forgets a window once it is hidden and would quit with the last one; the
+    // main window is only ever hidden, and the program runs on without it.
+    application_->hold();
+}
+
+void AppDelegate::showMainWindow() {
+    if (!window_->get_application())
+        application_->add_window(*window_);
+    window_->present();
+}
+
+// Banners for sessions that start waiting, withdrawn when they stop; a click brings the session
+// forward.
+void AppDelegate::installModelCallbacks() {
+    const Self self(self_);
+    model_->detachedPanes = [self] {
+        const auto held = self.lock();
+        return held ? (*held)->detached_.ids() : std::unordered_set<Uuid>{};
+    };
+    model_->onWaitingBanners = [self] {
+        if (const auto held = self.lock())
+            (*held)->notifier_->setBanners((*held)->model_->settings().settings().waitingBanners);
+    };
+    model_->onStartedWaiting = [self](const AppModel::SessionPointer& session) {
+        const auto held = self.lock();
+        if (!held)
+            return;
+        const auto project = (*held)->model_->projects().projectFor(session->session.directory);
+        (*held)->notifier_->post(WaitingNotice::words(std::nullopt, session->session, project ? project->name : ""),
+                                 session->session.id);
+    };
+    model_->onStoppedWaiting = [self](const Uuid& id) {
+        if (const auto held = self.lock())
+            (*held)->notifier_->withdraw(id);
+    };
+    notifier_->onOpen = [self](const Uuid& id) {
+        const auto held = self.lock();
+        if (held && (*held)->model_->select(id))
+            (*held)->showMainWindow();
+    };
+    notifier_->setBanners(model_->settings().settings().waitingBanners);
+}
+
+// Closing the main window hides it: it is made once and kept for the run, and the application
+// runs on while it is hidden.
+void AppDelegate::observeWindow(Gtk::Window& window, WindowRound::Window place) {
+    if (place.isMain())
+        window.signal_close_request().connect(
+            [&window] {
+                window.hide();
+                return true;
+            },
+            false);
+    window.property_is_active().signal_changed().connect([this, &window, place] { windowActivity(window, place); });
+}
+
+void AppDelegate::windowActivity(Gtk::Window& window, WindowRound::Window place) {
+    const bool wasActive = anyActive_;
+    anyActive_ = false;
+    for (const Gtk::Window* each : application_->get_windows())
+        anyActive_ = anyActive_ || each->is_active();
+    if (!window.is_active())
+        return;
+    static_cast<void>(round_.cameForward(place));
+    // The desktop may have changed whether banners can be shown while the program was in the
+    // background.
+    if (!wasActive)
+        notifier_->readPermission();
+}
+
+void AppDelegate::refreshKeyLabels() {
+    if (menuBar_)
+        menuBar_->refreshKeyLabels();
+}
+
+void AppDelegate::reopen() {
+    Diagnostics::record(Diagnostics::reopenHeard(std::nullopt, std::nullopt, ReopenSender::other));
+    if (bringsTheMainWindowBack(ReopenSender::other))
+        showMainWindow();
+}
+
+void AppDelegate::performed(Action action) {
+    if (action == Action::quit)
+        application_->quit();
+}
+
+void AppDelegate::shutdown() { willTerminate(); }
+
+void AppDelegate::willTerminate() {
+    if (terminated_ || !model_)
+        return;
+    terminated_ = true;
+    for (const auto& session : model_->sessions())
+        if (session->session.kind != SessionKind::terminal)
+            session->readTitle();
+    model_->writeState();
+    model_->endAll();
+}
+
+// A request to end from the session manager, a service manager or a terminal counts as a log
+// out: nobody may be there to answer a question, so the program terminates at once.
+void AppDelegate::terminateOnSignals() {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        signalSources_.push_back(g_unix_signal_add(
+            signal,
+            +[](gpointer data) -> gboolean {
+                static_cast<AppDelegate*>(data)->terminateNow();
+                return G_SOURCE_CONTINUE;
+            },
+            this));
+}
+
+void AppDelegate::terminateNow() {
+    if (terminated_)
+        return;
+    willTerminate();
+    application_->quit();
+}
+
+} // namespace lumvane

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glibmm/refptr.h>
+#include <gtkmm/application.h>
+
+#include "Lumvane/Model/AppModel.h"
+#include "Lumvane/Model/Notifier.h"
+#include "Lumvane/Shell/MenuBar.h"
+#include "Lumvane/Windows/MainWindow.h"
+#include "LumvaneCore/Panes/DetachedSessions.h"
+#include "LumvaneCore/Panes/WindowRound.h"
+#include "LumvaneCore/Sessions/QuitRequest.h"
+#include "LumvaneCore/State/UpdateFeed.h"
+
+namespace lumvane {
+
+// The hub of the running program, alive as long as the process: it starts the application, owns
+// every long-lived object (the model, the main window, the menu, the notifier, the window round
+// and the detached windows' record, the quit state), installs the callbacks that carry what the
+// views and the model report, and ends everything when the program terminates. Main thread only;
+// every callback it installs holds it weakly.
+class AppDelegate {
+public:
+    // Connects to the application's start, activation and shutdown; `run` then runs it.
+    explicit AppDelegate(Glib::RefPtr<Gtk::Application> application);
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // The identifier the program's application registers under (the test build's adds ".fixture").
+    static std::string applicationId();
+
+    // Runs the application until it quits and answers the exit status. A second launch hands
+    // itself to the first through the bus and ends at once.
+    int run(int argc, char* argv[]);
+
+    // These exist from the application's start on.
+    AppModel& model() { return *model_; }
+    Notifier& notifier() { return *notifier_; }
+    DetachedSessions& detached() { return detached_; }
+    WindowRound& round() { return round_; }
+    QuitRequest& quitRequest() { return quitRequest_; }
+    // These exist once launching has finished (the first activation).
+    MenuBar* menuBar() { return menuBar_.get(); }
+    MainWindow* window() { return window_.get(); }
+    const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
+
+    // Everything that must happen before the process ends, once: agent titles read, the state
+    // written, every session ended and its processes collected.
+    void willTerminate();
+
+private:
+    using Self = std::weak_ptr<AppDelegate*>;
+
+    // A callback that calls the member while the delegate is still there.
+    template <typename... Arguments>
+    std::function<void(Arguments...)> guarded(void (AppDelegate::*member)(Arguments...));
+
+    void startup();
+    void activate();
+    void launched();
+    void reopen();
+    void shutdown();
+
+    void makeMainWindow();
+    // Presents the main window, shown again when hidden.
+    void showMainWindow();
+    void installModelCallbacks();
+    void observeWindow(Gtk::Window& window, WindowRound::Window place);
+    void windowActivity(Gtk::Window& window, WindowRound::Window place);
+    void refreshKeyLabels();
+    void terminateOnSignals();
+    void terminateNow();
+    void performed(Action action);
+
+    Glib::RefPtr<Gtk::Application> application_;
+    std::unique_ptr<AppModel> model_;
+    DetachedSessions detached_;
+    WindowRound round_;
+    std::unique_ptr<Notifier> notifier_;
+    QuitRequest quitRequest_;
+    std::optional<UpdateFeed> updateFeed_;
+    std::unique_ptr<MenuBar> menuBar_;
+    std::unique_ptr<MainWindow> window_;
+    // Whether one of the program's windows was active when the last one changed.
+    bool anyActive_ = false;
+    bool terminated_ = false;
+    std::vector<unsigned> signalSources_;
+    sigc::connection layoutChanged_;
+    std::shared_ptr<AppDelegate*> self_ = std::make_shared<AppDelegate*>(this);
+};
+
+} // namespace lumvane

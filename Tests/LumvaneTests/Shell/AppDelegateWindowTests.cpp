@@ -1,0 +1,154 @@
+// The application's delegate run in this process on a temporary home and state folder: the main
+// window kept for the run, another activation bringing it back, and the ending signals.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include <glibmm/main.h>
+#include <gtkmm/application.h>
+
+#include "Lumvane/Shell/AppDelegate.h"
+#include "LumvaneCore/Processes/ProcessTable.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/SessionStore.h"
+#include "LumvaneCore/State/StateFile.h"
+#include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
+#include "Support/TemporaryFolder.h"
+
+namespace lumvane {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace lumvane::testing;
+namespace fs = std::filesystem;
+
+class AppDelegateWindowTests : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { startGtk(); }
+
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "SHELL"})
+            if (const char* value = std::getenv(name))
+                saved_.emplace_back(name, value);
+        fs::create_directories(home());
+        setenv("HOME", home().c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder_.path() / "data").c_str(), 1);
+        setenv("SHELL", "/bin/sh", 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    fs::path home() const { return folder_.path() / "home"; }
+    nlohmann::json json(const std::string& name) const {
+        std::ifstream in(fs::path(StateFile::folder()) / name);
+        return nlohmann::json::parse(in);
+    }
+
+    // The last run's plain terminals in the home folder, the first of them current.
+    void storeTerminals(std::uint8_t count) {
+        fs::remove_all(StateFile::folder());
+        ProjectStore projects(ProjectStore::defaultPath());
+        ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
+        ASSERT_TRUE(projects.writeIfNeeded());
+        std::vector<Session> sessions;
+        for (std::uint8_t number = 1; number <= count; ++number)
+            sessions.emplace_back(id(number), SessionKind::terminal, home().string());
+        SessionStore store(SessionStore::defaultPath());
+        store.record(sessions, id(1), {});
+        ASSERT_TRUE(store.writeIfNeeded());
+    }
+
+    // Runs the program's delegate until it quits, with `launched` called once its main window is
+    // shown; the exit status.
+    int run(const std::function<void(AppDelegate&, Gtk::Application&)>& launched) {
+        // Non-unique: tests on a shared bus must not reach each other.
+        auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
+        AppDelegate delegate(application);
+        bool ran = false;
+        application->signal_activate().connect([&] {
+            if (std::exchange(ran, true))
+                return;
+            EXPECT_TRUE(spinUntil([&] { return delegate.window()->get_mapped(); }));
+            launched(delegate, *application);
+        });
+        const int status = delegate.run(0, nullptr);
+        EXPECT_TRUE(ran);
+        return status;
+    }
+
+    TemporaryFolder folder_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(AppDelegateWindowTests, ClosingHidesTheMainWindowAndAnotherActivationShowsItAgain) {
+    bool hidden = false;
+    bool shownAgain = false;
+    const int status = run([&](AppDelegate& delegate, Gtk::Application& application) {
+        auto* window = delegate.window();
+        window->close();
+        EXPECT_TRUE(spinUntil([&] { return !window->get_visible(); }));
+        // The application runs on without a window until it is activated again.
+        Glib::signal_timeout().connect_once(
+            [&, window] {
+                hidden = !window->get_visible() && delegate.window() == window;
+                application.activate();
+                shownAgain = spinUntil([&] { return window->get_mapped(); });
+                application.quit();
+            },
+            300);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(shownAgain);
+}
+
+// Each ending signal terminates at once: the state written with every session, and no process of
+// the running one left, though its shell shrugs off hang-ups and terminate requests.
+TEST_F(AppDelegateWindowTests, EachEndingSignalWritesTheStateAndEndsEverySession) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        storeTerminals(3);
+        std::optional<ProcessIdentity> shell;
+        ProcessTable::Table tree;
+        const int status = run([&](AppDelegate& delegate, Gtk::Application&) {
+            const auto current = delegate.model().current();
+            ASSERT_TRUE(current);
+            // The current session starts when first shown; the others wait for theirs.
+            ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
+            shell = current->tenure().started;
+            current->terminal()->send("trap '' HUP TERM; sleep 300 & sleep 301 & echo ready\n");
+            ASSERT_TRUE(spinUntil([&] {
+                const auto table = ProcessTable::snapshot();
+                tree = table ? ProcessTable::tree(shell->pid, *table) : ProcessTable::Table{};
+                return tree.size() >= 3;
+            }));
+            for (const auto& each : delegate.model().sessions())
+                EXPECT_EQ(each->tenure().started.has_value(), each == current);
+            std::raise(signal);
+        });
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(json("sessions.json")["sessions"].size(), 3u);
+        for (const auto& process : tree) {
+            const auto now = ProcessTable::identity(process.pid);
+            EXPECT_FALSE(now && now->startedAt == process.startedAt && !now->isDefunct) << process.pid;
+        }
+    }
+}
+
+} // namespace
+} // namespace lumvane
