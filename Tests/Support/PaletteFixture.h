@@ -51,8 +51,10 @@ public:
         terminal.grab_focus();
         spinUntil([&] { return terminal.get_width() > 0; });
     }
+    // The answer comes even for a sheet dropped while up, on a later turn: it is awaited here.
     ~PaletteStage() {
         sheet.reset();
+        spinUntil([&] { return answers.size() == opened; }, std::chrono::seconds(2));
         covered.destroy();
     }
     PaletteStage(const PaletteStage&) = delete;
@@ -60,6 +62,7 @@ public:
 
     void open(std::vector<PaletteEntry> entries, std::string context = "Commands for Settings") {
         sheet = CommandPaletteSheet::make(std::move(entries), Keymap::standard(), std::move(context));
+        ++opened;
         sheet->show(covered, [this](std::optional<PaletteEntry> answer) { answers.push_back(std::move(answer)); });
         settle();
     }
@@ -80,6 +83,7 @@ public:
     Gtk::Entry terminal;
     std::shared_ptr<CommandPaletteSheet> sheet;
     std::vector<std::optional<PaletteEntry>> answers;
+    std::size_t opened = 0;
 };
 
 } // namespace lumvane::testing

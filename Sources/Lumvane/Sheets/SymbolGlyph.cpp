@@ -56,6 +56,7 @@ void SymbolGlyph::show(std::string_view symbol, double size) {
         return;
     symbol_ = shown;
     size_ = shownSize;
+    theme(gobj());
     if (paintable_ != nullptr)
         g_object_unref(paintable_);
     paintable_ = nullptr;

@@ -36,8 +36,12 @@ protected:
         host_->setContent(content_);
     }
 
+    // A host dropped while up still answers, on a later turn: the answer is awaited here.
     void TearDown() override {
+        const bool up = host_ && host_->isUp();
+        const std::size_t expected = answers_.size() + (up ? 1 : 0);
         host_.reset();
+        spinUntil([&] { return answers_.size() >= expected; }, 2s);
         if (covered_ != nullptr)
             delete covered_;
     }
