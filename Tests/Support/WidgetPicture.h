@@ -36,6 +36,9 @@ struct WidgetPicture {
         return made;
     }
 
+    int alpha(double x, double y) const {
+        return bytes[static_cast<std::size_t>((static_cast<int>(y) * width + static_cast<int>(x)) * 4 + 3)];
+    }
     // Blue, green, red, alpha.
     std::array<int, 4> at(double x, double y) const {
         const auto base = static_cast<std::size_t>((static_cast<int>(y) * width + static_cast<int>(x)) * 4);
