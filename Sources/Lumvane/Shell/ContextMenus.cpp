@@ -3,6 +3,8 @@
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/popovermenu.h>
 
+#include "Lumvane/Shell/WeakWidget.h"
+
 namespace lumvane {
 
 ContextMenus::ContextMenus(MenuBar& menuBar, const Keymap& keymap) : menuBar_(menuBar), keymap_(keymap) {}
@@ -30,8 +32,12 @@ void ContextMenus::attach(Gtk::Widget& view, ContextMenu::Surface surface, std::
     popover->set_halign(Gtk::Align::START);
     popover->set_parent(view);
     menuBar_.addRows(*popover);
-    // A child popover must leave its parent before the parent goes.
-    view.signal_destroy().connect([popover] { popover->unparent(); });
+    // A child popover must leave its parent before the parent goes, unless the parent let go of
+    // its children first.
+    view.signal_destroy().connect([weak = WeakWidget<Gtk::PopoverMenu>(*popover)] {
+        if (Gtk::PopoverMenu* shown = weak.get())
+            shown->unparent();
+    });
 
     auto clicks = Gtk::GestureClick::create();
     clicks->set_button(GDK_BUTTON_SECONDARY);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <giomm/menu.h>
+#include <gtkmm/popovermenu.h>
 #include <gtkmm/widget.h>
 
 #include "Lumvane/Shell/MenuBar.h"
@@ -25,6 +26,9 @@ public:
     // point in the view's coordinates (a row chooses its line), so the command acts on what was
     // clicked.
     void attach(Gtk::Widget& view, ContextMenu::Surface surface, std::function<void(double x, double y)> chosen = {});
+
+    // Puts the main menu's own rows in the action items of a menu of these models.
+    void addRows(Gtk::PopoverMenu& menu) { menuBar_.addRows(menu); }
 
     // A Control-click answers no menu here: it opens links, as terminals on this desktop do.
     static bool aContextClickWasAnsweredHere() { return false; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <gdk/gdk.h>
 #include <gio/gio.h>
 #include <glibmm/bytes.h>
 
@@ -39,6 +40,52 @@ std::optional<SidebarDragging::Carried> SidebarDragging::carried(const std::opti
         if (const auto id = Uuid::parse(*projectText))
             return Carried::project(*id);
     return std::nullopt;
+}
+
+namespace {
+
+void projectTextRead(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* deserializer = static_cast<GdkContentDeserializer*>(data);
+    GError* error = nullptr;
+    if (g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &error) < 0) {
+        gdk_content_deserializer_return_error(deserializer, error);
+        return;
+    }
+    auto* memory = G_MEMORY_OUTPUT_STREAM(source);
+    g_value_take_boxed(gdk_content_deserializer_get_value(deserializer),
+                       g_strndup(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
+                                 g_memory_output_stream_get_data_size(memory)));
+    gdk_content_deserializer_return_success(deserializer);
+}
+
+void readProjectText(GdkContentDeserializer* deserializer) {
+    GOutputStream* memory = g_memory_output_stream_new_resizable();
+    g_output_stream_splice_async(memory, gdk_content_deserializer_get_input_stream(deserializer),
+                                 static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
+                                                                       G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+                                 gdk_content_deserializer_get_priority(deserializer),
+                                 gdk_content_deserializer_get_cancellable(deserializer), projectTextRead, deserializer);
+    g_object_unref(memory);
+}
+
+} // namespace
+
+GType SidebarDragging::projectValueType() {
+    static const GType type = [] {
+        const GType made = g_boxed_type_register_static(
+            "LumvaneCarriedProject", [](gpointer text) -> gpointer { return g_strdup(static_cast<char*>(text)); },
+            g_free);
+        gdk_content_register_deserializer(projectType().c_str(), made, readProjectText, nullptr, nullptr);
+        return made;
+    }();
+    return type;
+}
+
+std::optional<Uuid> SidebarDragging::project(const GValue* value) {
+    if (value == nullptr || !G_VALUE_HOLDS(value, projectValueType()))
+        return std::nullopt;
+    const auto* text = static_cast<const char*>(g_value_get_boxed(value));
+    return text == nullptr ? std::nullopt : Uuid::parse(text);
 }
 
 namespace {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include "Lumvane/Shell/LocalKeyboardView.h"
+
+namespace lumvane {
+
+// The ground of the session list: it holds the lane of groups, the workspace dots and the
+// workspace name, laid out by its owner, and is the view that takes the list's keyboard.
+class SidebarGround : public LocalKeyboardView {
+public:
+    SidebarGround();
+    ~SidebarGround() override;
+
+    // Each pass of allocation, with the ground's size.
+    std::function<void(double width, double height)> onLayout;
+
+protected:
+    Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
+                       int& naturalBaseline) const override;
+    void size_allocate_vfunc(int width, int height, int baseline) override;
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+};
+
+} // namespace lumvane
