@@ -78,6 +78,8 @@ void SessionSidebar::fill(Gtk::Widget& container, Gtk::Widget& view) {
         view.unparent();
     if (!container.get_layout_manager())
         container.set_layout_manager(Gtk::BinLayout::create());
+    view.set_hexpand(true);
+    view.set_vexpand(true);
     view.set_parent(container);
 }
 
