@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LumvaneCore/Foundation/Base64.h"
+
 namespace lumvane {
 
 namespace {
@@ -15,16 +17,25 @@ const std::string* stringUnder(const nlohmann::json& information, std::string_vi
     return found->get_ptr<const std::string*>();
 }
 
-bool isLoopback(std::string_view host) {
-    return std::find(UpdateFeed::loopback.begin(), UpdateFeed::loopback.end(), host) != UpdateFeed::loopback.end();
-}
-
 bool isTrustedTransport(const Url& url) {
     if (url.scheme == "https") return true;
-    return url.scheme == "http" && isLoopback(*url.host);
+    return url.scheme == "http" && UpdateFeed::isLoopback(*url.host);
 }
 
 } // namespace
+
+bool UpdateFeed::isLoopback(std::string_view host) {
+    return std::find(loopback.begin(), loopback.end(), host) != loopback.end();
+}
+
+std::optional<std::string> UpdateFeed::publicKey(const std::optional<nlohmann::json>& information) {
+    if (!information || !information->is_object()) return std::nullopt;
+    const std::string* text = stringUnder(*information, publicKeyKey);
+    if (!text) return std::nullopt;
+    auto key = Base64::decode(*text);
+    if (!key || key->size() != publicKeySize) return std::nullopt;
+    return key;
+}
 
 std::optional<UpdateFeed> UpdateFeed::read(const std::optional<nlohmann::json>& information) {
     if (!information || !information->is_object() || information->empty()) return std::nullopt;

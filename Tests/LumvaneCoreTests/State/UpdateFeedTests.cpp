@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LumvaneCore/Foundation/Base64.h"
+
 namespace lumvane {
 namespace {
 
@@ -68,6 +70,19 @@ TEST(UpdateFeedTests, RefusesAMissingOrUnusableSigningKeyOrFeedValue) {
     EXPECT_EQ(UpdateFeed::read(nlohmann::json()), std::nullopt);
     EXPECT_EQ(UpdateFeed::read(nlohmann::json::object()), std::nullopt);
     EXPECT_EQ(UpdateFeed::read(nlohmann::json::array({address})), std::nullopt);
+}
+
+TEST(UpdateFeedTests, ASigningKeyIsBase64OfExactly32Bytes) {
+    const std::string address = "https://updates.example.com/feed.json";
+    const std::string key(32, '\x07');
+    EXPECT_EQ(UpdateFeed::publicKey(information(address, Base64::encode(key))), key);
+    for (const nlohmann::json& value : {nlohmann::json(Base64::encode(std::string(31, 'k'))),
+                                        nlohmann::json(Base64::encode(std::string(33, 'k'))),
+                                        nlohmann::json(Base64::encode(key) + "\n"), nlohmann::json("not base64"),
+                                        nlohmann::json(32), nlohmann::json(nullptr)}) {
+        SCOPED_TRACE(value.dump());
+        EXPECT_EQ(UpdateFeed::publicKey(information(address, value)), std::nullopt);
+    }
 }
 
 } // namespace

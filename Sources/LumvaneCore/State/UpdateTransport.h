@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "LumvaneCore/Foundation/Url.h"
+#include "LumvaneCore/State/UpdateRefusal.h"
+
+namespace lumvane {
+
+// Which addresses the updater may fetch. Every address, the feed's, the archive's and each
+// redirect hop, is https (the certificate and host checked), or plain http between loopback
+// addresses when the feed itself is one; a hop never goes from https down to http.
+struct UpdateTransport {
+    // Redirects are followed by our own code, hop by hop, at most this many.
+    static constexpr int redirectLimit = 5;
+
+    // Refused addresses are refused before any lookup or connection.
+    static std::optional<UpdateRefusal> address(const Url& address, const Url& feed);
+    // A redirect from one address to the next.
+    static std::optional<UpdateRefusal> redirect(const Url& from, const Url& to, const Url& feed);
+};
+
+} // namespace lumvane
