@@ -252,6 +252,10 @@ Diagnostics::Event Diagnostics::updateAborted(std::string_view errorDomain, std:
             joined({"update aborted: ", errorDomain, " ", std::to_string(errorCode)}), std::nullopt};
 }
 
+Diagnostics::Event Diagnostics::updaterNotMade(std::string_view reason) {
+    return {Category::update, Level::notice, joined({"no updater: ", reason}), std::nullopt};
+}
+
 Diagnostics::Event Diagnostics::reopenHeard(std::optional<std::string_view> bundleIdentifier,
                                             std::optional<std::string_view> processName, ReopenSender sender) {
     const std::string_view outcome = bringsTheMainWindowBack(sender) ? "main window back" : "left to the click";

@@ -103,6 +103,9 @@ struct Diagnostics {
     static Event updateNotFound();
     // Errors enter only by their domain and integer code (a GError's domain name and code).
     static Event updateAborted(std::string_view errorDomain, std::int64_t errorCode);
+    // The information list names a feed, but no updater can be made (the reason is public: it
+    // names no path).
+    static Event updaterNotMade(std::string_view reason);
     static Event reopenHeard(std::optional<std::string_view> bundleIdentifier,
                              std::optional<std::string_view> processName, ReopenSender sender);
     static Event notificationsAuthorized(bool granted);

@@ -17,34 +17,12 @@
 #include "LumvaneCore/State/Diagnostics.h"
 #include "LumvaneCore/State/InformationList.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
+#include "LumvaneCore/Foundation/FileDescriptor.h"
 #include "LumvaneCore/Foundation/UnicodeText.h"
 
 namespace lumvane {
 
 namespace {
-
-// Closes the descriptor on every way out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closing can report a failed write-back, so a writer must see its result.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool isPlainName(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
@@ -144,7 +122,7 @@ std::optional<std::string> readAll(int fd, std::size_t limit) {
 
 // Makes the rename itself durable: without it a crash can bring back the old directory entry.
 bool syncFolder(const std::string& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.valid() && ::fsync(fd.get()) == 0;
 }
 
@@ -228,7 +206,7 @@ bool StateFile::setAside(const std::string& path) {
 
 StateFile::Reading StateFile::read(const std::string& path) {
     // Non-blocking, so that opening a FIFO returns at once; it is refused below.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) return {nothingThere(path) ? Reading::Found::nothing : Reading::Found::unreadable, {}, std::nullopt};
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
@@ -266,7 +244,7 @@ bool StateFile::replace(std::string_view bytes, const std::string& path, const R
     const std::string folder(parentOf(path));
     std::string temporary = folder + "/" + temporaryPrefix(path) + std::string(randomPart);
     // mkostemp creates the file exclusively, so nothing another process put there is written into.
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) return false;
     const bool written = writeAll(fd.get(), bytes) &&
                          (!replacement.permissions || ::fchmod(fd.get(), *replacement.permissions) == 0) &&

@@ -98,6 +98,8 @@ TEST(DiagnosticsTests, BuildersFixCategoryLevelTextAndDetail) {
          event(Category::state, Level::error, "could not move an unreadable settings.json aside", "settings.json")},
         {Diagnostics::updateFound("1.4.2"), event(Category::update, Level::notice, "update found: 1.4.2")},
         {Diagnostics::updateNotFound(), event(Category::update, Level::notice, "no update found")},
+        {Diagnostics::updaterNotMade("the install prefix cannot be written"),
+         event(Category::update, Level::notice, "no updater: the install prefix cannot be written")},
         {Diagnostics::updateAborted("g-io-error-quark", -14),
          event(Category::update, Level::error, "update aborted: g-io-error-quark -14")},
         {Diagnostics::reopenHeard("com.apple.dock", "Dock", ReopenSender::dock),
