@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include <gtkmm/application.h>
 
@@ -12,6 +16,16 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", missing->c_str());
         return 1;
     }
-    lumvane::AppDelegate delegate(Gtk::Application::create(lumvane::AppDelegate::applicationId()));
-    return delegate.run(argc, argv);
+    int status = 0;
+    std::optional<std::string> relaunch;
+    {
+        lumvane::AppDelegate delegate(Gtk::Application::create(lumvane::AppDelegate::applicationId()));
+        status = delegate.run(argc, argv);
+        relaunch = delegate.relaunchProgram();
+    }
+    // An installed update starts in this process once the application is gone, with the same
+    // arguments; execv returns only when it cannot.
+    if (relaunch)
+        ::execv(relaunch->c_str(), argv);
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "Lumvane/Shell/AppDelegate.h"
 
 #include <csignal>
+#include <filesystem>
 #include <unordered_set>
 #include <utility>
 
@@ -70,6 +71,7 @@ void AppDelegate::launched() {
     ClaudeSettings::cleanUp();
     model_->startWritingState(stateInterval);
     updateFeed_ = UpdateFeed::read(InformationList::main());
+    makeUpdater();
     menuBar_ = std::make_unique<MenuBar>(*application_);
     menuBar_->onAction = guarded(&AppDelegate::performed);
     layoutChanged_ = KeyboardLabels::layoutChanged().connect(guarded(&AppDelegate::refreshKeyLabels));
@@ -78,6 +80,15 @@ void AppDelegate::launched() {
     observeWindow(*window_, WindowRound::Window::main());
     terminateOnSignals();
     showMainWindow();
+}
+
+void AppDelegate::makeUpdater() {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    updates_ = ApplicationUpdates::make(InformationList::main(), executable.string(), quitRequest_,
+                                        [self = Self(self_)] {
+                                            if (const auto held = self.lock()) (*held)->performed(Action::quit);
+                                        });
 }
 
 void AppDelegate::makeMainWindow() {
@@ -167,6 +178,8 @@ void AppDelegate::reopen() {
 void AppDelegate::performed(Action action) {
     if (action == Action::quit)
         application_->quit();
+    if (action == Action::checkForUpdates && updates_)
+        updates_->checkForUpdates();
 }
 
 void AppDelegate::shutdown() { willTerminate(); }
@@ -180,6 +193,8 @@ void AppDelegate::willTerminate() {
             session->readTitle();
     model_->writeState();
     model_->endAll();
+    if (updates_)
+        updates_->willTerminate(ending_);
 }
 
 // A request to end from the session manager, a service manager or a terminal counts as a log
@@ -198,6 +213,7 @@ void AppDelegate::terminateOnSignals() {
 void AppDelegate::terminateNow() {
     if (terminated_)
         return;
+    ending_ = QuitDecision::Reason::logout;
     willTerminate();
     application_->quit();
 }

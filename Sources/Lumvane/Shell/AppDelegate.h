@@ -10,6 +10,7 @@
 
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/Notifier.h"
+#include "Lumvane/Shell/ApplicationUpdates.h"
 #include "Lumvane/Shell/MenuBar.h"
 #include "Lumvane/Windows/MainWindow.h"
 #include "LumvaneCore/Panes/DetachedSessions.h"
@@ -49,6 +50,12 @@ public:
     MenuBar* menuBar() { return menuBar_.get(); }
     MainWindow* window() { return window_.get(); }
     const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
+    // The updater and its bridge, when the program runs installed with a feed.
+    ApplicationUpdates* updates() { return updates_.get(); }
+    // Once run() returned: the program an update asks to start in this process.
+    std::optional<std::string> relaunchProgram() const {
+        return updates_ ? updates_->relaunchProgram() : std::nullopt;
+    }
 
     // Everything that must happen before the process ends, once: agent titles read, the state
     // written, every session ended and its processes collected.
@@ -67,6 +74,7 @@ private:
     void reopen();
     void shutdown();
 
+    void makeUpdater();
     void makeMainWindow();
     // Presents the main window, shown again when hidden.
     void showMainWindow();
@@ -85,6 +93,9 @@ private:
     std::unique_ptr<Notifier> notifier_;
     QuitRequest quitRequest_;
     std::optional<UpdateFeed> updateFeed_;
+    std::unique_ptr<ApplicationUpdates> updates_;
+    // Why the program ends: a person's quit until a signal makes it a log out.
+    QuitDecision::Reason ending_ = QuitDecision::Reason::person;
     std::unique_ptr<MenuBar> menuBar_;
     std::unique_ptr<MainWindow> window_;
     // Whether one of the program's windows was active when the last one changed.

@@ -9,6 +9,7 @@
 
 #include "Lumvane/Shell/SoftwareUpdateWindow.h"
 #include "LumvaneCore/State/Diagnostics.h"
+#include "LumvaneCore/State/UpdateEntry.h"
 
 namespace lumvane {
 
@@ -168,9 +169,9 @@ bool SoftwareUpdater::installStaged() {
     return !refusal;
 }
 
-void SoftwareUpdater::relaunch(char* const arguments[]) const {
-    const std::string program = configuration_.prefix + "/bin/lumvane";
-    ::execv(program.c_str(), arguments);
+std::optional<std::string> SoftwareUpdater::relaunchProgram() const {
+    if (!relaunchPending_) return std::nullopt;
+    return configuration_.prefix + "/" + std::string(UpdateEntry::program);
 }
 
 void SoftwareUpdater::armTimer() {

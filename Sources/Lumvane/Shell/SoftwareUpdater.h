@@ -45,9 +45,9 @@ public:
     // Once the application has ended: puts the staged update in place; on a refusal every file is
     // back and it is logged. Either way the program is then to be started again.
     bool installStaged();
-    bool relaunchPending() const { return relaunchPending_; }
-    // Replaces this process with P/bin/lumvane and the same arguments; returns only on failure.
-    void relaunch(char* const arguments[]) const;
+    // The program to start again in this process once the application is gone: P/bin/lumvane
+    // after an install was tried (a failed one put the old program back); none otherwise.
+    std::optional<std::string> relaunchProgram() const;
 
     const UpdateConfiguration& configuration() const { return configuration_; }
     SoftwareUpdateWindow* window() const { return window_.get(); }

@@ -19,6 +19,7 @@
 #include "LumvaneCore/State/UpdateEntry.h"
 #include "Support/FileContents.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/UpdateFixtures.h"
 #include "Support/UpdateServer.h"
 
 namespace lumvane {
@@ -26,97 +27,30 @@ namespace {
 
 namespace fs = std::filesystem;
 using Entry = UpdatePackage::Entry;
-
-constexpr const char* identifier = "app.lumvane.Lumvane";
-
-std::string information(const std::string& version, const std::string& shortVersion) {
-    return nlohmann::json{{"CFBundleIdentifier", identifier},
-                          {"CFBundleVersion", version},
-                          {"CFBundleShortVersionString", shortVersion}}
-        .dump();
-}
-
-std::vector<Entry> release(const std::string& version, const std::string& shortVersion) {
-    return {{"bin", Entry::Kind::folder, 0755, ""},
-            {"bin/lumvane", Entry::Kind::file, 0755, "program " + version},
-            {"share/lumvane/Info.json", Entry::Kind::file, 0644, information(version, shortVersion)},
-            {"share/lumvane/notes.txt", Entry::Kind::file, 0644, "new file of " + version},
-            {"share/applications/app.lumvane.Lumvane.desktop", Entry::Kind::file, 0644, "desktop " + version}};
-}
-
-// Every path below the folder with its mode and bytes: an install compared before and after.
-using Snapshot = std::map<std::string, std::pair<unsigned, std::string>>;
-Snapshot snapshot(const fs::path& root) {
-    Snapshot taken;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        struct stat status {};
-        ::lstat(entry.path().c_str(), &status);
-        taken[fs::relative(entry.path(), root).string()] = {
-            static_cast<unsigned>(status.st_mode), entry.is_regular_file() ? testing::contents(entry.path()) : ""};
-    }
-    return taken;
-}
-
-// An installed program, version 1, with a canary beside its prefix.
-struct Installed {
-    testing::TemporaryFolder root;
-    std::string prefix = (root.path() / "prefix").string();
-
-    Installed() {
-        fs::create_directories(fs::path(prefix) / "bin");
-        fs::create_directories(fs::path(prefix) / "share/lumvane");
-        write("prefix/bin/lumvane", "program 1", 0755);
-        write("prefix/share/lumvane/Info.json", information("1", "0.1.0"), 0644);
-        write("prefix/share/lumvane/old.txt", "kept", 0644);
-        write("canary", "canary", 0600);
-    }
-    void write(const std::string& path, const std::string& bytes, unsigned mode) const {
-        std::ofstream(root.path() / path, std::ios::binary) << bytes;
-        fs::permissions(root.path() / path, static_cast<fs::perms>(mode));
-    }
-};
+using testing::identifier;
+using testing::Installed;
+using testing::release;
+using testing::snapshot;
 
 class UpdatePipelineTests : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        authority = new testing::TestAuthority();
-        server = new testing::UpdateServer(authority);
+        published = new testing::UpdatePublisher();
         plain = new testing::UpdateServer(nullptr);
-        keys = UpdatePackage::makeKeys();
         otherKeys = UpdatePackage::makeKeys();
     }
     static void TearDownTestSuite() {
         delete plain;
-        delete server;
-        delete authority;
+        delete published;
     }
 
-    UpdateConfiguration configuration(const Installed& installed) const {
-        return {UpdateFeed{*Url::parse(server->address("/feed.json"))},
-                keys.publicKey,
-                installed.prefix,
-                identifier,
-                *UpdateVersion::parse("1"),
-                UpdateConfiguration::machine(),
-                authority->authority()};
-    }
-
-    // Serves the archive and a feed with one item for it, changed as the test asks.
+    static UpdateConfiguration configuration(const Installed& installed) { return published->configuration(installed); }
     static void publish(const std::string& archive, const std::string& signature,
                         const std::function<void(nlohmann::json&)>& change = {}) {
-        auto item = UpdatePackage::item("2", "0.2.0", UpdateConfiguration::machine(),
-                                        server->address("/lumvane.tar.zst"), archive, signature, "Notes.");
-        if (change) change(item);
-        server->serve("/feed.json", nlohmann::json{{"items", nlohmann::json::array({item})}}.dump());
-        server->serve("/lumvane.tar.zst", archive);
+        published->publish(archive, signature, change);
     }
-    static std::string packed(const std::vector<Entry>& entries) {
-        return *UpdatePackage::archive(entries, UpdatePackage::Compression::zstd);
-    }
-    static void publishSigned(const std::vector<Entry>& entries) {
-        const auto archive = packed(entries);
-        publish(archive, UpdatePackage::sign(archive, keys.secretKey));
-    }
+    static std::string packed(const std::vector<Entry>& entries) { return testing::UpdatePublisher::packed(entries); }
+    static void publishSigned(const std::vector<Entry>& entries) { published->publishSigned(entries); }
 
     // Runs a session up to the install; the refusal, or none for a prepared update.
     std::variant<UpdateRefusal, UpdatePipeline::NoUpdate, UpdatePipeline::Prepared> run(const Installed& installed) {
@@ -140,10 +74,8 @@ protected:
         EXPECT_EQ(snapshot(installed.root.path()), before);
     }
 
-    static inline testing::TestAuthority* authority = nullptr;
-    static inline testing::UpdateServer* server = nullptr;
+    static inline testing::UpdatePublisher* published = nullptr;
     static inline testing::UpdateServer* plain = nullptr;
-    static inline UpdatePackage::KeyPair keys;
     static inline UpdatePackage::KeyPair otherKeys;
 };
 
@@ -172,7 +104,7 @@ TEST_F(UpdatePipelineTests, InstallsASignedNewerReleaseAndKeepsTheReplacedFilesI
 
 TEST_F(UpdatePipelineTests, EveryFaultOfTransportFeedOrArchiveEndsTheSessionWithTheInstallUntouched) {
     const auto good = packed(release("2", "0.2.0"));
-    const auto goodSignature = UpdatePackage::sign(good, keys.secretKey);
+    const auto goodSignature = UpdatePackage::sign(good, published->keys.secretKey);
     auto flipped = good;
     flipped[flipped.size() / 2] ^= 0x01;
     auto badEntryFirst = release("2", "0.2.0");
@@ -192,17 +124,17 @@ TEST_F(UpdatePipelineTests, EveryFaultOfTransportFeedOrArchiveEndsTheSessionWith
          [&] { publish(badArchive, UpdatePackage::sign(badArchive, otherKeys.secretKey)); },
          UpdateRefusal::signatureRefused},
         {"an older signed archive under a newer item",
-         [&] { publish(older, UpdatePackage::sign(older, keys.secretKey)); }, UpdateRefusal::layoutRefused},
+         [&] { publish(older, UpdatePackage::sign(older, published->keys.secretKey)); }, UpdateRefusal::layoutRefused},
         {"cut off half way",
          [&] {
              publish(good, goodSignature);
-             server->serve("/lumvane.tar.zst", good, {{"cut", good.size() / 2}});
+             published->server.serve("/lumvane.tar.zst", good, {{"cut", good.size() / 2}});
          },
          UpdateRefusal::archiveLength},
         {"sent past its length",
          [&] {
              publish(good, goodSignature);
-             server->serve("/lumvane.tar.zst", good, {{"extra", 4096}});
+             published->server.serve("/lumvane.tar.zst", good, {{"extra", 4096}});
          },
          UpdateRefusal::archiveLength},
         {"an item shorter than its archive",
@@ -213,22 +145,22 @@ TEST_F(UpdatePipelineTests, EveryFaultOfTransportFeedOrArchiveEndsTheSessionWith
         {"a redirect down to http",
          [&] {
              publish(good, goodSignature);
-             server->redirect("/lumvane.tar.zst", plain->address("/lumvane.tar.zst"));
+             published->server.redirect("/lumvane.tar.zst", plain->address("/lumvane.tar.zst"));
          },
          UpdateRefusal::redirectRefused},
         {"endless redirects",
          [&] {
              publish(good, goodSignature);
-             server->redirect("/lumvane.tar.zst", server->address("/lumvane.tar.zst"));
+             published->server.redirect("/lumvane.tar.zst", published->server.address("/lumvane.tar.zst"));
          },
          UpdateRefusal::tooManyRedirects},
         {"a missing archive",
-         [&] { publish(good, goodSignature, itemWith("url", server->address("/missing"))); },
+         [&] { publish(good, goodSignature, itemWith("url", published->server.address("/missing"))); },
          UpdateRefusal::serverRefused},
         {"a feed over 1 MiB",
-         [&] { server->serve("/feed.json", std::string(UpdateItem::feedLimit + 1, ' ')); },
+         [&] { published->server.serve("/feed.json", std::string(UpdateItem::feedLimit + 1, ' ')); },
          UpdateRefusal::feedTooLarge},
-        {"a feed that is no JSON", [&] { server->serve("/feed.json", "{\"items\": ["); }, UpdateRefusal::feedMalformed},
+        {"a feed that is no JSON", [&] { published->server.serve("/feed.json", "{\"items\": ["); }, UpdateRefusal::feedMalformed},
         {"a signature that is no base64", [&] { publish(good, goodSignature, itemWith("signature", "*")); },
          UpdateRefusal::feedMalformed},
         {"a negative length", [&] { publish(good, goodSignature, itemWith("length", -1)); },
@@ -256,7 +188,7 @@ TEST_F(UpdatePipelineTests, LowerOrEqualItemsOfferNothing) {
     for (const char* version : {"1", "1.0", "0.9"}) {
         SCOPED_TRACE(version);
         const auto archive = packed(release(version, "0.1.0"));
-        publish(archive, UpdatePackage::sign(archive, keys.secretKey),
+        publish(archive, UpdatePackage::sign(archive, published->keys.secretKey),
                 [version](nlohmann::json& item) { item["version"] = version; });
         Installed installed;
         const auto before = snapshot(installed.root.path());
@@ -346,12 +278,12 @@ TEST_F(UpdatePipelineTests, NoEntryOfASignedArchiveReachesOutsideTheUpdatesScope
     {
         SCOPED_TRACE("over 512 MiB");
         const auto huge = oversized();
-        publish(huge, UpdatePackage::sign(huge, keys.secretKey));
+        publish(huge, UpdatePackage::sign(huge, published->keys.secretKey));
         expectRefused(UpdateRefusal::archiveTooLarge);
     }
     {
         SCOPED_TRACE("not a tar");
-        publish("plain text", UpdatePackage::sign("plain text", keys.secretKey));
+        publish("plain text", UpdatePackage::sign("plain text", published->keys.secretKey));
         expectRefused(UpdateRefusal::archiveUnreadable);
     }
 }
