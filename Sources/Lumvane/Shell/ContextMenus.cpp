@@ -41,9 +41,11 @@ void ContextMenus::attach(Gtk::Widget& view, ContextMenu::Surface surface, std::
 
     auto clicks = Gtk::GestureClick::create();
     clicks->set_button(GDK_BUTTON_SECONDARY);
-    clicks->signal_pressed().connect([popover, chosen = std::move(chosen)](int, double x, double y) {
+    clicks->signal_pressed().connect([this, popover, chosen = std::move(chosen)](int, double x, double y) {
         if (chosen)
             chosen(x, y);
+        // The rows are judged for what was just chosen, before the menu shows them.
+        menuBar_.revalidate();
         popover->set_pointing_to(Gdk::Rectangle(static_cast<int>(x), static_cast<int>(y), 1, 1));
         popover->popup();
     });

@@ -8,6 +8,7 @@
 #include <gdkmm/enums.h>
 
 #include "Lumvane/Shell/KeyPress.h"
+#include "Lumvane/Shell/Performed.h"
 #include "LumvaneCore/Commands/Action.h"
 #include "LumvaneCore/Commands/ChordReleases.h"
 #include "LumvaneCore/Commands/InputOwnership.h"
@@ -23,12 +24,7 @@ namespace lumvane {
 // key event, so nothing here allocates for a key of the key map. Main thread only.
 class KeyRoad {
 public:
-    // What performing an action made of its key press.
-    enum class Performed {
-        done,    // it ran
-        refused, // it cannot run now; the press is swallowed all the same
-        notOurs, // it belongs to the panel in front: the press goes on there
-    };
+    using Performed = lumvane::Performed;
 
     // Where an event goes.
     enum class Delivery {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <giomm/simpleaction.h>
+#include <glibmm/main.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/window.h>
@@ -101,6 +102,11 @@ void MenuBar::Row::showLabels(const KeyLabels& labels) {
     set_tooltip_text(key_ ? labels.accessibility(*key_) : "");
 }
 
+void MenuBar::Row::show(const CommandAnswer& answer) {
+    title_.set_text(answer.menuItemTitle());
+    set_tooltip_text(answer.accessibilityLabel());
+}
+
 void MenuBar::Row::closeMenus() {
     // Every popover up the tree: a submenu of the bar, the main menu's, a context menu.
     for (GtkWidget* at = gtk_widget_get_ancestor(GTK_WIDGET(gobj()), GTK_TYPE_POPOVER); at != nullptr;
@@ -126,8 +132,50 @@ MenuBar::MenuBar(Gio::ActionMap& actions, const Keymap& keymap) : menu_(Gio::Men
                 onAction(action);
         });
         actions.add_action(performed);
+        actions_[ordinal(action)] = performed;
     }
     layoutChanged_ = KeyboardLabels::layoutChanged().connect([this] { refreshKeyLabels(); });
+}
+
+MenuBar::~MenuBar() {
+    layoutChanged_.disconnect();
+    revalidation_.disconnect();
+}
+
+void MenuBar::fill(Action action, Slot slot) { slots_[ordinal(action)] = std::move(slot); }
+
+Performed MenuBar::perform(Action action, const CommandInvocation& invocation, const ChordFront::Target& target) {
+    const Slot& slot = slots_[ordinal(action)];
+    if (!slot || !validation.answer || !validation.answer(action, invocation).isAvailable())
+        return Performed::refused;
+    slot(invocation, target);
+    return Performed::done;
+}
+
+void MenuBar::revalidate() {
+    revalidation_.disconnect();
+    if (!validation.answer || !validation.uncaptured)
+        return;
+    const auto captured = validation.capture ? validation.capture() : std::nullopt;
+    const CommandInvocation invocation = captured ? *captured : validation.uncaptured();
+    std::erase_if(rows_, [](const WeakWidget<Row>& row) { return row.get() == nullptr; });
+    for (const Action action : allActions) {
+        const CommandAnswer answer = validation.answer(action, invocation);
+        // Without a window in front only what acts application-wide can run.
+        const bool runs = captured || ChordFront::mainWindow().target(action) == ChordFront::Target::app();
+        actions_[ordinal(action)]->set_enabled(runs && answer.isAvailable());
+        for (const auto& weak : rows_)
+            if (Row* row = weak.get(); row != nullptr && row->action() == action)
+                row->show(answer);
+    }
+}
+
+void MenuBar::revalidateSoon() {
+    if (!revalidation_.connected())
+        revalidation_ = Glib::signal_idle().connect([this] {
+            revalidate();
+            return false;
+        });
 }
 
 Glib::RefPtr<Gio::MenuItem> MenuBar::item(Action action, const std::optional<Key>& key) {
@@ -174,8 +222,11 @@ Gtk::MenuButton& MenuBar::mainMenuButton() {
     button->set_icon_name("open-menu-symbolic");
     button->set_tooltip_text("Main Menu");
     button->set_menu_model(menu_);
-    if (auto* popover = dynamic_cast<Gtk::PopoverMenu*>(button->get_popover()))
+    if (auto* popover = dynamic_cast<Gtk::PopoverMenu*>(button->get_popover())) {
         addRows(*popover);
+        // Judged afresh at the press that opens the menu.
+        popover->signal_show().connect([this] { revalidate(); });
+    }
     // F10 is the desktop's key for an application's menu; it is no chord of ours. It is taken on
     // the window before the focus widget or the window's own keys see it, as the desktop's
     // terminals do while their menu key is on.

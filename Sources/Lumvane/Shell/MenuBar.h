@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <giomm/actionmap.h>
 #include <giomm/menu.h>
+#include <giomm/simpleaction.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -14,7 +16,11 @@
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/popovermenubar.h>
 
+#include "Lumvane/Shell/CommandInvocation.h"
+#include "Lumvane/Shell/Performed.h"
 #include "Lumvane/Shell/WeakWidget.h"
+#include "LumvaneCore/Commands/ChordFront.h"
+#include "LumvaneCore/Commands/CommandAnswer.h"
 #include "LumvaneCore/Commands/Keymap.h"
 #include "LumvaneCore/Commands/KeyLabels.h"
 
@@ -37,6 +43,8 @@ public:
         std::string title() const { return title_.get_text(); }
         std::string chord() const { return chord_.get_text(); }
         void showLabels(const KeyLabels& labels);
+        // The title and the spoken text of the action where the command would act now.
+        void show(const CommandAnswer& answer);
 
     private:
         void closeMenus();
@@ -50,12 +58,34 @@ public:
     };
 
     explicit MenuBar(Gio::ActionMap& actions, const Keymap& keymap = Keymap::standard());
-    ~MenuBar() { layoutChanged_.disconnect(); }
+    ~MenuBar();
     MenuBar(const MenuBar&) = delete;
     MenuBar& operator=(const MenuBar&) = delete;
 
+    // What an action does once it is dispatched: it acts for the invocation, where its target says.
+    using Slot = std::function<void(const CommandInvocation&, const ChordFront::Target&)>;
+
+    // How the items are judged; installed once by the owner that performs actions.
+    struct Validation {
+        // The invocation of the window in front; none when no window of ours is.
+        std::function<std::optional<CommandInvocation>()> capture;
+        // The invocation that stands in when nothing can be captured: only application-wide
+        // actions run for it.
+        std::function<CommandInvocation()> uncaptured;
+        std::function<CommandAnswer(Action, const CommandInvocation&)> answer;
+    };
+
     // Run when a menu item is chosen; installed once by the owner that performs actions.
     std::function<void(Action)> onAction;
+    Validation validation;
+
+    // The handlers of the actions fill their slots once; an empty slot refuses its action.
+    void fill(Action action, Slot slot);
+    // Runs the action's slot when the action's item is available for the invocation.
+    Performed perform(Action action, const CommandInvocation& invocation, const ChordFront::Target& target);
+    // Every item enabled and titled for the window in front; at once, or once on the next idle.
+    void revalidate();
+    void revalidateSoon();
 
     // The six submenus in menu-bar order.
     const Glib::RefPtr<Gio::Menu>& menu() const { return menu_; }
@@ -78,8 +108,11 @@ private:
     void addRows(const Glib::RefPtr<Gio::MenuModel>& model, const std::function<void(Gtk::Widget&, const Glib::ustring&)>& add);
 
     Glib::RefPtr<Gio::Menu> menu_;
+    std::array<Glib::RefPtr<Gio::SimpleAction>, actionCount> actions_;
+    std::array<Slot, actionCount> slots_;
     std::vector<WeakWidget<Row>> rows_;
     sigc::connection layoutChanged_;
+    sigc::connection revalidation_;
 };
 
 } // namespace lumvane

@@ -10,6 +10,7 @@
 #include "Lumvane/Model/TimestampedTerminalView.h"
 #include "Lumvane/Shell/WeakWidget.h"
 #include "LumvaneCore/Commands/InputOwnership.h"
+#include "LumvaneCore/Foundation/Uuid.h"
 
 namespace lumvane {
 
@@ -21,7 +22,11 @@ class ShellWindows {
 public:
     WeakWidget<Gtk::Window> main;
     WeakWidget<Gtk::Window> settings;
-    std::map<std::uint64_t, WeakWidget<Gtk::Window>> sessions;
+    struct SessionWindow {
+        WeakWidget<Gtk::Window> window;
+        Uuid workspace; // the workspace it was detached from
+    };
+    std::map<std::uint64_t, SessionWindow> sessions;
     // Whether the updater's own window is the active one; none while there is no updater.
     std::function<bool()> updaterOwnsActiveWindow;
     // Set while the folder chooser is up, which is no window of ours to find.

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "Lumvane/Model/AppModel.h"
+#include "Lumvane/Shell/CommandCapture.h"
+#include "Lumvane/Shell/CommandInvocation.h"
+#include "Lumvane/Shell/CommandVerdict.h"
+#include "Lumvane/Shell/ShellWindows.h"
+#include "LumvaneCore/Commands/CommandAnswer.h"
+#include "LumvaneCore/Panes/DetachedSessions.h"
+#include "LumvaneCore/Panes/WindowRound.h"
+#include "LumvaneCore/SessionList/MoveDirection.h"
+
+namespace lumvane {
+
+// Gathers what the shell knows of one invocation from the model and the windows, and answers an
+// action there: the shell's own verdict and the command answer every surface shows. Main thread
+// only.
+class CommandFacts {
+public:
+    // The open find of a command's window.
+    struct Find {
+        bool ownsInput = false;
+        bool hasQuery = false;
+        std::optional<std::string> refusal; // why find cannot open on the selected session
+    };
+
+    // What the views know, installed by their owners as they come; until then the neutral answer:
+    // nothing can move or be adjusted, there is no updater, no fold, no find, no frames laid out.
+    struct Views {
+        std::function<bool(MoveDirection)> canMove;
+        std::function<bool(const CommandInvocation&)> canAdjustPaneDividers;
+        std::function<bool()> canAdjustSidebarWidth;
+        std::function<bool()> updaterCanCheck;
+        std::function<bool(const Uuid& project)> isShut;
+        std::function<std::optional<Find>(const CommandInvocation&)> find;
+        std::function<std::optional<PaneFrames>(const WindowRound::Window& host, const PaneTree& row)> frames;
+        // The main window's room for panes and the terminal cell, for a row not laid out yet.
+        std::function<std::pair<Rect, Size>()> mainRoom;
+    };
+
+    CommandFacts(const AppModel& model, const ShellWindows& windows, const DetachedSessions& detached,
+                 const WindowRound& round, const CommandCapture& capture)
+        : model_(model), windows_(windows), detached_(detached), round_(round), capture_(capture) {}
+
+    Views views;
+
+    // While the main window is closed, the actions the active window admits; none while it is open.
+    std::optional<std::unordered_set<Action>> admitted() const;
+    // The shell's verdict; asking it of closing remembers the note for this very context.
+    bool verdict(Action action, const CommandInvocation& invocation);
+    CommandAnswer answer(Action action, const CommandInvocation& invocation);
+    std::optional<Find> find(const CommandInvocation& invocation) const;
+
+private:
+    CommandAnswer::Facts answerFacts(const CommandInvocation& invocation) const;
+    TreeAct::Place place(const CommandInvocation& invocation) const;
+    bool stopped(const std::optional<Uuid>& session) const;
+    std::optional<std::string> paneTitle(const Uuid& session) const;
+
+    const AppModel& model_;
+    const ShellWindows& windows_;
+    const DetachedSessions& detached_;
+    const WindowRound& round_;
+    const CommandCapture& capture_;
+    std::optional<std::pair<CommandContext, std::optional<std::string>>> closeNote_;
+};
+
+} // namespace lumvane
