@@ -73,10 +73,13 @@ void AppDelegate::launched() {
     updateFeed_ = UpdateFeed::read(InformationList::main());
     makeUpdater();
     menuBar_ = std::make_unique<MenuBar>(*application_);
-    menuBar_->onAction = guarded(&AppDelegate::performed);
+    // Until the quit question is asked, quitting ends the program as an ending signal does.
+    menuBar_->fill(Action::quit, [quit = guarded(&AppDelegate::terminateNow)](const CommandInvocation&,
+                                                                              const ChordFront::Target&) { quit(); });
     layoutChanged_ = KeyboardLabels::layoutChanged().connect(guarded(&AppDelegate::refreshKeyLabels));
     makeMainWindow();
     installModelCallbacks();
+    makeCommandRoad();
     observeWindow(*window_, WindowRound::Window::main());
     terminateOnSignals();
     showMainWindow();
@@ -87,8 +90,21 @@ void AppDelegate::makeUpdater() {
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     updates_ = ApplicationUpdates::make(InformationList::main(), executable.string(), quitRequest_,
                                         [self = Self(self_)] {
-                                            if (const auto held = self.lock()) (*held)->performed(Action::quit);
+                                            if (const auto held = self.lock()) (*held)->application_->quit();
                                         });
+}
+
+void AppDelegate::makeCommandRoad() {
+    road_ = std::make_unique<CommandRoad>(*model_, detached_, round_, *menuBar_);
+    road_->dispatch.facts.views.updaterCanCheck = [self = Self(self_)] {
+        const auto held = self.lock();
+        return held && (*held)->updates_ && (*held)->updates_->canCheckForUpdates();
+    };
+    menuBar_->fill(Action::checkForUpdates, [self = Self(self_)](const CommandInvocation&, const ChordFront::Target&) {
+        if (const auto held = self.lock(); held && (*held)->updates_)
+            (*held)->updates_->checkForUpdates();
+    });
+    road_->install(*application_, *window_);
 }
 
 void AppDelegate::makeMainWindow() {
@@ -173,13 +189,6 @@ void AppDelegate::reopen() {
     Diagnostics::record(Diagnostics::reopenHeard(std::nullopt, std::nullopt, ReopenSender::other));
     if (bringsTheMainWindowBack(ReopenSender::other))
         showMainWindow();
-}
-
-void AppDelegate::performed(Action action) {
-    if (action == Action::quit)
-        application_->quit();
-    if (action == Action::checkForUpdates && updates_)
-        updates_->checkForUpdates();
 }
 
 void AppDelegate::shutdown() { willTerminate(); }

@@ -11,6 +11,7 @@
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/Notifier.h"
 #include "Lumvane/Shell/ApplicationUpdates.h"
+#include "Lumvane/Shell/CommandRoad.h"
 #include "Lumvane/Shell/MenuBar.h"
 #include "Lumvane/Windows/MainWindow.h"
 #include "LumvaneCore/Panes/DetachedSessions.h"
@@ -49,6 +50,7 @@ public:
     // These exist once launching has finished (the first activation).
     MenuBar* menuBar() { return menuBar_.get(); }
     MainWindow* window() { return window_.get(); }
+    CommandRoad* road() { return road_.get(); }
     const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
     // The updater and its bridge, when the program runs installed with a feed.
     ApplicationUpdates* updates() { return updates_.get(); }
@@ -76,6 +78,8 @@ private:
 
     void makeUpdater();
     void makeMainWindow();
+    // The key watch and the dispatch of commands, with the slots the delegate fills itself.
+    void makeCommandRoad();
     // Presents the main window, shown again when hidden.
     void showMainWindow();
     void installModelCallbacks();
@@ -84,7 +88,6 @@ private:
     void refreshKeyLabels();
     void terminateOnSignals();
     void terminateNow();
-    void performed(Action action);
 
     Glib::RefPtr<Gtk::Application> application_;
     std::unique_ptr<AppModel> model_;
@@ -98,6 +101,7 @@ private:
     QuitDecision::Reason ending_ = QuitDecision::Reason::person;
     std::unique_ptr<MenuBar> menuBar_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<CommandRoad> road_;
     // Whether one of the program's windows was active when the last one changed.
     bool anyActive_ = false;
     bool terminated_ = false;

@@ -56,20 +56,23 @@ void ChordMonitor::watch(Gtk::Application& application) {
     added_ = application.signal_window_added().connect([this](Gtk::Window* window) { watch(*window); });
 }
 
-void ChordMonitor::watch(Gtk::Window& window) {
+bool ChordMonitor::watch(Gtk::Window& window) {
     std::erase_if(windows_, [](const auto& watched) { return watched.first.get() == nullptr; });
     if (std::any_of(windows_.begin(), windows_.end(), [&](const auto& watched) { return watched.first.get() == &window; }))
-        return;
+        return false;
     windows_.emplace_back(WeakWidget<Gtk::Window>(window), nextWindow_++);
     auto keys = Gtk::EventControllerLegacy::create();
     keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     keys->signal_event().connect(
-        [this, weak = WeakWidget<Gtk::Window>(window)](const Glib::RefPtr<const Gdk::Event>& event) {
+        [self = std::weak_ptr<ChordMonitor*>(self_), weak = WeakWidget<Gtk::Window>(window)](
+            const Glib::RefPtr<const Gdk::Event>& event) {
+            const auto monitor = self.lock();
             Gtk::Window* at = weak.get();
-            return at != nullptr && handle(event, *at);
+            return monitor && at != nullptr && (*monitor)->handle(event, *at);
         },
         false);
     window.add_controller(keys);
+    return true;
 }
 
 KeyRoad::Where ChordMonitor::where(Gtk::Window& window) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,13 +38,15 @@ public:
     };
 
     explicit ChordMonitor(Hooks hooks);
+    ~ChordMonitor() { added_.disconnect(); }
     ChordMonitor(const ChordMonitor&) = delete;
     ChordMonitor& operator=(const ChordMonitor&) = delete;
 
     // Watches every window the application has now and every one it adds later.
     void watch(Gtk::Application& application);
-    // Watches one window (made outside the application, or before it was added); once per window.
-    void watch(Gtk::Window& window);
+    // Watches one window (made outside the application, or before it was added); false when it
+    // was watched already.
+    bool watch(Gtk::Window& window);
 
     // The modifiers held now: GTK has no reading of them outside an event.
     Modifiers held() const { return road_.held(); }
@@ -61,6 +64,8 @@ private:
     std::uint64_t surface_ = 0;
     std::pair<const void*, const void*> lastSurface_{nullptr, nullptr};
     sigc::connection added_;
+    // The windows' controllers may outlive the monitor.
+    std::shared_ptr<ChordMonitor*> self_ = std::make_shared<ChordMonitor*>(this);
 };
 
 } // namespace lumvane

@@ -20,6 +20,14 @@ CommandDispatch::CommandDispatch(const AppModel& model, const ShellWindows& wind
     reachFirstResponder(Action::selectAll, &FirstResponder::selectAll);
 }
 
+// The menu and the windows outlive the road.
+CommandDispatch::~CommandDispatch() {
+    menuBar_.onAction = {};
+    menuBar_.validation = {};
+    for (auto& connection : watched_)
+        connection.disconnect();
+}
+
 // The edits act on the focus widget the command came with, wherever the keyboard is now.
 void CommandDispatch::reachFirstResponder(Action action, void (*edit)(Gtk::Widget&)) {
     menuBar_.fill(action, [edit](const CommandInvocation& invocation, const ChordFront::Target&) {
@@ -70,8 +78,9 @@ Performed CommandDispatch::performCaptured(Action action) {
 }
 
 void CommandDispatch::watch(Gtk::Window& window) {
-    window.property_is_active().signal_changed().connect([this] { menuBar_.revalidateSoon(); });
-    window.property_focus_widget().signal_changed().connect([this] { menuBar_.revalidateSoon(); });
+    watched_.push_back(window.property_is_active().signal_changed().connect([this] { menuBar_.revalidateSoon(); }));
+    watched_.push_back(
+        window.property_focus_widget().signal_changed().connect([this] { menuBar_.revalidateSoon(); }));
 }
 
 } // namespace lumvane

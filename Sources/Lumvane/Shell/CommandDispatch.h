@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <gtkmm/window.h>
 
@@ -26,6 +27,7 @@ class CommandDispatch {
 public:
     CommandDispatch(const AppModel& model, const ShellWindows& windows, const DetachedSessions& detached,
                     const WindowRound& round, MenuBar& menuBar);
+    ~CommandDispatch();
     CommandDispatch(const CommandDispatch&) = delete;
     CommandDispatch& operator=(const CommandDispatch&) = delete;
 
@@ -54,6 +56,7 @@ private:
     const ShellWindows& windows_;
     MenuBar& menuBar_;
     std::optional<CommandInvocation> pinned_;
+    std::vector<sigc::connection> watched_;
 };
 
 } // namespace lumvane

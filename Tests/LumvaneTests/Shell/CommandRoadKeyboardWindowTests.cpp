@@ -1,0 +1,91 @@
+// The running program's key road, typed on with xdotool in its own main window over the current
+// session's shell (these tests run alone, see CMakeLists.txt).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glibmm/main.h>
+#include <glibmm/spawn.h>
+#include <gtkmm/application.h>
+
+#include "Lumvane/Shell/AppDelegate.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/SessionStore.h"
+#include "LumvaneCore/State/StateFile.h"
+#include "Support/FileContents.h"
+#include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
+#include "Support/TemporaryFolder.h"
+
+namespace lumvane {
+namespace {
+
+using namespace lumvane::testing;
+namespace fs = std::filesystem;
+
+class CommandRoadKeyboardWindowTests : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { startGtk(); }
+
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "SHELL"})
+            if (const char* value = std::getenv(name))
+                saved_.emplace_back(name, value);
+        fs::create_directories(home());
+        setenv("HOME", home().c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder_.path() / "data").c_str(), 1);
+        setenv("SHELL", "/bin/sh", 1);
+        ProjectStore projects(ProjectStore::defaultPath());
+        ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
+        ASSERT_TRUE(projects.writeIfNeeded());
+        SessionStore store(SessionStore::defaultPath());
+        store.record({Session(id(1), SessionKind::terminal, home().string())}, id(1), {});
+        ASSERT_TRUE(store.writeIfNeeded());
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    fs::path home() const { return folder_.path() / "home"; }
+
+    TemporaryFolder folder_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(CommandRoadKeyboardWindowTests, ThePressesOfAPersonReachTheShellOrTheCommandsAndSuperQQuits) {
+    auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
+    AppDelegate delegate(application);
+    bool launched = false;
+    bool quitting = false;
+    application->signal_activate().connect([&] {
+        if (std::exchange(launched, true))
+            return;
+        ASSERT_NE(delegate.road(), nullptr);
+        const auto current = delegate.model().current();
+        ASSERT_TRUE(current);
+        ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
+        current->terminal()->send("stty raw -echo; head -c 3 > keys\n");
+        current->terminal()->focusTerminal();
+        ASSERT_TRUE(spinUntil([&] { return current->terminal()->hasTerminalFocus() && delegate.window()->is_active(); }));
+        ASSERT_EQ(delegate.road()->windows.inputFocus(), InputOwnership::Focus::terminal());
+        spinFor(std::chrono::milliseconds(300)); // the shell reads the keyboard raw by now
+        Glib::spawn_command_line_sync("xdotool mousemove 200 200 key --delay 60 super+k ctrl+shift+k a ctrl+c");
+        EXPECT_TRUE(spinUntil([&] { return contents(home() / "keys").size() == 3; }))
+            << "the shell read " << contents(home() / "keys");
+        quitting = true;
+        Glib::spawn_command_line_async("xdotool key super+q");
+    });
+    EXPECT_EQ(delegate.run(0, nullptr), 0);
+    EXPECT_TRUE(quitting) << "the program ended before the chord";
+    EXPECT_EQ(contents(home() / "keys"), "\x0b" "a\x03");
+    EXPECT_TRUE(fs::exists(fs::path(StateFile::folder()) / "sessions.json")) << "quitting writes the state";
+}
+
+} // namespace
+} // namespace lumvane
