@@ -26,7 +26,7 @@
 #include "LumvaneCore/State/StateFile.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
-#include "Support/TemporaryFolder.h"
+#include "Support/TemporaryHome.h"
 
 namespace lumvane {
 namespace {
@@ -35,25 +35,9 @@ using namespace std::chrono_literals;
 using namespace lumvane::testing;
 namespace fs = std::filesystem;
 
-class AppDelegateWindowTests : public ::testing::Test {
+class AppDelegateWindowTests : public TemporaryHome {
 protected:
     static void SetUpTestSuite() { startGtk(); }
-
-    void SetUp() override {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "SHELL"})
-            if (const char* value = std::getenv(name))
-                saved_.emplace_back(name, value);
-        fs::create_directories(home());
-        setenv("HOME", home().c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder_.path() / "data").c_str(), 1);
-        setenv("SHELL", "/bin/sh", 1);
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_)
-            setenv(name.c_str(), value.c_str(), 1);
-    }
-
-    fs::path home() const { return folder_.path() / "home"; }
     nlohmann::json json(const std::string& name) const {
         std::ifstream in(fs::path(StateFile::folder()) / name);
         return nlohmann::json::parse(in);
@@ -90,9 +74,6 @@ protected:
         EXPECT_TRUE(ran);
         return status;
     }
-
-    TemporaryFolder folder_;
-    std::vector<std::pair<std::string, std::string>> saved_;
 };
 
 TEST_F(AppDelegateWindowTests, ClosingHidesTheMainWindowAndAnotherActivationShowsItAgain) {

@@ -20,7 +20,7 @@
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
-#include "Support/TemporaryFolder.h"
+#include "Support/TemporaryHome.h"
 
 namespace lumvane {
 namespace {
@@ -28,18 +28,12 @@ namespace {
 using namespace lumvane::testing;
 namespace fs = std::filesystem;
 
-class CommandRoadKeyboardWindowTests : public ::testing::Test {
+class CommandRoadKeyboardWindowTests : public TemporaryHome {
 protected:
     static void SetUpTestSuite() { startGtk(); }
 
     void SetUp() override {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "SHELL"})
-            if (const char* value = std::getenv(name))
-                saved_.emplace_back(name, value);
-        fs::create_directories(home());
-        setenv("HOME", home().c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder_.path() / "data").c_str(), 1);
-        setenv("SHELL", "/bin/sh", 1);
+        TemporaryHome::SetUp();
         ProjectStore projects(ProjectStore::defaultPath());
         ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
         ASSERT_TRUE(projects.writeIfNeeded());
@@ -47,15 +41,6 @@ protected:
         store.record({Session(id(1), SessionKind::terminal, home().string())}, id(1), {});
         ASSERT_TRUE(store.writeIfNeeded());
     }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_)
-            setenv(name.c_str(), value.c_str(), 1);
-    }
-
-    fs::path home() const { return folder_.path() / "home"; }
-
-    TemporaryFolder folder_;
-    std::vector<std::pair<std::string, std::string>> saved_;
 };
 
 TEST_F(CommandRoadKeyboardWindowTests, ThePressesOfAPersonReachTheShellOrTheCommandsAndSuperQQuits) {
