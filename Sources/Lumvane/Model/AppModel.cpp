@@ -1,6 +1,7 @@
 #include "Lumvane/Model/AppModel.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <variant>
@@ -10,6 +11,7 @@
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "LumvaneCore/State/TerminalFont.h"
 #include "Lumvane/Shell/ProcessEnvironment.h"
+#include "LumvaneCore/Panes/BesideDirectory.h"
 #include "LumvaneCore/Panes/StoppedPane.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
 #include "LumvaneCore/ProgramOutput/PromptTitle.h"
@@ -162,6 +164,10 @@ void AppModel::discard(const SessionPointer& session) {
     if (!session || !holds(*session))
         return;
     std::erase(sessions_, session);
+    release(session);
+}
+
+void AppModel::release(const SessionPointer& session) {
     static_cast<void>(activity_.forget(session->session.id));
     stoppedWaiting(session->session.id);
     session->onFirstByte = nullptr;
@@ -171,6 +177,322 @@ void AppModel::discard(const SessionPointer& session) {
     session->onReset = nullptr;
     session->onPromptBegan = nullptr;
     ending_.close(session->end(Diagnostics::Ending::closed));
+}
+
+AppModel::SessionPointer AppModel::close(const SessionPointer& session, bool selectingReplacement) {
+    if (!session || !holds(*session))
+        return nullptr;
+    const auto replacement = list().sessionReplacing(session->session.id);
+    discard(session);
+    if (!selectingReplacement) {
+        if (current_ == session)
+            current_.reset();
+        return nullptr;
+    }
+    current_ = replacement ? sessionWith(*replacement) : nullptr;
+    if (replacement)
+        selection_ = SidebarSelection::session(*replacement);
+    else if (const auto project = projects_.projectFor(session->session.directory))
+        selection_ = SidebarSelection::project(project->id);
+    return current_;
+}
+
+// New sessions.
+
+AppModel::SessionPointer AppModel::made(Session session) {
+    return adopt(std::make_shared<TerminalSession>(std::move(session), false, record_));
+}
+
+AppModel::SessionPointer AppModel::newSession(const std::string& folder, SessionKind kind,
+                                              const std::optional<Uuid>& workspace, const std::optional<Uuid>& after) {
+    const Project project = projects_.projectCovering(folder);
+    static_cast<void>(workspaceStore_.change([&](WorkspaceList& list) { return list.addProject(project.id, workspace); }));
+    static_cast<void>(lastKind_.choose(kind));
+    auto session = made(Session(Uuid::random(), kind, folder));
+    sessions_.insert(placeAfter(after), session);
+    if (!workspace || *workspace == workspaceStore_.list().currentID()) {
+        current_ = session;
+        selection_ = SidebarSelection::session(session->session.id);
+    }
+    return session;
+}
+
+// After the whole line holding `after`, whatever its workspace: a new session never lands inside
+// a joined row.
+std::vector<AppModel::SessionPointer>::iterator AppModel::placeAfter(const std::optional<Uuid>& after) {
+    if (!after)
+        return sessions_.end();
+    const SessionList everywhere(projects_.grouped(values()), nullptr, nullptr, joined_);
+    const SessionList::Line* line = everywhere.lineContaining(*after);
+    if (!line)
+        return sessions_.end();
+    const auto last = std::find_if(sessions_.rbegin(), sessions_.rend(),
+                                   [&](const auto& each) { return line->holds(each->session.id); });
+    return last == sessions_.rend() ? sessions_.end() : last.base();
+}
+
+std::optional<std::pair<AppModel::SessionPointer, std::string>> AppModel::prepareBeside(SessionKind kind,
+                                                                                       const SessionPointer& focused) {
+    const auto project = focused ? projects_.projectFor(focused->session.directory) : std::nullopt;
+    if (!project)
+        return std::nullopt;
+    // The shell may have moved since the last beat: the new pane opens where it is now.
+    if (focused->session.kind == SessionKind::terminal)
+        static_cast<void>(focused->readShellDirectory());
+    const auto choice = BesideDirectory::pick(
+        focused->session, kind, focused->terminal()->isRunning(), focused->session.shellDirectory, project->id,
+        [this](const std::string& path) {
+            const auto covering = projects_.projectFor(path);
+            return covering ? std::optional(covering->id) : std::nullopt;
+        });
+    auto session = made(Session(Uuid::random(), kind, choice.directory, std::nullopt, false, std::nullopt, std::nullopt,
+                                choice.shellDirectory));
+    return std::pair(std::move(session), choice.startDirectory);
+}
+
+// Pane trees and their frames.
+
+namespace {
+
+// The main window's pane cards: the strip above the terminal, 8 points around the rest, 8 between
+// the sides of a split.
+constexpr PaneFrames::Chrome mainChrome{8, 8, 50, 8};
+constexpr double mainGutter = 8;
+
+PaneTree alone(const Uuid& session, const Uuid& tree) { return PaneTree(tree, PaneTree::Node::pane(session), session); }
+
+} // namespace
+
+std::unordered_map<Uuid, AppModel::SessionPointer> AppModel::byId() const {
+    std::unordered_map<Uuid, SessionPointer> found;
+    for (const auto& each : sessions_)
+        found.emplace(each->session.id, each);
+    return found;
+}
+
+PaneFrames AppModel::mainFrames(const PaneTree& tree, const TerminalSession& measuredBy) const {
+    return PaneFrames(tree, {0, 0, mainPaneRoom_->width, mainPaneRoom_->height}, measuredBy.terminal()->cell(),
+                      mainChrome, mainGutter);
+}
+
+// A session the change's order leaves out would otherwise run on outside the model, beyond the
+// reach of the quit's ending: it is closed as a close without a replacement closes it.
+void AppModel::apply(const TreeChange& change, const SessionPointer& adding, const std::unordered_set<Uuid>& affected,
+                     const TreeChange::Layout& layout) {
+    const auto& state = change.state();
+    auto lookup = byId();
+    if (adding)
+        lookup.insert_or_assign(adding->session.id, adding);
+    std::vector<SessionPointer> ordered;
+    for (const auto& id : state.order)
+        if (const auto found = lookup.find(id); found != lookup.end())
+            ordered.push_back(found->second);
+    std::vector<SessionPointer> left;
+    for (const auto& each : sessions_)
+        if (std::ranges::find(ordered, each) == ordered.end())
+            left.push_back(each);
+    sessions_ = std::move(ordered);
+    joined_ = state.joined;
+    selection_ = state.selection;
+    if (const auto* chosen = selection_ ? selection_->asSession() : nullptr) {
+        const auto found = lookup.find(chosen->id);
+        current_ = found == lookup.end() ? nullptr : found->second;
+    }
+    for (const auto& each : left) {
+        if (record_)
+            record_(Diagnostics::sessionLeftOutByChange(each->session.idText()));
+        if (current_ == each)
+            current_.reset();
+        release(each);
+    }
+    remeasure(state, lookup, affected, layout);
+}
+
+void AppModel::remeasure(const TreeChange::State& state, const std::unordered_map<Uuid, SessionPointer>& lookup,
+                         const std::unordered_set<Uuid>& affected, const TreeChange::Layout& layout) {
+    std::unordered_set<Uuid> detached;
+    for (const auto& window : state.windows)
+        detached.insert(window.panes.begin(), window.panes.end());
+    std::erase_if(mainPaneFrames_, [&](const auto& entry) {
+        return std::ranges::any_of(entry.second.order(), [&](const Uuid& pane) { return affected.contains(pane); });
+    });
+    std::unordered_set<Uuid> measured;
+    for (const auto& id : state.order) {
+        if (!affected.contains(id) || measured.contains(id))
+            continue;
+        const PaneTree row = joined_.tree(id).value_or(alone(id, id));
+        const auto panes = row.panes();
+        measured.insert(panes.begin(), panes.end());
+        const PaneFrames main(row, layout.main, layout.cell, layout.chrome, mainGutter);
+        if (panes.size() > 1)
+            mainPaneFrames_.insert_or_assign(row.id, main);
+        const auto window = std::ranges::find_if(state.windows, [&](const auto& each) { return each.panes.contains(id); });
+        const auto room = window == state.windows.end() ? layout.windows.end() : layout.windows.find(window->id);
+        const bool hasRoom = room != layout.windows.end();
+        const PaneFrames frames = hasRoom ? PaneFrames(row, room->second, layout.cell, layout.chrome, mainGutter) : main;
+        for (const auto& pane : panes) {
+            if (detached.contains(pane) && !hasRoom)
+                continue;
+            const auto terminal = frames.terminals().find(pane);
+            const auto session = lookup.find(pane);
+            if (terminal != frames.terminals().end() && session != lookup.end())
+                static_cast<void>(session->second->terminal()->resizeTo(terminal->second.size()));
+        }
+    }
+}
+
+void AppModel::settleJoined(Size room, const std::unordered_set<Uuid>& excluding) {
+    mainPaneRoom_ = room;
+    const auto lookup = byId();
+    for (const auto& tree : joined_.trees) {
+        const auto focused = lookup.find(tree.focus);
+        if (focused == lookup.end())
+            continue;
+        const PaneFrames frames = mainFrames(tree, *focused->second);
+        for (const auto& [pane, terminal] : frames.terminals()) {
+            const auto session = lookup.find(pane);
+            if (!excluding.contains(pane) && session != lookup.end())
+                static_cast<void>(session->second->terminal()->resizeTo(terminal.size()));
+        }
+        mainPaneFrames_.insert_or_assign(tree.id, frames);
+    }
+}
+
+void AppModel::setFractions(const std::unordered_map<PaneTree::Path, double>& fractions, const Uuid& tree) {
+    const auto found = std::ranges::find_if(joined_.trees, [&](const PaneTree& each) { return each.id == tree; });
+    if (found == joined_.trees.end())
+        return;
+    PaneTree edited = *found;
+    bool changed = false;
+    for (const auto& [path, fraction] : fractions)
+        changed |= edited.setFraction(fraction, path);
+    if (!changed)
+        return;
+    *found = std::move(edited);
+    mainPaneFrames_.erase(tree);
+}
+
+void AppModel::repairJoined() {
+    if (onRepairJoined) {
+        onRepairJoined();
+        return;
+    }
+    std::unordered_map<Uuid, Uuid> projectOf;
+    std::vector<Uuid> order;
+    for (const auto& each : sessions_) {
+        order.push_back(each->session.id);
+        if (const auto project = projects_.projectFor(each->session.directory))
+            projectOf.emplace(each->session.id, project->id);
+    }
+    auto repaired = joined_.repaired(order, [&](const Uuid& session) {
+        const auto found = projectOf.find(session);
+        return found == projectOf.end() ? std::nullopt : std::optional(found->second);
+    });
+    const JoinedRows old = std::exchange(joined_, std::move(repaired.rows));
+    if (joined_ == old)
+        return;
+    // A row whose focus alone moved keeps its frames.
+    std::vector<PaneTree> changed;
+    for (const auto& tree : old.trees) {
+        const auto now = std::ranges::find_if(joined_.trees, [&](const PaneTree& each) { return each.id == tree.id; });
+        if (now == joined_.trees.end() || !(now->root == tree.root)) {
+            changed.push_back(tree);
+            mainPaneFrames_.erase(tree.id);
+        }
+    }
+    if (!mainPaneRoom_)
+        return;
+    const auto detached = detachedPanes();
+    settleJoined(*mainPaneRoom_, detached);
+    releasePanes(changed, detached);
+}
+
+// A pane whose row ended now stands alone in the main window, filling its room.
+void AppModel::releasePanes(const std::vector<PaneTree>& changed, const std::unordered_set<Uuid>& detached) {
+    for (const auto& tree : changed)
+        for (const auto& pane : tree.panes()) {
+            const auto session = sessionWith(pane);
+            if (!session || joined_.tree(pane) || detached.contains(pane))
+                continue;
+            const PaneFrames frames = mainFrames(alone(pane, Uuid::random()), *session);
+            static_cast<void>(session->terminal()->resizeTo(frames.terminals().at(pane).size()));
+        }
+}
+
+// Moves and drops in the session list.
+
+std::optional<SessionOrder::Move> AppModel::sessionMove(MoveDirection direction) const {
+    const auto* chosen = selection_ ? selection_->asSession() : nullptr;
+    return chosen ? SessionOrder(list()).moving(chosen->id, direction) : std::nullopt;
+}
+
+std::optional<std::size_t> AppModel::projectDestination(MoveDirection direction) const {
+    const auto* chosen = selection_ ? selection_->asProject() : nullptr;
+    return chosen ? workspaceStore_.list().destination(chosen->id, direction, drawnProjects()) : std::nullopt;
+}
+
+bool AppModel::reorder(const std::optional<SessionOrder::Move>& move) {
+    if (!move)
+        return false;
+    sessions_ = move->applied(std::move(sessions_), [](const SessionPointer& each) { return each->session.id; });
+    return true;
+}
+
+bool AppModel::placeProject(const Uuid& project, const std::optional<std::size_t>& index) {
+    if (!index)
+        return false;
+    return workspaceStore_.change(
+        [&](WorkspaceList& list) { return list.moveProject(project, static_cast<std::ptrdiff_t>(*index)); });
+}
+
+bool AppModel::canMove(MoveDirection direction) const {
+    return sessionMove(direction) || projectDestination(direction);
+}
+
+bool AppModel::move(MoveDirection direction) {
+    if (const auto* chosen = selection_ ? selection_->asProject() : nullptr)
+        return placeProject(chosen->id, projectDestination(direction));
+    return reorder(sessionMove(direction));
+}
+
+bool AppModel::wouldTake(const SidebarDrop& drop) const {
+    return std::visit(
+        [&]<typename Drop>(const Drop& taken) {
+            if constexpr (std::is_same_v<Drop, SidebarDrop::Session>)
+                return SessionOrder(list()).movingDropped(taken.session, taken.into, taken.at).has_value();
+            else if constexpr (std::is_same_v<Drop, SidebarDrop::Project>)
+                return workspaceStore_.list().dropDestination(taken.project, taken.at, drawnProjects()).has_value();
+            else if constexpr (std::is_same_v<Drop, SidebarDrop::Transfer>)
+                return workspaceStore_.list().wouldMoveProject(taken.project, taken.to);
+            else
+                return false;
+        },
+        drop.value);
+}
+
+// A join is a pane-tree change, never a move of the list.
+bool AppModel::take(const SidebarDrop& drop) {
+    return std::visit(
+        [&]<typename Drop>(const Drop& taken) {
+            if constexpr (std::is_same_v<Drop, SidebarDrop::Session>)
+                return reorder(SessionOrder(list()).movingDropped(taken.session, taken.into, taken.at));
+            else if constexpr (std::is_same_v<Drop, SidebarDrop::Project>)
+                return placeProject(taken.project,
+                                    workspaceStore_.list().dropDestination(taken.project, taken.at, drawnProjects()));
+            else if constexpr (std::is_same_v<Drop, SidebarDrop::Transfer>)
+                return transfer(taken);
+            else
+                return false;
+        },
+        drop.value);
+}
+
+bool AppModel::transfer(const SidebarDrop::Transfer& drop) {
+    const auto leaving = sessionsIn(drop.project);
+    if (!workspaceStore_.change([&](WorkspaceList& list) { return list.moveProject(drop.project, drop.to); }))
+        return false;
+    settleAfterLeaving(leaving, drop.project, std::nullopt);
+    return true;
 }
 
 void AppModel::stop(const SessionPointer& session) {
@@ -474,20 +796,25 @@ ProjectClosing::Outcome AppModel::closeProject(const Uuid& id) {
     if (std::holds_alternative<ProjectClosing::Outcome::ClosedEverywhere>(outcome.value))
         for (const auto& each : doomed)
             discard(each);
-    const auto isDoomed = [&](const Uuid& session) {
-        return std::ranges::any_of(doomed, [&](const auto& each) { return each->session.id == session; });
+    settleAfterLeaving(doomed, id, replacement);
+    return outcome;
+}
+
+void AppModel::settleAfterLeaving(const std::vector<SessionPointer>& leaving, const Uuid& project,
+                                  const std::optional<Uuid>& replacement) {
+    const auto isLeaving = [&](const Uuid& session) {
+        return std::ranges::any_of(leaving, [&](const auto& each) { return each->session.id == session; });
     };
-    if (current_ && isDoomed(current_->session.id))
+    if (current_ && isLeaving(current_->session.id))
         current_.reset();
     const auto* chosenSession = selection_ ? selection_->asSession() : nullptr;
     const auto* chosenProject = selection_ ? selection_->asProject() : nullptr;
-    if ((chosenSession && isDoomed(chosenSession->id)) || (chosenProject && chosenProject->id == id)) {
-        if (replacement)
-            selection_ = SidebarSelection::project(*replacement);
-        else
-            standInCurrentWorkspace();
-    }
-    return outcome;
+    if (!(chosenSession && isLeaving(chosenSession->id)) && !(chosenProject && chosenProject->id == project))
+        return;
+    if (replacement)
+        selection_ = SidebarSelection::project(*replacement);
+    else
+        standInCurrentWorkspace();
 }
 
 std::optional<ProjectClosing::OnHeader> AppModel::onProjectHeader() const {

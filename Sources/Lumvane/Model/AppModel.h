@@ -6,19 +6,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <sigc++/connection.h>
 
 #include "Lumvane/Model/TerminalSession.h"
 #include "Lumvane/SettingsWindow/TerminalFonts.h"
+#include "LumvaneCore/Foundation/Size.h"
 #include "LumvaneCore/Foundation/Uuid.h"
 #include "LumvaneCore/Panes/JoinedRows.h"
+#include "LumvaneCore/Panes/PaneFrames.h"
+#include "LumvaneCore/Panes/PaneTree.h"
+#include "LumvaneCore/Panes/TreeChange.h"
 #include "LumvaneCore/Processes/SessionEnding.h"
 #include "LumvaneCore/ProgramOutput/ProgramStatus.h"
 #include "LumvaneCore/ProgramOutput/SessionActivity.h"
+#include "LumvaneCore/SessionList/MoveDirection.h"
 #include "LumvaneCore/SessionList/SessionList.h"
+#include "LumvaneCore/SessionList/SessionOrder.h"
+#include "LumvaneCore/SessionList/SidebarDrop.h"
 #include "LumvaneCore/SessionList/SidebarSelection.h"
 #include "LumvaneCore/Sessions/FinderDrop.h"
 #include "LumvaneCore/Sessions/LastSessionKind.h"
@@ -69,6 +78,10 @@ public:
     const SessionStore& sessionStore() const { return sessionStore_; }
     const LastSessionKind& lastKind() const { return lastKind_; }
     const SettingsStore& settings() const { return settings_; }
+    // The measured frames of the joined rows in the main window, by pane-tree id.
+    const std::unordered_map<Uuid, PaneFrames>& mainPaneFrames() const { return mainPaneFrames_; }
+    // The main window's pane room the frames were last measured in; none before the first settle.
+    const std::optional<Size>& mainPaneRoom() const { return mainPaneRoom_; }
 
     // Sessions shown in windows of their own; none until the shell says otherwise.
     std::function<std::unordered_set<Uuid>()> detachedPanes = [] { return std::unordered_set<Uuid>{}; };
@@ -88,6 +101,8 @@ public:
     // An appearance change left the panes as they were: only the interface size may differ.
     std::function<void()> onInterfaceScale;
     std::function<void()> onWaitingBanners;
+    // The shell's own repair of the rows and windows; once set, it runs instead of the model's.
+    std::function<void()> onRepairJoined;
 
     // Starts the repeating state write; a second call while one runs does nothing.
     void startWritingState(double seconds);
@@ -100,6 +115,35 @@ public:
     void startAgain(const SessionPointer& session);
     // Removes one session and ends it; the caller settles the current session and the selection.
     void discard(const SessionPointer& session);
+    // Takes the session out for good and ends it; with a replacement, its neighbour in the list (or
+    // its project's header) is selected. The new current session when a replacement was chosen.
+    SessionPointer close(const SessionPointer& session, bool selectingReplacement);
+
+    // New sessions: in a folder, filed under its project in the workspace (the current one when
+    // none is named) and placed after the line holding `after` (at the end without one); current
+    // and selected when made for the current workspace. Nothing is started.
+    SessionPointer newSession(const std::string& folder, SessionKind kind, const std::optional<Uuid>& workspace,
+                              const std::optional<Uuid>& after);
+    // The session to open beside `focused`, outside the model until a change takes it in, with the
+    // folder its program is to start in; none when no project covers the focused session.
+    std::optional<std::pair<SessionPointer, std::string>> prepareBeside(SessionKind kind, const SessionPointer& focused);
+
+    // Pane trees. Takes in a change's order, rows, selection and current session, and sizes the
+    // views of the rows of the `affected` panes. `adding` is the new session the order names.
+    void apply(const TreeChange& change, const SessionPointer& adding, const std::unordered_set<Uuid>& affected,
+               const TreeChange::Layout& layout);
+    // Measures every joined row in the main window's pane room; panes in `excluding` keep their size.
+    void settleJoined(Size room, const std::unordered_set<Uuid>& excluding);
+    // New divider positions for one row; its frames are measured afresh later.
+    void setFractions(const std::unordered_map<PaneTree::Path, double>& fractions, const Uuid& tree);
+    // Brings the joined rows back into line with the live sessions.
+    void repairJoined();
+
+    // Moves and drops in the session list; the questions only ask.
+    bool canMove(MoveDirection direction) const;
+    bool move(MoveDirection direction);
+    bool wouldTake(const SidebarDrop& drop) const;
+    bool take(const SidebarDrop& drop);
 
     // What programs and the user tell the model about a session.
     void heard(const ProgramStatus::Report& report, const SessionPointer& session);
@@ -186,6 +230,25 @@ private:
     std::vector<Uuid> drawnProjects() const;
     std::vector<SessionPointer> sessionsIn(const Uuid& project) const;
     SessionPointer sessionWith(const Uuid& id) const;
+    std::unordered_map<Uuid, SessionPointer> byId() const;
+    // Forgets the session's status, detaches it and ends its process; it has left `sessions_`.
+    void release(const SessionPointer& session);
+    // The sessions `leaving` went from the current workspace's list: the current session and the
+    // selection do not stay on them, nor on `project`'s header.
+    void settleAfterLeaving(const std::vector<SessionPointer>& leaving, const Uuid& project,
+                            const std::optional<Uuid>& replacement);
+    std::vector<SessionPointer>::iterator placeAfter(const std::optional<Uuid>& after);
+    SessionPointer made(Session session);
+    // The tree's frames in the main pane room, in the cells of `measuredBy`'s terminal.
+    PaneFrames mainFrames(const PaneTree& tree, const TerminalSession& measuredBy) const;
+    void remeasure(const TreeChange::State& state, const std::unordered_map<Uuid, SessionPointer>& lookup,
+                   const std::unordered_set<Uuid>& affected, const TreeChange::Layout& layout);
+    void releasePanes(const std::vector<PaneTree>& changed, const std::unordered_set<Uuid>& detached);
+    std::optional<SessionOrder::Move> sessionMove(MoveDirection direction) const;
+    std::optional<std::size_t> projectDestination(MoveDirection direction) const;
+    bool reorder(const std::optional<SessionOrder::Move>& move);
+    bool placeProject(const Uuid& project, const std::optional<std::size_t>& index);
+    bool transfer(const SidebarDrop::Transfer& drop);
     // The project of exactly this folder, made when there is none.
     std::optional<Project> projectOfFolder(const std::string& directory);
 
@@ -196,6 +259,8 @@ private:
 
     std::vector<SessionPointer> sessions_;
     JoinedRows joined_;
+    std::unordered_map<Uuid, PaneFrames> mainPaneFrames_;
+    std::optional<Size> mainPaneRoom_;
     SessionPointer current_;
     SessionActivity activity_;
     Recording record_;

@@ -89,6 +89,22 @@ std::shared_ptr<TimestampedTerminalView> TimestampedTerminalView::lumvane() {
     return view;
 }
 
+lumvane::Size TimestampedTerminalView::cell() const {
+    const auto optimal = optimalSize();
+    return {static_cast<double>(optimal.width) / std::max(columns(), 2),
+            static_cast<double>(optimal.height) / std::max(rows(), 1)};
+}
+
+bool TimestampedTerminalView::resizeTo(lumvane::Size size) {
+    const lumvane::Size now =
+        target_.value_or(lumvane::Size{static_cast<double>(get_width()), static_cast<double>(get_height())});
+    if (now == size)
+        return false;
+    target_ = size;
+    queue_resize();
+    return true;
+}
+
 void TimestampedTerminalView::setFont(TerminalTextSize size, const std::optional<std::string>& family) {
     const std::string drawn = TerminalFonts::font(family, size.points()).get_family();
     if (fontFamily() == drawn && fontPoints() == size.points())

@@ -9,6 +9,7 @@
 #include <gdkmm/event.h>
 
 #include "Lumvane/Engine/TerminalView.h"
+#include "LumvaneCore/Foundation/Size.h"
 #include "LumvaneCore/Panes/PaneFocus.h"
 #include "LumvaneCore/State/TerminalTextSize.h"
 
@@ -34,6 +35,17 @@ public:
     // emulator lays out its grid again for the new cells and the program is told the new size.
     void setFont(TerminalTextSize size, const std::optional<std::string>& family);
 
+    // The size of one character cell as the panes are measured in: the natural size of the present
+    // grid shared among its columns (at least 2) and rows (at least 1).
+    lumvane::Size cell() const;
+
+    // The size the model wants the view at; none until it wants one. The emulator takes its grid
+    // from its allocation, so the view is not sized here: its container allocates it at the target.
+    const std::optional<lumvane::Size>& target() const { return target_; }
+    // Keeps a new target and asks for a new allocation; a size equal to the target, or to the
+    // allocation before any target, leaves the view alone. Whether the target changed.
+    bool resizeTo(lumvane::Size size);
+
     // Sends the clipboard's text (or, for an image alone, an empty bracketed paste) to the program.
     void paste();
     // The same for the primary selection (a middle click).
@@ -49,6 +61,7 @@ private:
     bool moved(const Glib::RefPtr<const Gdk::Event>& event) const;
 
     PaneFocus::Click focusingClick_;
+    std::optional<lumvane::Size> target_;
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true); // for the clipboard's late answers
 };
 

@@ -311,12 +311,8 @@ std::optional<PaneFrames> JoinedPaneView::measured(const std::optional<PaneTree>
     const Leaf* focused = leaf(tree->focus);
     if (focused == nullptr)
         return std::nullopt;
-    const auto& terminal = *focused->session->terminal();
-    const auto optimal = terminal.optimalSize();
-    const Size cell{static_cast<double>(optimal.width) / std::max(terminal.columns(), 2),
-                    static_cast<double>(optimal.height) / std::max(terminal.rows(), 1)};
-    return PaneFrames(*tree, {0, 0, static_cast<double>(get_width()), static_cast<double>(get_height())}, cell, chrome,
-                      gutter);
+    return PaneFrames(*tree, {0, 0, static_cast<double>(get_width()), static_cast<double>(get_height())},
+                      focused->session->terminal()->cell(), chrome, gutter);
 }
 
 void JoinedPaneView::applyLayout(PaneLayoutCause cause) {

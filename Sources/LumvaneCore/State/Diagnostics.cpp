@@ -209,6 +209,10 @@ Diagnostics::Event Diagnostics::sessionEndingUnfinished() {
     return {Category::session, Level::error, "session endings still running at quit", std::nullopt};
 }
 
+Diagnostics::Event Diagnostics::sessionLeftOutByChange(std::string_view session) {
+    return {Category::session, Level::error, "closed a session a pane-tree change left out", std::string(session)};
+}
+
 Diagnostics::Event Diagnostics::rendererFallback(bool afterClose, std::string_view errorDescription) {
     return {Category::session, Level::error,
             joined({"no metal renderer", afterClose ? " after a close" : "", ", drawing with coregraphics"}),

@@ -89,6 +89,9 @@ struct Diagnostics {
     static Event sessionProcessesOutlived(std::size_t count);
     // At quit, the wait for the endings still being collected ran out.
     static Event sessionEndingUnfinished();
+    // A pane-tree change left out a session the model still held, which was then closed; the
+    // detail is the session's id.
+    static Event sessionLeftOutByChange(std::string_view session);
     static Event rendererFallback(bool afterClose, std::string_view errorDescription);
     static Event resourceMissing(std::string_view name, Category category, std::optional<std::string> detail);
     static Event stateSetAside(std::string_view oldPath, std::string_view newPath);

@@ -74,6 +74,7 @@ protected:
     fs::path home() const { return folder_.path() / "home"; }
     fs::path projectFolder() const { return home() / "app"; }
     fs::path otherFolder() const { return home() / "other"; }
+    fs::path inner() const { return projectFolder() / "inner"; }
     fs::path state() const { return StateFile::folder(); }
 
     std::set<std::string> stateFiles() const {
@@ -126,6 +127,25 @@ protected:
             if (each->session.id == id(number))
                 return each;
         return nullptr;
+    }
+
+    // The ids of the model's sessions, in its order.
+    std::vector<Uuid> order() const {
+        std::vector<Uuid> found;
+        for (const auto& each : model_->sessions())
+            found.push_back(each->session.id);
+        return found;
+    }
+
+    // X, A, B, C, Y of the app project, with A, B and C one joined row, and Z alone in the other.
+    AppModel& launchWithARow() {
+        fs::create_directories(inner());
+        storeProject(projectFolder());
+        storeProject(otherFolder());
+        storeSessions({terminal(1, projectFolder()), terminal(2, projectFolder()), terminal(3, projectFolder()),
+                       terminal(4, projectFolder()), terminal(5, projectFolder()), terminal(6, otherFolder())},
+                      id(1), JoinedRows({PaneTree(id(50), right(0.5, pane(2), right(0.5, pane(3), pane(4))), id(2))}));
+        return launch();
     }
 
     // Two sessions of one project, the first current.

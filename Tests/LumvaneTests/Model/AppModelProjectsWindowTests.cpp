@@ -28,7 +28,6 @@ protected:
         fs::create_directories(inner());
         fs::create_directories(third());
     }
-    fs::path inner() const { return projectFolder() / "inner"; }
     fs::path third() const { return home() / "third"; }
 
     // A second workspace holding the given projects; the first stays current.
