@@ -50,4 +50,19 @@ void preparePalette(benchmark::State& state) {
 }
 BENCHMARK(preparePalette)->Unit(benchmark::kMillisecond);
 
+// A rebuild while open where one entry changed its title: the other entries' texts are taken over.
+void preparePaletteFromEarlier(benchmark::State& state) {
+    std::vector<CommandPalette::Entry> entries = thousandEntries();
+    CommandPalette earlier(entries);
+    bool renamed = false;
+    for (auto _ : state) {
+        renamed = !renamed;
+        entries[5].title = renamed ? "renamed session" : "session";
+        CommandPalette rebuilt(entries, earlier);
+        benchmark::DoNotOptimize(rebuilt);
+        earlier = std::move(rebuilt);
+    }
+}
+BENCHMARK(preparePaletteFromEarlier)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -316,7 +316,7 @@ void CommandPaletteSheet::refresh() {
         return;
     labels_ = labels;
     const std::optional<Entry> kept = selectedEntry();
-    palette_ = CommandPalette(std::move(entries));
+    palette_ = CommandPalette(std::move(entries), palette_);
     showRows(kept ? std::optional{kept->id()} : std::nullopt, true);
 }
 
@@ -362,7 +362,7 @@ void CommandPaletteSheet::showRows(const std::optional<Entry::ID>& preserving, b
     rows_.clear();
     entryRows_.clear();
     headingRows_.clear();
-    std::vector<Entry> shown;
+    shown_.clear();
     if (const auto silence = palette_.silence(query)) {
         rows_.push_back(Row::silence(*silence));
     } else {
@@ -371,13 +371,13 @@ void CommandPaletteSheet::showRows(const std::optional<Entry::ID>& preserving, b
             rows_.push_back(Row::heading(std::move(group.title)));
             for (Entry& entry : group.entries) {
                 entryRows_.insert(static_cast<int>(rows_.size()));
-                shown.push_back(entry);
-                rows_.push_back(Row::entry(std::move(entry)));
+                rows_.push_back(Row::entry(entry));
+                shown_.push_back(std::move(entry));
             }
         }
     }
     const std::optional<Entry::ID> wanted =
-        refreshing ? PaletteSelection::refreshed(preserving, shown) : PaletteSelection::initial(shown);
+        refreshing ? PaletteSelection::refreshed(preserving, shown_) : PaletteSelection::initial(shown_);
     measureRows();
     std::vector<PaletteList::Kind> kinds;
     kinds.reserve(rows_.size());
@@ -388,12 +388,7 @@ void CommandPaletteSheet::showRows(const std::optional<Entry::ID>& preserving, b
     // stands on must not stay selected for Return to act on.
     list_.reload(std::move(kinds), heights_);
     resize();
-    std::optional<int> found;
-    for (int row : entryRows_)
-        if (wanted && rows_[row].entry()->id() == *wanted) {
-            found = row;
-            break;
-        }
+    const std::optional<int> found = rowOf(wanted);
     setRunLit(found.has_value());
     if (!found)
         return;
@@ -404,23 +399,29 @@ void CommandPaletteSheet::showRows(const std::optional<Entry::ID>& preserving, b
         list_.scrollToTop(*found == initialVisibleRow_ ? *found : 0);
 }
 
-void CommandPaletteSheet::move(int by) {
-    std::vector<Entry> shown;
-    for (int row : entryRows_)
-        shown.push_back(*rows_[row].entry());
-    const std::optional<Entry> current = selectedEntry();
-    const auto next = PaletteSelection::moved(current ? std::optional{current->id()} : std::nullopt, by, shown);
-    if (!next)
-        return;
-    for (int row : entryRows_) {
-        if (rows_[row].entry()->id() != *next)
-            continue;
-        list_.select(row);
-        for (int revealed : PaletteSelection::revealed(row, headingRows_))
-            list_.reveal(revealed);
-        setRunLit(true);
-        return;
+std::optional<int> CommandPaletteSheet::rowOf(const std::optional<Entry::ID>& id) const {
+    if (!id)
+        return std::nullopt;
+    // The shown entries are the entry rows, in order.
+    auto row = entryRows_.begin();
+    for (const Entry& entry : shown_) {
+        if (entry.id() == *id)
+            return *row;
+        ++row;
     }
+    return std::nullopt;
+}
+
+void CommandPaletteSheet::move(int by) {
+    const std::optional<Entry> current = selectedEntry();
+    const std::optional<int> row =
+        rowOf(PaletteSelection::moved(current ? std::optional{current->id()} : std::nullopt, by, shown_));
+    if (!row)
+        return;
+    list_.select(row);
+    for (int revealed : PaletteSelection::revealed(*row, headingRows_))
+        list_.reveal(revealed);
+    setRunLit(true);
 }
 
 void CommandPaletteSheet::choose(std::optional<int> row) {

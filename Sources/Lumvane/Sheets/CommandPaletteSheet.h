@@ -119,6 +119,8 @@ private:
     void resize();
     void measureRows();
     void showRows(const std::optional<Entry::ID>& preserving, bool refreshing);
+    // The row showing the entry of an id, if it is shown.
+    std::optional<int> rowOf(const std::optional<Entry::ID>& id) const;
     void move(int by);
     void choose(std::optional<int> row);
     void setRunLit(bool lit);
@@ -127,6 +129,7 @@ private:
 
     CommandPalette palette_;
     std::vector<Row> rows_;
+    std::vector<Entry> shown_; // the entries of the entry rows, in order
     std::vector<double> heights_;
     std::set<int> entryRows_;
     std::set<int> headingRows_;

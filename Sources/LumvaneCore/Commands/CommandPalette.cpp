@@ -167,6 +167,18 @@ CommandPalette::CommandPalette(std::vector<Entry> entries) : entries_(std::move(
         prepared_.push_back(prepared(entry));
 }
 
+CommandPalette::CommandPalette(std::vector<Entry> entries, const CommandPalette& earlier)
+    : entries_(std::move(entries)) {
+    prepared_.reserve(entries_.size());
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        const Entry& entry = entries_[index];
+        const bool searchedAlike = index < earlier.entries_.size() && earlier.entries_[index].title == entry.title &&
+                                   earlier.entries_[index].subtitle == entry.subtitle &&
+                                   earlier.entries_[index].keywords == entry.keywords;
+        prepared_.push_back(searchedAlike ? earlier.prepared_[index] : prepared(entry));
+    }
+}
+
 std::optional<CommandPalette::Searchable> CommandPalette::searchedFor(std::string_view query) {
     const std::string trimmed = trimmedQuery(query);
     if (trimmed.empty())

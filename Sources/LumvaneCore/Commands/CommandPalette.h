@@ -124,6 +124,9 @@ public:
     // The matching texts of every entry are prepared here, once per rebuild, so a keystroke only
     // searches them.
     explicit CommandPalette(std::vector<Entry> entries);
+    // The same, taking the matching texts of an earlier palette's entry at the same place when the
+    // entry is searched by the same texts: a refresh rarely changes more than a few entries.
+    CommandPalette(std::vector<Entry> entries, const CommandPalette& earlier);
 
     const std::vector<Entry>& entries() const { return entries_; }
 

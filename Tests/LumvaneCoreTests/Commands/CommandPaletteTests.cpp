@@ -237,3 +237,19 @@ TEST(CommandPaletteTests, SessionsAtOneRowPositionAreItsPanes) {
     EXPECT_TRUE(CommandPalette::sessions(5, list, Action::selectSession5).empty());
     EXPECT_TRUE(CommandPalette::sessions(1, list, Action::selectWorkspace1).empty());
 }
+
+// Texts taken from an earlier palette match only where the entry at that place is searched alike:
+// a renamed, moved, added or re-subtitled entry is matched by its own texts.
+TEST(CommandPaletteTests, ARebuildFromAnEarlierPaletteMatchesAsAFreshOne) {
+    const CommandPalette earlier({row("alpha", 1), row("beta", 2), action(Action::newSession)});
+    const std::vector<Entry> rebuilt{row("gamma", 1), row("alpha", 3), row("beta", 2),
+                                     action(Action::newSession, "in ~/src"), action(Action::quit)};
+    const CommandPalette reused(rebuilt, earlier);
+    const CommandPalette fresh(rebuilt);
+    EXPECT_EQ(reused, fresh);
+    for (const char* query : {"", "alpha", "beta", "gamma", "src", "quit", "new", "ab"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(reused.matching(query), fresh.matching(query));
+        EXPECT_EQ(reused.groups(query), fresh.groups(query));
+    }
+}
