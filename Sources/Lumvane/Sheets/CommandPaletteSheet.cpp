@@ -97,7 +97,8 @@ private:
 void styleField(Gtk::Text& field) {
     auto style = Gtk::CssProvider::create();
     style->load_from_data("text { font-family: Sans; font-size: " + std::to_string(scaled(fieldText)) +
-                          "px; background: none; box-shadow: none; outline: none; padding: 0; }");
+                          "px; background: none; box-shadow: none; outline: none; padding: 0; }"
+                          "text > placeholder { color: rgba(255, 255, 255, 0.25); }");
     field.get_style_context()->add_provider(style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 

@@ -13,6 +13,9 @@
 #include "Lumvane/Windows/Surfaces.h"
 #include "Support/PaletteFixture.h"
 
+// After every gtkmm header, as Xlib asks.
+#include <gdk/x11/gdkx.h>
+
 namespace lumvane {
 namespace {
 
@@ -165,6 +168,35 @@ TEST_F(CommandPaletteSheetKeyboardWindowTests, RefreshesKeepTheQueryAndTheSelect
     xdotool("key Down Return");
     ASSERT_TRUE(spinUntil([&] { return stage.answered(); }));
     EXPECT_EQ(stage.answers[0]->title, "session 1");
+}
+
+// A click selects an entry and leaves the keyboard in the field; a heading takes no selection; a
+// double click chooses.
+TEST_F(CommandPaletteSheetKeyboardWindowTests, AClickSelectsAndADoubleClickChooses) {
+    PaletteStage stage(1200, 800);
+    open(stage, sessionEntries(4));
+    PaletteList& list = stage.sheet->list();
+    const auto clickOn = [&](int row, int times) {
+        Gtk::Window& sheet = *stage.sheet->host().window();
+        double x = 0, y = 0;
+        list.translate_coordinates(sheet, 200, list.top(row) - list.offset() + list.height(row) / 2, x, y);
+        // The surface holds the window's shadow around its widgets.
+        double shiftX = 0, shiftY = 0;
+        gtk_native_get_surface_transform(GTK_NATIVE(sheet.gobj()), &shiftX, &shiftY);
+        const std::string id = std::to_string(gdk_x11_surface_get_xid(sheet.get_surface()->gobj()));
+        xdotool("mousemove --window " + id + " " + std::to_string(static_cast<int>(x + shiftX)) + " " +
+                std::to_string(static_cast<int>(y + shiftY)) + " click --repeat " + std::to_string(times) +
+                " --delay 60 1");
+    };
+    clickOn(3, 1);
+    EXPECT_EQ(list.selected(), 3);
+    EXPECT_TRUE(stage.sheet->field().has_focus());
+    clickOn(0, 1);
+    EXPECT_EQ(list.selected(), 3) << "a heading is not selected";
+    EXPECT_FALSE(stage.answered());
+    clickOn(2, 2);
+    ASSERT_TRUE(spinUntil([&] { return stage.answered(); }));
+    EXPECT_EQ(stage.answers[0]->title, "session 2");
 }
 
 } // namespace
