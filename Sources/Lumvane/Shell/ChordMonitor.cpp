@@ -49,13 +49,6 @@ bool withinTerminal(Gtk::Widget* focus) {
 
 ChordMonitor::ChordMonitor(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-void ChordMonitor::watch(Gtk::Application& application) {
-    for (Gtk::Window* window : application.get_windows())
-        watch(*window);
-    added_.disconnect();
-    added_ = application.signal_window_added().connect([this](Gtk::Window* window) { watch(*window); });
-}
-
 bool ChordMonitor::watch(Gtk::Window& window) {
     std::erase_if(windows_, [](const auto& watched) { return watched.first.get() == nullptr; });
     if (std::any_of(windows_.begin(), windows_.end(), [&](const auto& watched) { return watched.first.get() == &window; }))

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <gdkmm/event.h>
-#include <gtkmm/application.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/Model/TimestampedTerminalView.h"
@@ -38,12 +37,9 @@ public:
     };
 
     explicit ChordMonitor(Hooks hooks);
-    ~ChordMonitor() { added_.disconnect(); }
     ChordMonitor(const ChordMonitor&) = delete;
     ChordMonitor& operator=(const ChordMonitor&) = delete;
 
-    // Watches every window the application has now and every one it adds later.
-    void watch(Gtk::Application& application);
     // Watches one window (made outside the application, or before it was added); false when it
     // was watched already.
     bool watch(Gtk::Window& window);
@@ -63,7 +59,6 @@ private:
     int nextWindow_ = 1;
     std::uint64_t surface_ = 0;
     std::pair<const void*, const void*> lastSurface_{nullptr, nullptr};
-    sigc::connection added_;
     // The windows' controllers may outlive the monitor.
     std::shared_ptr<ChordMonitor*> self_ = std::make_shared<ChordMonitor*>(this);
 };

@@ -6,6 +6,7 @@
 #include <giomm/simpleaction.h>
 #include <glibmm/main.h>
 #include <gtkmm/eventcontrollerkey.h>
+#include <gtkmm/gestureclick.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/window.h>
 
@@ -195,6 +196,11 @@ void MenuBar::addRows(Gtk::PopoverMenu& menu) {
 
 void MenuBar::addRows(Gtk::PopoverMenuBar& bar) {
     addRows(bar.get_menu_model(), [&bar](Gtk::Widget& row, const Glib::ustring& id) { bar.add_child(row, id); });
+    // Judged afresh at the press that opens a menu of the bar, before the menu shows.
+    auto press = Gtk::GestureClick::create();
+    press->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    press->signal_pressed().connect([this](int, double, double) { revalidate(); });
+    bar.add_controller(press);
 }
 
 void MenuBar::addRows(const Glib::RefPtr<Gio::MenuModel>& model,

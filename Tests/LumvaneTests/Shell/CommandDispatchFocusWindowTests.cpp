@@ -13,6 +13,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/menubutton.h>
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/window.h>
 
@@ -312,6 +313,20 @@ TEST_F(CommandDispatchFocusWindowTests, RowsEnableAndRetitleAfterASelectionChang
     EXPECT_FALSE(enabled(Action::biggerText)) << "the closed main window admits quitting and the settings only";
     EXPECT_TRUE(enabled(Action::quit));
     EXPECT_TRUE(enabled(Action::settings));
+}
+
+TEST_F(CommandDispatchFocusWindowTests, AMenuIsJudgedAfreshAsItOpens) {
+    Gtk::MenuButton& button = menuBar_.mainMenuButton();
+    box_.append(button);
+    ASSERT_TRUE(spinUntil([&] { return button.get_mapped(); }));
+    model_->selectProject(model_->projects().projects().front().id);
+    button.popup();
+    bool retitled = false;
+    for (auto* row : widgetsOfType<MenuBar::Row>(*button.get_popover()))
+        if (row->action() == Action::closeSession)
+            retitled = row->title() == "Close Project";
+    EXPECT_TRUE(retitled) << "before the menu shows, without waiting for an idle";
+    button.popdown();
 }
 
 } // namespace
