@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -313,6 +314,37 @@ TEST_F(CommandDispatchFocusWindowTests, RowsEnableAndRetitleAfterASelectionChang
     EXPECT_FALSE(enabled(Action::biggerText)) << "the closed main window admits quitting and the settings only";
     EXPECT_TRUE(enabled(Action::quit));
     EXPECT_TRUE(enabled(Action::settings));
+}
+
+TEST_F(CommandDispatchFocusWindowTests, CopyPasteAndSelectAllReachTheFocusWidgetTheCommandCameWith) {
+    // A road of its own, whose editing slots are its own; a menu serves one road at a time.
+    dispatch_.reset();
+    dispatch_ = std::make_unique<CommandDispatch>(*model_, windows_, detached_, round_, menuBar_);
+    Gtk::Entry entry;
+    box_.append(entry);
+    entry.set_text("words");
+    entry.grab_focus();
+    entry.select_region(0, 0);
+    ASSERT_TRUE(spinUntil([&] { return ShellWindows::textHolding(main_.get_focus()) != nullptr; }));
+    const CommandInvocation inEntry = captured();
+    button_.grab_focus(); // the keyboard moved on since; the command still acts where it was given
+    EXPECT_EQ(dispatch_->perform(Action::selectAll, inEntry), Performed::done);
+    int start = 0;
+    int end = 0;
+    EXPECT_TRUE(entry.get_selection_bounds(start, end));
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 5));
+    EXPECT_EQ(dispatch_->perform(Action::copy, captured()), Performed::refused) << "nothing to copy on the button";
+    EXPECT_EQ(dispatch_->perform(Action::copy, inEntry), Performed::done);
+    std::optional<std::string> copied;
+    main_.get_clipboard()->read_text_async([&](const Glib::RefPtr<Gio::AsyncResult>& result) {
+        copied = main_.get_clipboard()->read_text_finish(result);
+    });
+    ASSERT_TRUE(spinUntil([&] { return copied.has_value(); }));
+    EXPECT_EQ(*copied, "words");
+    entry.set_text("");
+    EXPECT_EQ(dispatch_->perform(Action::paste, inEntry), Performed::done);
+    EXPECT_TRUE(spinUntil([&] { return entry.get_text() == "words"; }));
+    box_.remove(entry);
 }
 
 TEST_F(CommandDispatchFocusWindowTests, AMenuIsJudgedAfreshAsItOpens) {
