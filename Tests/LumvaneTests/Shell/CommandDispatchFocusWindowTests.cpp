@@ -35,6 +35,7 @@ protected:
         AppModelFixture::SetUp();
         launchWithTwo();
         windows_.main = WeakWidget<Gtk::Window>(main_);
+        main_.insert_action_group("app", actions_);
         main_.set_child(box_);
         box_.append(button_);
         main_.present();
