@@ -1,11 +1,13 @@
-// One state beat of the model over 200 running login shells, with the real reads of the process
-// table, each session's foreground program and shell folder. Needs a display (run under
+// One state beat of the model over 200 running login shells: with the real reads of the process
+// table, each session's foreground program and shell folder, and with those reads answered from a
+// recording of the same shells, which leaves the model's own work. Needs a display (run under
 // xvfb-run); the shells live in a temporary home and end with the benchmark.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,42 +58,87 @@ void drain() {
     }
 }
 
-void stateBeatOverRunningShells(benchmark::State& state) {
+// Every reader answers what the system answered the first time it was asked the same question.
+template <typename Answer, typename Question>
+std::function<Answer(Question)> recorded(std::function<Answer(Question)> reader) {
+    auto answers = std::make_shared<std::map<Question, Answer>>();
+    return [reader = std::move(reader), answers](Question question) {
+        const auto found = answers->find(question);
+        if (found != answers->end())
+            return found->second;
+        return answers->emplace(question, reader(question)).first->second;
+    };
+}
+
+AppModel::SystemReaders recordedReaders() {
+    const AppModel::SystemReaders system;
+    AppModel::SystemReaders replay;
+    replay.table = [table = system.table()] { return table; };
+    replay.processSession = recorded(system.processSession);
+    replay.foreground = recorded(system.foreground);
+    replay.naming = recorded(system.naming);
+    replay.arguments = recorded(system.arguments);
+    replay.members = recorded(system.members);
+    replay.workingDirectory = recorded(system.workingDirectory);
+    return replay;
+}
+
+// 200 restored shells started in a temporary home, or none when they could not all start.
+struct RunningShells {
+    std::optional<fs::path> root = storeFixture();
+    std::unique_ptr<AppModel> model;
+
+    RunningShells() {
+        if (!root)
+            return;
+        const std::string home = std::getenv("HOME");
+        model = std::make_unique<AppModel>([](const Diagnostics::Event&) {});
+        for (const auto& each : model->sessions())
+            each->start(std::nullopt, {"HOME=" + home, "PATH=/usr/bin:/bin", "SHELL=/bin/sh", "LANG=C.UTF-8"});
+        drain();
+    }
+    ~RunningShells() {
+        if (model)
+            model->endAll();
+        model.reset();
+        if (root)
+            fs::remove_all(*root);
+    }
+    std::size_t running() const {
+        std::size_t count = 0;
+        if (model)
+            for (const auto& each : model->sessions())
+                count += each->tenure().started.has_value();
+        return count;
+    }
+};
+
+void beat(benchmark::State& state, bool replaying) {
     if (!gtk_init_check()) {
         state.SkipWithError("no display");
         return;
     }
     Gtk::init_gtkmm_internals();
-    const auto root = storeFixture();
-    if (!root) {
-        state.SkipWithError("the fixture's stores could not be written");
-        return;
-    }
-    const std::string home = std::getenv("HOME");
-    auto model = std::make_unique<AppModel>([](const Diagnostics::Event&) {});
-    for (const auto& each : model->sessions())
-        each->start(std::nullopt, {"HOME=" + home, "PATH=/usr/bin:/bin", "SHELL=/bin/sh", "LANG=C.UTF-8"});
-    std::size_t running = 0;
-    for (const auto& each : model->sessions())
-        running += each->tenure().started.has_value();
-    if (running != sessionCount) {
+    RunningShells shells;
+    if (shells.running() != sessionCount) {
         state.SkipWithError("not every shell started");
-        model->endAll();
         return;
     }
-    drain();
+    if (replaying)
+        shells.model->readWith(recordedReaders());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(model->states(true));
+        benchmark::DoNotOptimize(shells.model->states(true));
         state.PauseTiming();
         drain();
         state.ResumeTiming();
     }
-    state.counters["sessions"] = static_cast<double>(running);
-    model->endAll();
-    model.reset();
-    fs::remove_all(*root);
+    state.counters["sessions"] = static_cast<double>(shells.running());
 }
+
+void stateBeatOverRunningShells(benchmark::State& state) { beat(state, false); }
+void stateBeatOverRecordedReads(benchmark::State& state) { beat(state, true); }
 BENCHMARK(stateBeatOverRunningShells)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(stateBeatOverRecordedReads)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 } // namespace lumvane

@@ -628,24 +628,26 @@ SessionCensus AppModel::census() const {
     rows.reserve(sessions_.size());
     for (const auto& each : sessions_)
         rows.push_back({each->session, each->tenure().root(), ptyOf(*each)});
-    return SessionCensus(std::move(rows));
+    return SessionCensus(std::move(rows), readers_.table, readers_.processSession);
 }
 
 SessionCensus::States AppModel::states(bool beat) {
-    auto settled = census().statesSettling(activity_, beat);
+    auto settled = census().statesSettling(activity_, beat, readers_.foreground);
     bool changed = false;
     if (beat) {
         for (const auto& each : sessions_)
-            changed |= each->session.settleGuestTitle(each->tenure().root(), ptyOf(*each));
+            changed |= each->session.settleGuestTitle(each->tenure().root(), ptyOf(*each), readers_.foreground);
         for (const auto& each : sessions_) {
-            static_cast<void>(each->readShellDirectory());
+            static_cast<void>(each->readShellDirectory(readers_.workingDirectory));
             const bool folderMoved = each->session.takeShellDirectoryMove();
-            changed |= each->session.readForegroundProgram(each->tenure().root(), ptyOf(*each)) || folderMoved;
+            changed |= each->session.readForegroundProgram(each->tenure().root(), ptyOf(*each), readers_.foreground,
+                                                           readers_.naming, readers_.arguments, readers_.members) ||
+                       folderMoved;
         }
     }
     for (const auto& each : sessions_)
         changed |= each->session.settleReportedProgram(activity_.rootApp(each->session.id),
-                                                        beat ? ptyOf(*each) : std::nullopt);
+                                                        beat ? ptyOf(*each) : std::nullopt, readers_.foreground);
     for (const auto& each : sessions_) {
         const Uuid id = each->session.id;
         if (!settled.moved.contains(id))

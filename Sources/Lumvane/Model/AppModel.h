@@ -60,6 +60,18 @@ public:
     // The installed fixed-pitch families, asked afresh whenever the drawn family is worked out.
     using Families = std::function<std::vector<std::string>()>;
 
+    // What the model reads of the system for its census and state beat: the process table's
+    // own readers, unless a benchmark replays recorded answers to time the model's own work.
+    struct SystemReaders {
+        ProcessTable::Reading table = ProcessTable::snapshot;
+        ProcessTable::Asking processSession = ProcessTable::session;
+        Session::Asking foreground = ProcessTable::foregroundGroup;
+        Session::Naming naming = ProcessTable::foregroundProgram;
+        ForegroundProgram::ArgumentReading arguments = ProcessTable::boundedArguments;
+        Session::Members members = ProcessTable::liveMembers;
+        std::function<std::optional<std::string>(pid_t)> workingDirectory = ProcessTable::workingDirectory;
+    };
+
     // Opens the stores in the state folder and restores the sessions; never fails.
     explicit AppModel(Recording record = Diagnostics::record, Families installed = TerminalFonts::families);
     ~AppModel();
@@ -153,6 +165,7 @@ public:
     // The state of every session; on a beat the model also refreshes what the session rows show.
     SessionCensus::States states(bool beat);
     SessionCensus census() const;
+    void readWith(SystemReaders readers) { readers_ = std::move(readers); }
 
     // The session list of the current workspace, built afresh at each read.
     SessionList list() const;
@@ -265,6 +278,7 @@ private:
     SessionActivity activity_;
     Recording record_;
     Families installed_;
+    SystemReaders readers_;
     // Unset until first read; none draws with the system's monospaced font.
     std::optional<std::optional<std::string>> drawnFamily_;
     ProjectStore projects_;

@@ -239,10 +239,10 @@ void TerminalSession::readTitle() {
         onTitle();
 }
 
-bool TerminalSession::readShellDirectory() {
+bool TerminalSession::readShellDirectory(const std::function<std::optional<std::string>(pid_t)>& reading) {
     if (session.kind != SessionKind::terminal || !terminal_->isRunning() || !tenure_.started)
         return false;
-    const auto folder = ProcessTable::workingDirectory(tenure_.started->pid);
+    const auto folder = reading(tenure_.started->pid);
     return folder && session.keepShellDirectory(*folder);
 }
 

@@ -69,7 +69,8 @@ public:
     // Takes in what the agent appended to its transcript and tells a new title.
     void readTitle();
     // The shell's present folder into the session (plain terminals); whether the session changed.
-    [[nodiscard]] bool readShellDirectory();
+    [[nodiscard]] bool readShellDirectory(const std::function<std::optional<std::string>(pid_t)>& reading =
+                                              ProcessTable::workingDirectory);
     // A status report for the session; whether the session changed.
     [[nodiscard]] bool hear(const ProgramStatus::Report& report, const std::optional<std::string>& rootApp);
 
