@@ -2,14 +2,26 @@
 
 #include <gtkmm/eventcontrollerkey.h>
 
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Windows/Surfaces.h"
+
 namespace lumvane {
 
 namespace {
 
-constexpr int margin = 18;
-constexpr int spacing = 12;
-constexpr int notesWidth = 420;
-constexpr int notesHeight = 160;
+// Lengths and text sizes at 100 %.
+constexpr double margin = 18;
+constexpr double spacing = 12;
+constexpr double notesWidth = 420;
+constexpr double notesHeight = 160;
+constexpr double headingSize = 17;
+constexpr double textSize = 13;
+
+int s(double length) { return static_cast<int>(InterfaceSize::shared().scale().scaled(length)); }
+
+void fontOf(Gtk::Button& button, double size) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(button.get_child())) Surfaces::font(*label, s(size));
+}
 
 } // namespace
 
@@ -39,23 +51,35 @@ SoftwareUpdateWindow::SoftwareUpdateWindow() {
         },
         false);
     add_controller(keys);
+    InterfaceSize::shared().paint(*this, [](SoftwareUpdateWindow& window) { window.scale(); });
+}
+
+void SoftwareUpdateWindow::scale() {
+    content_.set_margin(s(margin));
+    content_.set_spacing(s(spacing));
+    buttons_.set_spacing(s(spacing / 2));
+    notesScroll_.set_size_request(s(notesWidth), s(notesHeight));
+    progress_.set_size_request(s(notesWidth), -1);
+    Surfaces::font(heading_, s(headingSize), Pango::Weight::BOLD);
+    const auto buffer = notes_.get_buffer();
+    auto tag = buffer->get_tag_table()->lookup("text");
+    if (!tag) tag = buffer->create_tag("text");
+    tag->property_font_desc() = Surfaces::systemFont(s(textSize));
+    buffer->apply_tag(tag, buffer->begin(), buffer->end());
+    fontOf(later_, textSize);
+    fontOf(install_, textSize);
+    queue_resize();
 }
 
 void SoftwareUpdateWindow::layOut() {
-    content_.set_margin(margin);
-    content_.set_spacing(spacing);
     heading_.set_xalign(0);
     heading_.set_wrap(true);
-    heading_.add_css_class("title-3");
     notes_.set_editable(false);
     notes_.set_cursor_visible(false);
     notes_.set_wrap_mode(Gtk::WrapMode::WORD_CHAR);
     notes_.set_focusable(false);
     notesScroll_.set_child(notes_);
-    notesScroll_.set_size_request(notesWidth, notesHeight);
     notesScroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
-    progress_.set_size_request(notesWidth, -1);
-    buttons_.set_spacing(spacing / 2);
     buttons_.set_halign(Gtk::Align::END);
     install_.add_css_class("suggested-action");
     buttons_.append(later_);
@@ -77,6 +101,7 @@ void SoftwareUpdateWindow::shows(const std::string& heading, bool notes, bool pr
     progress_.set_visible(progress);
     install_.set_visible(install);
     later_.set_label(dismiss);
+    fontOf(later_, textSize);
     later_.set_visible(dismiss[0] != '\0');
     set_default_widget(install ? install_ : later_);
     (install ? install_ : later_).grab_focus();
@@ -88,7 +113,9 @@ void SoftwareUpdateWindow::showChecking() {
 }
 
 void SoftwareUpdateWindow::showOffer(const std::string& shortVersion, const std::string& notes) {
-    notes_.get_buffer()->set_text(notes);
+    const auto buffer = notes_.get_buffer();
+    buffer->set_text(notes);
+    if (const auto tag = buffer->get_tag_table()->lookup("text")) buffer->apply_tag(tag, buffer->begin(), buffer->end());
     shows(offerText(shortVersion), true, false, true, "Later");
 }
 

@@ -45,6 +45,8 @@ public:
 
 private:
     void layOut();
+    // Texts and lengths at the interface size.
+    void scale();
     void answerLater();
     void shows(const std::string& heading, bool notes, bool progress, bool install, const char* dismiss);
 

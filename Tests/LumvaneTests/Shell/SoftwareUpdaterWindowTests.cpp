@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Shell/SoftwareUpdateWindow.h"
 #include "LumvaneCore/State/UpdateEntry.h"
 #include "Support/GtkLoop.h"
@@ -38,12 +39,18 @@ bool stagingLeft(const std::string& prefix) {
     return false;
 }
 
-// For a person to look at: the screen, into a file of the folder a variable names, when it is set.
+// For a person to look at: the screen at 100 % and 150 %, into files of the folder a variable
+// names, when it is set.
 void screenshot(const char* name) {
     const char* folder = std::getenv("LUMVANE_UPDATE_SCREENSHOTS");
     if (folder == nullptr) return;
-    testing::spinFor(300ms);
-    static_cast<void>(std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str()));
+    for (const int percent : {100, 150}) {
+        InterfaceSize::shared().set(InterfaceScale::stored(percent));
+        testing::spinFor(300ms);
+        const std::string file = std::string(folder) + "/" + name + "-" + std::to_string(percent) + ".png";
+        static_cast<void>(std::system(("import -window root " + file).c_str()));
+    }
+    InterfaceSize::shared().set(InterfaceScale::stored(100));
 }
 
 class SoftwareUpdaterWindowTests : public ::testing::Test {
