@@ -213,7 +213,9 @@ void AppDelegate::terminateOnSignals() {
         signalSources_.push_back(g_unix_signal_add(
             signal,
             +[](gpointer data) -> gboolean {
-                static_cast<AppDelegate*>(data)->terminateNow();
+                auto& delegate = *static_cast<AppDelegate*>(data);
+                delegate.ending_ = QuitDecision::Reason::logout;
+                delegate.terminateNow();
                 return G_SOURCE_CONTINUE;
             },
             this));
@@ -222,7 +224,6 @@ void AppDelegate::terminateOnSignals() {
 void AppDelegate::terminateNow() {
     if (terminated_)
         return;
-    ending_ = QuitDecision::Reason::logout;
     willTerminate();
     application_->quit();
 }

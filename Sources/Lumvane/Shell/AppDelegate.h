@@ -97,7 +97,8 @@ private:
     QuitRequest quitRequest_;
     std::optional<UpdateFeed> updateFeed_;
     std::unique_ptr<ApplicationUpdates> updates_;
-    // Why the program ends: a person's quit until a signal makes it a log out.
+    // Why the program ends: a person's quit until an ending signal makes it a log out, which
+    // installs no staged update.
     QuitDecision::Reason ending_ = QuitDecision::Reason::person;
     std::unique_ptr<MenuBar> menuBar_;
     std::unique_ptr<MainWindow> window_;
