@@ -210,6 +210,8 @@ public:
     // Gives every terminal view the drawn family at the text size. Untold (the desktop's font set
     // changed), it does nothing while the drawn family stays as it was.
     void drawPanes(bool told);
+    // The family the panes are drawn in (none: the system's monospaced font), worked out on first use.
+    const std::optional<std::string>& drawnFamily();
 
 private:
     using Self = std::weak_ptr<AppModel*>;
@@ -268,7 +270,6 @@ private:
     template <typename Edit>
     void changeAppearance(Edit&& edit);
     std::optional<std::string> workedOutFamily() const;
-    const std::optional<std::string>& drawnFamily();
 
     std::vector<SessionPointer> sessions_;
     JoinedRows joined_;

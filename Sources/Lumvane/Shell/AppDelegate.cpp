@@ -108,7 +108,7 @@ void AppDelegate::makeCommandRoad() {
 }
 
 void AppDelegate::makeMainWindow() {
-    window_ = std::make_unique<MainWindow>(*model_);
+    window_ = MainWindow::make(*model_, model_->current());
     window_->showMainMenu(menuBar_->mainMenuButton());
     // The application forgets a window once it is hidden and would quit with the last one; the
     // main window is only ever hidden, and the program runs on without it.
@@ -197,6 +197,8 @@ void AppDelegate::willTerminate() {
     if (terminated_ || !model_)
         return;
     terminated_ = true;
+    if (window_)
+        window_->keepTheFrame();
     for (const auto& session : model_->sessions())
         if (session->session.kind != SessionKind::terminal)
             session->readTitle();

@@ -1,61 +1,190 @@
 #include "Lumvane/Windows/MainWindow.h"
 
-#include <gtkmm/headerbar.h>
+#include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/editable.h>
 
-#include "Lumvane/Shell/ProcessEnvironment.h"
-#include "LumvaneCore/Foundation/StandardPath.h"
-#include "LumvaneCore/Foundation/Uuid.h"
+#include "Lumvane/Engine/TerminalView.h"
+#include "Lumvane/Model/TimestampedTerminalView.h"
+#include "Lumvane/Shell/WeakWidget.h"
+#include "Lumvane/Windows/Pressable.h"
+#include "Lumvane/Windows/WindowBackdrop.h"
 
 namespace lumvane {
 
-MainWindow::MainWindow(AppModel& model)
-    : model_(model), session_(model.current()), ownsSession_(!session_), title_(*this, [this] { showTitle(); }) {
-    set_title("Lumvane");
-    set_default_size(900, 560);
-    if (ownsSession_) {
-        session_ = std::make_shared<TerminalSession>(
-            Session(Uuid::random(), SessionKind::terminal, StandardPath::homeFolder()), false);
-        const auto& settings = model.settings().settings();
-        session_->terminal()->setFont(settings.textSize, settings.fontFamily);
-        // A terminal of the window's own closes the window with its shell.
-        auto& terminal = *session_->terminal();
-        terminal.onProcessEnded = [this, ended = terminal.onProcessEnded](std::optional<int> code) {
-            ended(code);
-            close();
-        };
+namespace {
+
+// Room between the window buttons and the menu button.
+constexpr double menuGap = 4;
+
+Size optimal(TerminalView& view, int columns, int rows) {
+    view.resize(columns, rows);
+    const TerminalView::Size size = view.optimalSize();
+    return {static_cast<double>(size.width), static_cast<double>(size.height)};
+}
+
+// Whether a view beneath the band takes a press there itself instead of letting it move the window.
+bool takesPresses(const Gtk::Widget& view) {
+    return dynamic_cast<const Pressable*>(&view) != nullptr || dynamic_cast<const TerminalView*>(&view) != nullptr ||
+           dynamic_cast<const Gtk::Button*>(&view) != nullptr || dynamic_cast<const Gtk::Editable*>(&view) != nullptr ||
+           dynamic_cast<const MainSplit::Divider*>(&view) != nullptr || view.get_focusable();
+}
+
+// Without a compositor GTK frames a window of ours with a solid border inside its size; the main
+// window's size is its content's, so it goes without one (a desktop still resizes it by its edges).
+void withoutTheSolidFrame(Gtk::Window& window) {
+    static const Glib::RefPtr<Gtk::CssProvider> frameless = [] {
+        auto provider = Gtk::CssProvider::create();
+        provider->load_from_data("window.lumvane-main-window.solid-csd { padding: 0; border-width: 0; box-shadow: none; }");
+        return provider;
+    }();
+    window.add_css_class("lumvane-main-window");
+    window.get_style_context()->add_provider(frameless, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+} // namespace
+
+MainWindow::HeaderBand::HeaderBand(Gtk::Widget& content) : content_(content) {}
+
+bool MainWindow::HeaderBand::contains_vfunc(double x, double y) const {
+    if (y < 0 || y >= headerBand)
+        return false;
+    for (const Gtk::Widget* view = content_.pick(x, y); view != nullptr; view = view->get_parent()) {
+        if (takesPresses(*view))
+            return false;
+        if (view == &content_)
+            break;
     }
-    set_child(*session_->terminal());
+    return true;
+}
+
+MainWindow::Sizes MainWindow::measure(AppModel& model) {
+    // A view made the way every session's is, in the same font, used only to measure.
+    const auto view = TimestampedTerminalView::lumvane();
+    view->setFont(model.settings().settings().textSize, model.drawnFamily());
+    return {optimal(*view, largeColumns, largeRows), optimal(*view, smallColumns, smallRows)};
+}
+
+std::unique_ptr<MainWindow> MainWindow::make(AppModel& model, const std::shared_ptr<TerminalSession>& session,
+                                             const std::string& framesPath) {
+    std::unique_ptr<MainWindow> window(new MainWindow(model, measure(model), framesPath));
+    if (session)
+        window->split_.show(session, model.list());
+    else
+        window->split_.showNothing(model.list(), model.selection());
+    return window;
+}
+
+MainWindow::MainWindow(AppModel& model, Sizes sizes, const std::string& framesPath)
+    : model_(model), sizes_(sizes), frames_(framesPath), pane_(Keymap::standard(), false),
+      split_(pane_, sizes.small.width + margin), backdrop_(WindowBackdrop::install(*this, split_)),
+      band_(backdrop_.content()), list_(*this, [this] { showTheList(); }) {
+    set_hide_on_close(true);
+    withoutTheSolidFrame(*this);
     installTerminalKeyFilter(*this);
-    // A program may set its title millions of times a second: the window shows the latest once
-    // per frame.
-    model.onTitle = [this] { title_.request(); };
-    if (ownsSession_)
-        session_->onTitle = model.onTitle;
-    signal_realize().connect([this] { startShell(); }, false);
+    split_.set_hexpand(true);
+    split_.set_vexpand(true);
+    auto& overlay = backdrop_.overlay();
+    overlay.addBelow(band_, backdrop_.buttons());
+    overlay.onLayout = [this](double width, double height) { layOutTheBand(width, height); };
+    split_.floats(overlay);
+    split_.floatView().topInset = headerBand;
+    WindowControls::show(!split_.isCollapsed(), this);
+    installTheModel();
+    set_size_request(static_cast<int>(sizes.small.width + margin),
+                     static_cast<int>(sizes.small.height + margin + headerBand));
+    restoreTheFrame();
+    property_default_width().signal_changed().connect([this] { frameChanged(); });
+    property_default_height().signal_changed().connect([this] { frameChanged(); });
+    property_maximized().signal_changed().connect([this] { frameChanged(); });
+    signal_close_request().connect(
+        [this] {
+            keepTheFrame();
+            return false;
+        },
+        false);
 }
 
 MainWindow::~MainWindow() {
+    frameSettling_.disconnect();
     model_.onTitle = nullptr;
-    if (ownsSession_)
-        static_cast<void>(session_->end(Diagnostics::Ending::quit));
+    model_.onListMoved = nullptr;
+    model_.onWaiting = nullptr;
+    model_.onTextSize = nullptr;
 }
 
-void MainWindow::showTitle() {
-    const auto& title = session_->session.programTitle;
-    set_title(title ? *title : "Lumvane");
+// The split reads the model through these, and the model's events show the list again; a flood of
+// titles shows it once per frame.
+void MainWindow::installTheModel() {
+    split_.sessionsForTree = [this] { return model_.sessions(); };
+    split_.joinedRows = [this] { return model_.joined(); };
+    model_.onTitle = [this] { list_.request(); };
+    model_.onListMoved = [this] { list_.request(); };
+    model_.onWaiting = [this] { list_.request(); };
+    // The toggles show and hide the list until the application's own command is installed over it.
+    split_.setOnToggleSidebar([this] { split_.toggleSessionList(); });
+    model_.onTextSize = [this] {
+        if (JoinedPaneView* joined = pane_.joined())
+            joined->refreshButtons();
+    };
+}
+
+void MainWindow::showTheList() { split_.show(model_.list(), model_.selection()); }
+
+void MainWindow::restoreTheFrame() {
+    const auto kept = frames_.frame(frameName);
+    if (!kept) {
+        set_default_size(static_cast<int>(sizes_.large.width + margin),
+                         static_cast<int>(sizes_.large.height + margin + headerBand));
+        return;
+    }
+    set_default_size(static_cast<int>(kept->width), static_cast<int>(kept->height));
+    if (kept->maximized)
+        maximize();
+}
+
+// A size is kept once it settles; a maximised window keeps the size it goes back to.
+void MainWindow::frameChanged() {
+    frameSettling_.disconnect();
+    const WeakWidget<MainWindow> weak(*this);
+    frameSettling_ = Glib::signal_timeout().connect(
+        [weak] {
+            if (auto* window = weak.get())
+                window->keepTheFrame();
+            return false;
+        },
+        frameQuietMilliseconds);
+}
+
+void MainWindow::keepTheFrame() {
+    frameSettling_.disconnect();
+    int width = 0, height = 0;
+    get_default_size(width, height);
+    static_cast<void>(frames_.remember(frameName, {static_cast<double>(width), static_cast<double>(height), is_maximized()}));
 }
 
 void MainWindow::showMainMenu(Gtk::MenuButton& button) {
-    auto* bar = Gtk::make_managed<Gtk::HeaderBar>();
-    bar->pack_end(button);
-    set_titlebar(*bar);
+    menu_ = &button;
+    backdrop_.overlay().add(button);
 }
 
-// A restored session starts when it is first shown; a stopped one stays stopped.
-void MainWindow::startShell() {
-    if (ownsSession_ || session_->awaitingStart)
-        session_->start(std::nullopt, ProcessEnvironment::own());
-    session_->terminal()->focusTerminal();
+// The band lies under the window buttons; the menu button stands beside them and goes with them,
+// still there for its key while they are hidden.
+void MainWindow::layOutTheBand(double width, double) {
+    auto& buttons = backdrop_.buttons();
+    const Size size = ManualLayout::fitting(buttons);
+    const Rect home{WindowBackdrop::buttonsLeading + backdrop_.buttonsOffset, WindowBackdrop::buttonsTop, size.width,
+                    size.height};
+    ManualLayout::place(buttons, home);
+    ManualLayout::place(band_, {0, 0, width, headerBand});
+    if (menu_ == nullptr)
+        return;
+    const bool shown = buttons.get_visible();
+    const Size menu = ManualLayout::fitting(*menu_);
+    const double x = shown ? home.maxX() + menuGap : WindowBackdrop::buttonsLeading;
+    ManualLayout::place(*menu_, {x, WindowBackdrop::buttonsTop + (size.height - menu.height) / 2, menu.width, menu.height});
+    menu_->set_opacity(shown ? 1 : 0);
+    menu_->set_can_target(shown);
 }
 
 } // namespace lumvane

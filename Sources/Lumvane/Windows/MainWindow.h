@@ -1,36 +1,100 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
+#include <glibmm/main.h>
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/menubutton.h>
+#include <gtkmm/windowhandle.h>
 
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/TerminalSession.h"
 #include "Lumvane/Shell/FrameCoalescer.h"
+#include "Lumvane/Windows/MainSplit.h"
+#include "Lumvane/Windows/PaneContainer.h"
+#include "LumvaneCore/Foundation/Size.h"
+#include "LumvaneCore/State/WindowFrames.h"
 
 namespace lumvane {
 
-// The first Lumvane window: the model's current session, or else a plain terminal of its own
-// running the user's login shell at home, which closes the window when it ends.
+class WindowBackdrop;
+
+// The application's one main window: our header band over the top of the main split (the list
+// column and the panes), the window buttons and the main menu in it, the dark style. It is made
+// once at launch and kept: closing it hides it. Its sizes come from the sessions' terminal cells:
+// a terminal of 90 × 30 plus the margins at first, never less than one of 40 × 10. GTK cannot place
+// windows, so only its size and maximised state are kept between runs (window-frames.json).
+// Main thread only.
 class MainWindow : public Gtk::ApplicationWindow {
 public:
-    explicit MainWindow(AppModel& model);
+    static constexpr double margin = 32;
+    // The title bar's band over the top of the content, where the window is dragged.
+    static constexpr double headerBand = 52;
+    static constexpr int largeColumns = 90, largeRows = 30;
+    static constexpr int smallColumns = 40, smallRows = 10;
+    static constexpr std::string_view frameName = "MainWindow";
+    // A size is kept once it has not changed for this long.
+    static constexpr unsigned frameQuietMilliseconds = 500;
+
+    // The terminal sizes the window is measured from: of 90 × 30 and of 40 × 10 cells.
+    struct Sizes {
+        Size large;
+        Size small;
+        friend bool operator==(const Sizes&, const Sizes&) = default;
+    };
+
+    // The drag area of the header band: a press there moves the window and a double click does
+    // what the desktop's title-bar setting says, unless it lands on something beneath that takes
+    // presses itself (a button, a line of the list, the terminal, the divider).
+    class HeaderBand : public Gtk::WindowHandle {
+    public:
+        explicit HeaderBand(Gtk::Widget& content);
+
+    protected:
+        bool contains_vfunc(double x, double y) const override;
+
+    private:
+        Gtk::Widget& content_;
+    };
+
+    // Builds the window for the model and shows `session`, or nothing; not yet presented.
+    static std::unique_ptr<MainWindow> make(AppModel& model, const std::shared_ptr<TerminalSession>& session,
+                                            const std::string& framesPath = WindowFrames::defaultPath());
     ~MainWindow() override;
 
-    TerminalSession& session() { return *session_; }
+    // The terminal sizes in the drawn font and text size of the model.
+    static Sizes measure(AppModel& model);
 
-    // Puts the main-menu button in the window's title bar.
+    MainSplit& split() { return split_; }
+    PaneContainer& pane() { return pane_; }
+    HeaderBand& band() { return band_; }
+    const Sizes& sizes() const { return sizes_; }
+
+    // Puts the main-menu button in the header band, beside the window buttons.
     void showMainMenu(Gtk::MenuButton& button);
+    // Keeps the window's size and maximised state now (also at quit).
+    void keepTheFrame();
 
 private:
-    void startShell();
-    void showTitle();
+    MainWindow(AppModel& model, Sizes sizes, const std::string& framesPath);
+
+    void installTheModel();
+    void restoreTheFrame();
+    void frameChanged();
+    void layOutTheBand(double width, double height);
+    void showTheList();
 
     AppModel& model_;
-    std::shared_ptr<TerminalSession> session_;
-    bool ownsSession_ = false;
-    FrameCoalescer title_;
+    const Sizes sizes_;
+    WindowFrames frames_;
+    PaneContainer pane_;
+    MainSplit split_;
+    WindowBackdrop& backdrop_;
+    HeaderBand band_;
+    Gtk::MenuButton* menu_ = nullptr;
+    FrameCoalescer list_;
+    sigc::connection frameSettling_;
 };
 
 } // namespace lumvane

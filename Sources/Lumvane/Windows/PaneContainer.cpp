@@ -59,6 +59,10 @@ PaneContainer::PaneContainer(const Keymap& keymap, bool ownWindow)
 PaneContainer::~PaneContainer() {
     settling_.disconnect();
     roomSettling_.disconnect();
+    if (joined_ != nullptr) {
+        joined_->release();
+        remove(*joined_);
+    }
 }
 
 Rect PaneContainer::terminalArea(double cardWidth, double cardHeight) {
@@ -68,6 +72,8 @@ Rect PaneContainer::terminalArea(double cardWidth, double cardHeight) {
 void PaneContainer::layout(double width, double height) {
     if (!localRoomPreview_)
         observeRoom(width, height);
+    if (joined_ != nullptr && joined_->get_visible())
+        place(*joined_, {0, 0, width, height});
     place(card_, {inset, inset, std::max(width - 2 * inset, 0.0), std::max(height - 2 * inset, 0.0)});
 }
 
@@ -191,6 +197,7 @@ void PaneContainer::settle() {
 void PaneContainer::install(Gtk::Widget& view) {
     if (&view == pane_)
         return;
+    showCard();
     if (words_ != nullptr)
         words_->set_visible(false);
     if (awayWords_ != nullptr)
@@ -236,7 +243,32 @@ void PaneContainer::replaceWords(Gtk::Widget*& slot, Gtk::Widget* words) {
 
 void PaneContainer::showCard() {
     card_.set_visible(true);
+    if (joined_ != nullptr)
+        joined_->set_visible(false);
     queue_allocate();
+}
+
+void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared_ptr<TerminalSession>>& sessions,
+                             const SessionList& list, const std::optional<PaneFrames>& keeping) {
+    if (joined_ == nullptr) {
+        joined_ = std::make_unique<JoinedPaneView>(keymap_);
+        joined_->ownWindow = ownWindow_;
+        joined_->setOnToggle(toggle_.onPress);
+        add(*joined_);
+    }
+    settling_.disconnect();
+    forgetPane();
+    stopped(std::nullopt);
+    card_.set_visible(false);
+    joined_->set_visible(true);
+    joined_->show(tree, sessions, list, keeping);
+    queue_allocate();
+}
+
+void PaneContainer::setOnToggle(std::function<void()> press) {
+    toggle_.onPress = std::move(press);
+    if (joined_ != nullptr)
+        joined_->setOnToggle(toggle_.onPress);
 }
 
 void PaneContainer::away(bool placeholder, int count) {

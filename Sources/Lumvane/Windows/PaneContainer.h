@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include <gtkmm/label.h>
 
 #include "Lumvane/Windows/DropBorderView.h"
+#include "Lumvane/Windows/JoinedPaneView.h"
 #include "Lumvane/Windows/ManualLayout.h"
 #include "Lumvane/Windows/PaneCard.h"
 #include "Lumvane/Windows/PaneStripView.h"
@@ -50,6 +52,11 @@ public:
     void stopped(const std::optional<StoppedPane>& reading);
     void away(bool placeholder, int count);
     void empty();
+    // Tree mode: the tree's panes in the container's one joined view, made on the first tree and
+    // kept; the other modes hide it again.
+    void showTree(const PaneTree& tree, const std::vector<std::shared_ptr<TerminalSession>>& sessions,
+                  const SessionList& list, const std::optional<PaneFrames>& keeping);
+    JoinedPaneView* joined() const { return joined_.get(); }
     void standing(const std::optional<SidebarSelection>& selection);
     void acknowledge(const SessionIDCopy& copy);
     void refreshKeyLabels();
@@ -67,7 +74,7 @@ public:
     // Text to paste into the single pane after a drop.
     std::function<void(const std::string&)> onPaste;
     // The sidebar toggle's press.
-    void setOnToggle(std::function<void()> press) { toggle_.onPress = std::move(press); }
+    void setOnToggle(std::function<void()> press);
 
     // The text a drop of `value` would paste, none when the drop is refused.
     std::optional<std::string> dropText(const Glib::ValueBase& value) const;
@@ -127,6 +134,7 @@ private:
     PaneStripView strip_;
     Gtk::Label roomHint_;
     Gtk::Widget* pane_ = nullptr;
+    std::unique_ptr<JoinedPaneView> joined_;
     std::function<void(Size)> onJoinedSettled_;
     PaneGeometry geometry_{false};
     PaneGeometry roomGeometry_{true};

@@ -1,88 +1,167 @@
-// The first window against a real shell that floods it with titles, in a real window.
+// The main window of a model on a state folder of the test's own, against real shells in a real
+// window: its sizes, its frame between runs, what the pane side shows and the title.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include <gtkmm/label.h>
+
 #include "Lumvane/Windows/MainWindow.h"
+#include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/GtkLoop.h"
-#include "Support/TemporaryFolder.h"
+#include "Support/MainWindowHome.h"
+#include "Support/PaneTreeBuilders.h"
 
 namespace lumvane {
 namespace {
 
 using namespace std::chrono_literals;
+using lumvane::testing::id;
+using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
-namespace fs = std::filesystem;
-
-// A window of a model without sessions starts the shell named by the process's own SHELL, at its
-// own HOME: the test sets both for the window's life.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            saved_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (saved_)
-            setenv(name_, saved_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 class MainWindowWindowTests : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { lumvane::testing::startGtk(); }
 
-    lumvane::testing::TemporaryFolder folder_;
+    void TearDown() override {
+        if (window_)
+            window_->destroy();
+        window_.reset();
+        if (model_)
+            model_->endAll();
+    }
+
+    MainWindow& launch() {
+        if (window_)
+            window_->destroy();
+        window_.reset();
+        if (model_)
+            model_->endAll();
+        model_ = std::make_unique<AppModel>();
+        window_ = MainWindow::make(*model_, model_->current());
+        window_->present();
+        EXPECT_TRUE(spinUntil([&] { return window_->split().get_width() > 0; }));
+        return *window_;
+    }
+    // The window's size (without a compositor GTK draws a thin frame of its own inside it).
+    Size content() const {
+        return {static_cast<double>(window_->get_width()), static_cast<double>(window_->get_height())};
+    }
+
+    lumvane::testing::MainWindowHome home_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<MainWindow> window_;
 };
 
-// 200,000 titles as fast as the shell can print them: the window's title changes at most once a
-// frame, and ends as the stream's last.
-TEST_F(MainWindowWindowTests, AFloodOfTitlesRetitlesTheWindowAtMostOncePerFrame) {
-    const fs::path shell = folder_.path() / "flood";
-    std::ofstream(shell) << "#!/bin/sh\n"
-                            "awk 'BEGIN { for (i = 0; i < 200000; i++) printf \"\\033]2;title %d\\007\", i }'\n"
-                            "printf 'flood over'\n"
-                            "exec sleep 30\n";
-    fs::permissions(shell, fs::perms::owner_all);
-    fs::create_directories(folder_.path() / "home");
-    const ScopedVariable home("HOME", (folder_.path() / "home").string());
-    const ScopedVariable data("XDG_DATA_HOME", (folder_.path() / "data").string()); // the model's state
-    const ScopedVariable shellVariable("SHELL", shell.string());
-
-    AppModel model;
-    auto window = std::make_unique<MainWindow>(model);
+// 200,000 titles as fast as the shell can print them: the pane's strip follows at most once a
+// frame and ends at the stream's last, while the window keeps the project's name.
+TEST_F(MainWindowWindowTests, AFloodOfTitlesRetitlesThePaneAtMostOncePerFrame) {
+    home_.useShell("#!/bin/sh\n"
+                   "awk 'BEGIN { for (i = 0; i < 200000; i++) printf \"\\033]2;title %d\\007\", i }'\n"
+                   "printf 'flood over'\n"
+                   "exec sleep 30\n");
+    home_.project("app");
+    home_.sessions({{1, "app"}}, id(1));
+    auto& window = launch();
+    ASSERT_TRUE(spinUntil([&] { return window.pane().joined() && window.pane().joined()->leaf(id(1)); }));
+    const auto& title = window.pane().joined()->leaf(id(1))->strip.title();
     int retitles = 0;
-    window->property_title().signal_changed().connect([&] { ++retitles; });
+    const_cast<Gtk::Label&>(title).property_label().signal_changed().connect([&] { ++retitles; });
     int frames = 0;
-    window->add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+    window.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
         ++frames;
         return true;
     });
-    window->present();
-    auto& terminal = *window->session().terminal();
+    auto& terminal = *model_->current()->terminal();
     ASSERT_TRUE(spinUntil([&] { return terminal.screenText().find("flood over") != std::string::npos; }, 60s))
         << terminal.screenText();
-    ASSERT_TRUE(spinUntil([&] { return window->get_title() == "title 199999"; }));
-    EXPECT_EQ(window->session().session.programTitle, "title 199999");
+    ASSERT_TRUE(spinUntil([&] { return title.get_label() == "title 199999"; }));
+    EXPECT_EQ(model_->current()->session.programTitle, "title 199999");
+    EXPECT_EQ(window.get_title(), "app");
     EXPECT_LE(retitles, frames + 1);
     EXPECT_LT(retitles, 10000);
-    window->destroy();
+}
+
+// The first launch fits a 90 × 30 terminal with the margins and the band; the window never gets
+// smaller than a 40 × 10 one; the size it had comes back in the next run.
+TEST_F(MainWindowWindowTests, TheWindowIsSizedFromTheTerminalCellsAndKeepsItsSize) {
+    auto& first = launch();
+    const auto sizes = first.sizes();
+    EXPECT_GT(sizes.large.width, sizes.small.width);
+    EXPECT_EQ(sizes, MainWindow::measure(*model_));
+    const Size large{sizes.large.width + 32, sizes.large.height + 32 + 52};
+    ASSERT_TRUE(spinUntil([&] { return content() == large; }))
+        << content().width << " × " << content().height << " for " << large.width << " × " << large.height;
+    EXPECT_EQ(first.split().smallestDetailWidth(), sizes.small.width + 32);
+    EXPECT_FALSE(first.split().isCollapsed() && first.split().shownWidth() != 0);
+    EXPECT_FALSE(std::filesystem::exists(home_.stateFile("sidebar.json")));
+
+    first.set_default_size(10, 10);
+    const Size small{sizes.small.width + 32, sizes.small.height + 32 + 52};
+    ASSERT_TRUE(spinUntil([&] { return content() == small; })) << content().width << " × " << content().height;
+
+    first.set_default_size(1100, 700);
+    ASSERT_TRUE(spinUntil([&] { return content() == Size{1100, 700}; }));
+    spinFor(std::chrono::milliseconds(MainWindow::frameQuietMilliseconds + 200));
+    EXPECT_EQ(WindowFrames(WindowFrames::defaultPath()).frame("MainWindow"), (WindowFrames::Frame{1100, 700, false}));
+    auto& again = launch();
+    EXPECT_TRUE(spinUntil([&] { return content() == Size{1100, 700}; })) << content().width << " × " << content().height;
+    EXPECT_TRUE(again.get_visible());
+}
+
+// What the pane side shows for the current session, and the strip and title over it.
+TEST_F(MainWindowWindowTests, ThePaneSideShowsTheCurrentSessionsTreeItsAwayWordsOrItsTerminal) {
+    home_.project("app");
+    home_.project("web");
+    const JoinedRows joined({PaneTree(id(9), testing::right(0.5, testing::pane(1), testing::pane(2)), id(2))});
+    home_.sessions({{1, "app"}, {2, "app"}, {3, "web"}}, id(3), joined);
+    auto& window = launch();
+    auto& split = window.split();
+    auto& pane = window.pane();
+    const auto session = [&](std::uint8_t number) {
+        for (const auto& each : model_->sessions())
+            if (each->session.id == id(number))
+                return each;
+        return AppModel::SessionPointer();
+    };
+    ASSERT_TRUE(session(1) && session(2) && session(3));
+
+    // A session alone: a tree of one pane; the title is its project's.
+    ASSERT_TRUE(pane.joined());
+    EXPECT_EQ(pane.joined()->tree()->panes(), std::vector<Uuid>{id(3)});
+    EXPECT_EQ(window.get_title(), "web");
+
+    // A session of a joined row: the row's tree.
+    split.show(session(1), model_->list());
+    ASSERT_EQ(model_->joined().trees.size(), 1u);
+    EXPECT_EQ(pane.joined()->tree(), model_->joined().trees.front());
+    EXPECT_EQ(window.get_title(), "app");
+
+    // In a window of its own: the away words with the row's pane count, the strip over the row's focus.
+    split.isDetached = [](const Uuid&) { return true; };
+    split.show(session(1), model_->list());
+    ASSERT_NE(pane.awayWords(), nullptr);
+    EXPECT_TRUE(pane.awayWords()->get_visible());
+    EXPECT_FALSE(pane.joined()->get_visible());
+    EXPECT_EQ(std::string(pane.strip().title().get_label()), model_->list().stripOver(id(2))->title);
+    split.show(session(3), model_->list());
+    EXPECT_TRUE(pane.awayWords()->get_visible());
+
+    // Without the model's sessions: the bare terminal.
+    split.isDetached = [](const Uuid&) { return false; };
+    split.sessionsForTree = nullptr;
+    split.show(session(3), model_->list());
+    EXPECT_EQ(pane.pane(), session(3)->terminal().get());
+    EXPECT_FALSE(pane.joined()->get_visible());
+
+    split.showNothing(model_->list(), std::nullopt);
+    EXPECT_EQ(window.get_title(), "");
+    EXPECT_EQ(pane.pane(), nullptr);
+    EXPECT_TRUE(pane.emptyWords()->get_visible());
 }
 
 } // namespace
