@@ -1,0 +1,225 @@
+// The main split in a real window, with a stand-in for the list column: the column's width from
+// sidebar.json, its four ways of showing and hiding, its holding rule and its collapse when the
+// window gets too narrow.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtkmm/box.h>
+#include <gtkmm/window.h>
+#include <nlohmann/json.hpp>
+
+#include "Lumvane/Windows/MainSplit.h"
+#include "Lumvane/Windows/WindowBackdrop.h"
+#include "Support/GtkLoop.h"
+#include "Support/TemporaryFolder.h"
+
+namespace lumvane {
+namespace {
+
+using namespace std::chrono_literals;
+using lumvane::testing::spinFor;
+using lumvane::testing::spinUntil;
+
+constexpr double detailMinimum = 400;
+
+TEST(MainSplitTests, TheColumnKeepsItsWidthWhileItFitsAndGivesWayToThePanesWhenItDoesNot) {
+    using Hold = MainSplit::ColumnHold;
+    struct Case { double room; double kept; Hold hold; };
+    const Case cases[] = {
+        {1000, 298, {298, 298, 200}},  // fits
+        {1000, 599, {599, 599, 200}},  // just fits
+        {1000, 600, {180, 600, 300}},  // exactly the room left: gives way
+        {650, 298, {180, 250, 300}},   // the panes' minimum takes what the column wanted
+        {500, 298, {180, 180, 300}},   // never held below the narrowest column
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.room << " for " << c.kept);
+        EXPECT_EQ(MainSplit::holdTheColumnAtItsWidth(c.room, 0, detailMinimum, c.kept), c.hold);
+    }
+    // A divider of its own takes from the room too.
+    EXPECT_EQ(MainSplit::holdTheColumnAtItsWidth(1000, 2, detailMinimum, 599), (Hold{180, 598, 300}));
+}
+
+TEST(MainSplitTests, AWalkEasesInAndOutAndStopsAtItsEnd) {
+    struct Case { double elapsed; double width; };
+    const Case cases[] = {{-1, 0}, {0, 0}, {0.0625, 46.5625}, {0.125, 149}, {0.1875, 251.4375}, {0.25, 298}, {3, 298}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        EXPECT_DOUBLE_EQ(MainSplit::walked(0, 298, 0.25, c.elapsed), c.width);
+    }
+    EXPECT_DOUBLE_EQ(MainSplit::walked(298, 0, 0.25, 0.125), 149);
+}
+
+class MainSplitWindowTests : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { lumvane::testing::startGtk(); }
+
+    void TearDown() override { close(); }
+
+    std::string memory() const { return (folder_.path() / "sidebar.json").string(); }
+    void remember(const std::string& json) const { std::ofstream(memory()) << json; }
+    std::optional<nlohmann::json> remembered() const {
+        if (!std::filesystem::exists(memory()))
+            return std::nullopt;
+        std::ifstream in(memory());
+        return nlohmann::json::parse(in);
+    }
+
+    MainSplit& open(int width = 1200, int height = 700) {
+        close();
+        pane_ = std::make_unique<PaneContainer>(Keymap::standard(), false);
+        split_ = std::make_unique<MainSplit>(*pane_, detailMinimum, memory());
+        split_->setColumn(column_);
+        window_ = std::make_unique<Gtk::Window>();
+        WindowBackdrop::install(*window_, *split_);
+        window_->set_default_size(width, height);
+        window_->present();
+        EXPECT_TRUE(spinUntil([&] { return split_->get_width() > 0; }));
+        spinFor(50ms);
+        // A window without a compositor draws a thin frame of GTK's own inside its size.
+        frame_ = {width - static_cast<double>(split_->get_width()), height - static_cast<double>(split_->get_height())};
+        return *split_;
+    }
+    // Makes the split `width` wide.
+    void resize(double width) {
+        window_->set_default_size(static_cast<int>(width + frame_.width), 700);
+        EXPECT_TRUE(spinUntil([&] { return split_->get_width() == width; }));
+    }
+    Size room() const { return {static_cast<double>(split_->get_width()), static_cast<double>(split_->get_height())}; }
+    void close() {
+        if (window_)
+            window_->destroy();
+        window_.reset();
+        split_.reset();
+        pane_.reset();
+    }
+    // Where the column and the panes stand now.
+    Rect columnFrame() const { return ManualLayout::frameOf(column_); }
+    Rect paneFrame() const { return ManualLayout::frameOf(*pane_); }
+
+    lumvane::testing::TemporaryFolder folder_;
+    Size frame_;
+    Gtk::Box column_;
+    std::unique_ptr<PaneContainer> pane_;
+    std::unique_ptr<MainSplit> split_;
+    std::unique_ptr<Gtk::Window> window_;
+};
+
+TEST_F(MainSplitWindowTests, TheRememberedWidthIsClampedAndAMissingOneOpensAt298) {
+    struct Case { std::string stored; double width; };
+    const Case cases[] = {
+        {R"({"showing": true, "width": 500})", 400},
+        {R"({"showing": true, "width": 100})", 180},
+        {R"({"showing": true, "width": 250})", 250},
+        {R"({"showing": true})", 298},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        remember(c.stored);
+        auto& split = open();
+        EXPECT_FALSE(split.isCollapsed());
+        EXPECT_DOUBLE_EQ(split.shownWidth(), c.width);
+        EXPECT_EQ(columnFrame(), (Rect{0, 0, std::round(c.width), room().height}));
+        EXPECT_EQ(paneFrame().x, std::round(c.width));
+        EXPECT_EQ(paneFrame().width, room().width - std::round(c.width));
+    }
+}
+
+TEST_F(MainSplitWindowTests, WithoutSidebarJsonTheListStartsHiddenAndNothingIsWritten) {
+    auto& split = open();
+    EXPECT_TRUE(split.isCollapsed());
+    EXPECT_EQ(split.shownWidth(), 0);
+    EXPECT_EQ(paneFrame(), Rect({0, 0}, room()));
+    EXPECT_EQ(remembered(), std::nullopt);
+}
+
+// Showing walks the column's edge open over 0.25 s and hiding slides it away; either may also
+// happen at once. Each remembers whether the list shows.
+TEST_F(MainSplitWindowTests, TheListShowsAndHidesInFourWays) {
+    auto& split = open();
+    const auto start = std::chrono::steady_clock::now();
+    split.showTheList(true, true);
+    EXPECT_TRUE(split.isWalking());
+    EXPECT_EQ(remembered(), nlohmann::json::parse(R"({"showing": true})"));
+    ASSERT_TRUE(spinUntil([&] { return split.shownWidth() > 0; }, 2s));
+    const double early = split.shownWidth();
+    EXPECT_LT(early, 298);
+    ASSERT_TRUE(spinUntil([&] { return !split.isWalking(); }, 2s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+    spinFor(50ms);
+    EXPECT_EQ(split.shownWidth(), 298);
+    EXPECT_EQ(columnFrame(), (Rect{0, 0, 298, room().height}));
+
+    split.showTheList(false, true);
+    EXPECT_TRUE(split.isCollapsed());
+    EXPECT_EQ(remembered(), nlohmann::json::parse(R"({"showing": false})"));
+    ASSERT_TRUE(spinUntil([&] { return split.shownWidth() < 298 && split.shownWidth() > 0; }, 2s));
+    // While it slides the column keeps its width and moves out past the window's edge.
+    EXPECT_EQ(columnFrame().width, 298);
+    EXPECT_LT(columnFrame().x, 0);
+    ASSERT_TRUE(spinUntil([&] { return !split.isWalking(); }, 2s));
+    spinFor(50ms);
+    EXPECT_EQ(paneFrame(), Rect({0, 0}, room()));
+
+    split.showTheList(true, false);
+    EXPECT_FALSE(split.isWalking());
+    spinFor(50ms);
+    EXPECT_EQ(split.shownWidth(), 298);
+    EXPECT_EQ(remembered(), nlohmann::json::parse(R"({"showing": true})"));
+
+    split.showTheList(false, false);
+    EXPECT_FALSE(split.isWalking());
+    spinFor(50ms);
+    EXPECT_EQ(split.shownWidth(), 0);
+    EXPECT_EQ(remembered(), nlohmann::json::parse(R"({"showing": false})"));
+
+    // A second reveal while one walks only waits for it; the toggle then slides the column away.
+    int landed = 0;
+    split.toggleSessionList();
+    EXPECT_TRUE(split.isWalking());
+    split.ageUpdates = [&](bool) { ++landed; };
+    split.showTheList(true, true);
+    EXPECT_TRUE(split.isWalking());
+    ASSERT_TRUE(spinUntil([&] { return !split.isWalking(); }, 2s));
+    EXPECT_EQ(landed, 1);
+    spinFor(50ms);
+    EXPECT_EQ(split.shownWidth(), 298);
+    split.toggleSessionList();
+    EXPECT_TRUE(split.isCollapsed());
+    ASSERT_TRUE(spinUntil([&] { return !split.isWalking(); }, 2s));
+    spinFor(50ms);
+    EXPECT_EQ(split.shownWidth(), 0);
+}
+
+// The column keeps its width while it fits beside the panes' minimum, gives way to them while it
+// does not, and collapses itself (remembered as hidden) when not even the narrowest one fits.
+TEST_F(MainSplitWindowTests, ANarrowingWindowSqueezesTheColumnAndThenCollapsesIt) {
+    remember(R"({"showing": true, "width": 350})");
+    auto& split = open();
+    EXPECT_EQ(split.shownWidth(), 350);
+    resize(700);
+    EXPECT_EQ(split.shownWidth(), 700 - detailMinimum);
+    EXPECT_EQ(split.width().current(), 350);
+    resize(560);
+    ASSERT_TRUE(spinUntil([&] { return split.isCollapsed(); }));
+    spinFor(50ms);
+    EXPECT_EQ(split.shownWidth(), 0);
+    EXPECT_EQ(paneFrame(), Rect({0, 0}, room()));
+    EXPECT_EQ(remembered(), nlohmann::json::parse(R"({"showing": false, "width": 350})"));
+    // Wide again, it stays hidden until it is shown, then at its width.
+    resize(1100);
+    EXPECT_TRUE(split.isCollapsed());
+    split.showTheList(true, false);
+    spinFor(50ms);
+    EXPECT_EQ(split.shownWidth(), 350);
+}
+
+} // namespace
+} // namespace lumvane
