@@ -50,9 +50,10 @@ MainSplit::Divider::Divider(MainSplit& split)
                                    GTK_ORIENTATION_VERTICAL, -1);
     drag_->set_button(GDK_BUTTON_PRIMARY);
     drag_->signal_drag_begin().connect([this](double, double) { split_.theHandTookTheDivider(); });
-    // The grip follows the edge it moves, so each offset is read against where it stands now.
+    // The grip follows the edge it moves, so each offset is read against where it stands now; the
+    // edge stands on whole points, as it is allocated.
     drag_->signal_drag_update().connect([this](double dx, double) {
-        split_.theHandMoved(ManualLayout::frameOf(*this).x - gripStart + dx);
+        split_.theHandMoved(std::round(ManualLayout::frameOf(*this).x - gripStart + dx));
     });
     drag_->signal_drag_end().connect([this](double, double) { split_.theHandLetGoOfTheDivider(); });
     add_controller(drag_);

@@ -15,6 +15,7 @@
 #include <gtkmm/window.h>
 #include <nlohmann/json.hpp>
 
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Windows/MainSplit.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/GtkLoop.h"
@@ -55,6 +56,18 @@ TEST(MainSplitTests, AWalkEasesInAndOutAndStopsAtItsEnd) {
         EXPECT_DOUBLE_EQ(MainSplit::walked(0, 298, 0.25, c.elapsed), c.width);
     }
     EXPECT_DOUBLE_EQ(MainSplit::walked(298, 0, 0.25, 0.125), 149);
+}
+
+TEST(MainSplitTests, TheFloatingPanelTakesOnlyPointsInsideItsRoundedOutline) {
+    struct Case { Point point; bool inside; };
+    const Case cases[] = {
+        {{1, 1}, false}, {{6, 6}, false}, {{279, 1}, false}, {{1, 499}, false}, {{279, 499}, false},
+        {{7, 7}, true}, {{0, 250}, true}, {{140, 0.5}, true}, {{140, 250}, true}, {{23, 0.5}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.point.x << ", " << c.point.y);
+        EXPECT_EQ(SidebarFloatView::insideTheOutline({280, 500}, c.point), c.inside);
+    }
 }
 
 class MainSplitWindowTests : public ::testing::Test {
@@ -219,6 +232,27 @@ TEST_F(MainSplitWindowTests, ANarrowingWindowSqueezesTheColumnAndThenCollapsesIt
     split.showTheList(true, false);
     spinFor(50ms);
     EXPECT_EQ(split.shownWidth(), 350);
+}
+
+// The divider's grip is the 6-point strip 5 to 11 points right of the column's edge at every
+// interface size; a collapsed column has none.
+TEST_F(MainSplitWindowTests, TheGripIsSixPointsEightOutAtEverySize) {
+    remember(R"({"showing": true, "width": 298})");
+    for (const int percent : {100, 150}) {
+        SCOPED_TRACE(percent);
+        InterfaceSize::shared().set(InterfaceScale::stored(percent));
+        auto& split = open();
+        const Rect grip = ManualLayout::frameOf(split.divider());
+        EXPECT_EQ(grip, (Rect{298 + 5, 0, 6, room().height}));
+        EXPECT_EQ(grip.x + grip.width / 2 - 298, 8);
+        ASSERT_TRUE(split.divider().get_cursor());
+        EXPECT_EQ(split.divider().get_cursor()->get_name(), "col-resize");
+        split.showTheList(false, false);
+        spinFor(50ms);
+        EXPECT_EQ(ManualLayout::frameOf(split.divider()).width, 0);
+        remember(R"({"showing": true, "width": 298})");
+    }
+    InterfaceSize::shared().set(InterfaceScale{});
 }
 
 } // namespace
