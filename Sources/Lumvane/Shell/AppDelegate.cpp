@@ -108,7 +108,7 @@ void AppDelegate::makeCommandRoad() {
 }
 
 void AppDelegate::makeMainWindow() {
-    window_ = MainWindow::make(*model_, model_->current());
+    window_ = MainWindow::make(*model_, model_->current(), *menuBar_);
     window_->showMainMenu(menuBar_->mainMenuButton());
     // The application forgets a window once it is hidden and would quit with the last one; the
     // main window is only ever hidden, and the program runs on without it.

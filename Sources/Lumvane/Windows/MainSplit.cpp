@@ -273,7 +273,12 @@ void MainSplit::layout(double width, double height) {
     place(pane_, {shown_, 0, std::max(width - shown_, 0.0), height});
     const bool grips = (!collapsed_ && !walk_) || handOnTheDivider_;
     place(divider_, {shown_ + gripStart, 0, grips ? gripWidth : 0, grips ? height : 0});
+    if (shown_ == laidOut_)
+        return;
+    laidOut_ = shown_;
     divider_.describe();
+    if (columnMoved)
+        columnMoved();
 }
 
 void MainSplit::showTheList(bool show, bool gliding) {

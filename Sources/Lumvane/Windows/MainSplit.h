@@ -94,6 +94,8 @@ public:
     std::function<void(const SessionList&, const std::optional<SidebarSelection>&)> listShows;
     // The list's age updates should run (true) or stop.
     std::function<void(bool)> ageUpdates;
+    // The column's edge moved; what rides on it follows.
+    std::function<void()> columnMoved;
 
     // Installing it after the pane room settled calls it at once with that room.
     void setOnJoinedSettled(std::function<void(Size)> settled) { pane_.setOnJoinedSettled(std::move(settled)); }
@@ -187,6 +189,7 @@ private:
     bool columnIsOnScreen_ = false;
     bool handOnTheDivider_ = false;
     double shown_ = 0;
+    double laidOut_ = 0; // the width the last layout gave the column
     std::optional<Walk> walk_;
     guint tick_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "Lumvane/Windows/MainWindow.h"
 
+#include <algorithm>
+
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/editable.h>
@@ -14,8 +16,34 @@ namespace lumvane {
 
 namespace {
 
-// Room between the window buttons and the menu button.
-constexpr double menuGap = 4;
+// Room between the menu button and the column's edge, or the window buttons.
+constexpr double menuGap = 8;
+
+// The list reads the model through these; each answers a neutral value for a session it lacks.
+SessionSidebar::Inputs listInputs(AppModel& model) {
+    const auto session = [&model](const Uuid& id) -> AppModel::SessionPointer {
+        for (const auto& each : model.sessions())
+            if (each->session.id == id)
+                return each;
+        return nullptr;
+    };
+    SessionSidebar::Inputs inputs;
+    inputs.lastByteAt = [session](const Uuid& id) {
+        const auto found = session(id);
+        return found ? found->lastByteAt() : std::nullopt;
+    };
+    inputs.edgeOf = [&model](const Uuid& id) -> std::optional<WaitingNotice::Edge> {
+        const auto reading = model.activity().reading(id);
+        const auto* waiting = reading ? std::get_if<StatusRecords::Reading::Waiting>(&reading->value) : nullptr;
+        return waiting ? WaitingNotice::edge(waiting->attention) : std::nullopt;
+    };
+    inputs.statesOfSessions = [&model](bool beat) { return model.states(beat); };
+    inputs.readTitles = [&model] {
+        for (const auto& each : model.sessions())
+            each->readTitle();
+    };
+    return inputs;
+}
 
 Size optimal(TerminalView& view, int columns, int rows) {
     view.resize(columns, rows);
@@ -27,7 +55,7 @@ Size optimal(TerminalView& view, int columns, int rows) {
 bool takesPresses(const Gtk::Widget& view) {
     return dynamic_cast<const Pressable*>(&view) != nullptr || dynamic_cast<const TerminalView*>(&view) != nullptr ||
            dynamic_cast<const Gtk::Button*>(&view) != nullptr || dynamic_cast<const Gtk::Editable*>(&view) != nullptr ||
-           dynamic_cast<const MainSplit::Divider*>(&view) != nullptr || view.get_focusable();
+           dynamic_cast<const MainSplit::Divider*>(&view) != nullptr;
 }
 
 // Without a compositor GTK frames a window of ours with a solid border inside its size; the main
@@ -44,7 +72,8 @@ void withoutTheSolidFrame(Gtk::Window& window) {
 
 } // namespace
 
-MainWindow::HeaderBand::HeaderBand(Gtk::Widget& content) : content_(content) {}
+MainWindow::HeaderBand::HeaderBand(Gtk::Widget& content)
+    : Glib::ObjectBase("LumvaneHeaderBand"), content_(content) {}
 
 bool MainWindow::HeaderBand::contains_vfunc(double x, double y) const {
     if (y < 0 || y >= headerBand)
@@ -66,8 +95,8 @@ MainWindow::Sizes MainWindow::measure(AppModel& model) {
 }
 
 std::unique_ptr<MainWindow> MainWindow::make(AppModel& model, const std::shared_ptr<TerminalSession>& session,
-                                             const std::string& framesPath) {
-    std::unique_ptr<MainWindow> window(new MainWindow(model, measure(model), framesPath));
+                                             MenuBar& menuBar, const std::string& framesPath) {
+    std::unique_ptr<MainWindow> window(new MainWindow(model, measure(model), menuBar, framesPath));
     if (session)
         window->split_.show(session, model.list());
     else
@@ -75,8 +104,9 @@ std::unique_ptr<MainWindow> MainWindow::make(AppModel& model, const std::shared_
     return window;
 }
 
-MainWindow::MainWindow(AppModel& model, Sizes sizes, const std::string& framesPath)
-    : model_(model), sizes_(sizes), frames_(framesPath), pane_(Keymap::standard(), false),
+MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std::string& framesPath)
+    : model_(model), sizes_(sizes), frames_(framesPath), menus_(menuBar), sidebar_(listInputs(model), menus_),
+      pane_(Keymap::standard(), false),
       split_(pane_, sizes.small.width + margin), backdrop_(WindowBackdrop::install(*this, split_)),
       band_(backdrop_.content()), list_(*this, [this] { showTheList(); }) {
     set_hide_on_close(true);
@@ -88,8 +118,10 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, const std::string& framesPa
     overlay.addBelow(band_, backdrop_.buttons());
     overlay.onLayout = [this](double width, double height) { layOutTheBand(width, height); };
     split_.floats(overlay);
+    split_.columnMoved = [&overlay] { overlay.queue_allocate(); };
     split_.floatView().topInset = headerBand;
     WindowControls::show(!split_.isCollapsed(), this);
+    installTheList();
     installTheModel();
     set_size_request(static_cast<int>(sizes.small.width + margin),
                      static_cast<int>(sizes.small.height + margin + headerBand));
@@ -111,6 +143,28 @@ MainWindow::~MainWindow() {
     model_.onListMoved = nullptr;
     model_.onWaiting = nullptr;
     model_.onTextSize = nullptr;
+}
+
+// The list and the split show what the model holds: the list's column is the split's.
+void MainWindow::installTheList() {
+    sidebar_.show(model_.workspaceStore().list());
+    sidebar_.show(model_.list());
+    sidebar_.setHome(*this);
+    sidebar_.setHeaderBand(headerBand);
+    sidebar_.theHeaderFollowsTheLights(true);
+    split_.setColumn(sidebar_.widget());
+    split_.listShows = [this](const SessionList& list, const std::optional<SidebarSelection>& selection) {
+        sidebar_.show(list);
+        sidebar_.selected = selection;
+        if (sidebar_.isLoaded())
+            sidebar_.showSelection();
+    };
+    menus_.attach(pane_, ContextMenu::Surface::pane);
+    // A chosen line shows its session until the application's own choice is installed over it.
+    sidebar_.onChoose = [this](const Uuid& id) {
+        if (const auto session = model_.select(id))
+            split_.show(session, model_.list());
+    };
 }
 
 // The split reads the model through these, and the model's events show the list again; a flood of
@@ -168,8 +222,9 @@ void MainWindow::showMainMenu(Gtk::MenuButton& button) {
     backdrop_.overlay().add(button);
 }
 
-// The band lies under the window buttons; the menu button stands beside them and goes with them,
-// still there for its key while they are hidden.
+// The band lies under the window buttons; the menu button stands at the other end of the list's
+// header row, clear of the workspace name, and goes with the buttons, still there for its key while
+// they are hidden.
 void MainWindow::layOutTheBand(double width, double) {
     auto& buttons = backdrop_.buttons();
     const Size size = ManualLayout::fitting(buttons);
@@ -181,7 +236,8 @@ void MainWindow::layOutTheBand(double width, double) {
         return;
     const bool shown = buttons.get_visible();
     const Size menu = ManualLayout::fitting(*menu_);
-    const double x = shown ? home.maxX() + menuGap : WindowBackdrop::buttonsLeading;
+    const double edge = split_.shownWidth() + backdrop_.buttonsOffset;
+    const double x = shown ? std::max(edge - menuGap - menu.width, home.maxX() + menuGap) : WindowBackdrop::buttonsLeading;
     ManualLayout::place(*menu_, {x, WindowBackdrop::buttonsTop + (size.height - menu.height) / 2, menu.width, menu.height});
     menu_->set_opacity(shown ? 1 : 0);
     menu_->set_can_target(shown);

@@ -10,7 +10,10 @@
 
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/TerminalSession.h"
+#include "Lumvane/Shell/ContextMenus.h"
 #include "Lumvane/Shell/FrameCoalescer.h"
+#include "Lumvane/Shell/MenuBar.h"
+#include "Lumvane/Sidebar/SessionSidebar.h"
 #include "Lumvane/Windows/MainSplit.h"
 #include "Lumvane/Windows/PaneContainer.h"
 #include "LumvaneCore/Foundation/Size.h"
@@ -58,8 +61,10 @@ public:
         Gtk::Widget& content_;
     };
 
-    // Builds the window for the model and shows `session`, or nothing; not yet presented.
+    // Builds the window for the model and shows `session`, or nothing; not yet presented. The list
+    // and the panes share one set of context menus over the menu bar's rows.
     static std::unique_ptr<MainWindow> make(AppModel& model, const std::shared_ptr<TerminalSession>& session,
+                                            MenuBar& menuBar,
                                             const std::string& framesPath = WindowFrames::defaultPath());
     ~MainWindow() override;
 
@@ -67,6 +72,7 @@ public:
     static Sizes measure(AppModel& model);
 
     MainSplit& split() { return split_; }
+    SessionSidebar& sidebar() { return sidebar_; }
     PaneContainer& pane() { return pane_; }
     HeaderBand& band() { return band_; }
     const Sizes& sizes() const { return sizes_; }
@@ -77,9 +83,10 @@ public:
     void keepTheFrame();
 
 private:
-    MainWindow(AppModel& model, Sizes sizes, const std::string& framesPath);
+    MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std::string& framesPath);
 
     void installTheModel();
+    void installTheList();
     void restoreTheFrame();
     void frameChanged();
     void layOutTheBand(double width, double height);
@@ -88,6 +95,8 @@ private:
     AppModel& model_;
     const Sizes sizes_;
     WindowFrames frames_;
+    ContextMenus menus_;
+    SessionSidebar sidebar_;
     PaneContainer pane_;
     MainSplit split_;
     WindowBackdrop& backdrop_;

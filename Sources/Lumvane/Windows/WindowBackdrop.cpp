@@ -1,6 +1,8 @@
 #include "Lumvane/Windows/WindowBackdrop.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
 #include <gtkmm/eventcontrollermotion.h>
 #include <gtkmm/settings.h>
 
@@ -14,6 +16,21 @@ namespace {
 
 // The buttons stand at the window's leading edge, in the order the design reserves room for.
 constexpr const char* buttonsLayout = "close,minimize,maximize:";
+
+// The buttons keep to the room the title bar leaves them before the list's workspace name (up to
+// 96 points in) and a session window's first title (88 in): the theme's own are wider.
+void compact(Gtk::WindowControls& buttons) {
+    static const Glib::RefPtr<Gtk::CssProvider> compactness = [] {
+        auto provider = Gtk::CssProvider::create();
+        provider->load_from_data("windowcontrols.lumvane-buttons { border-spacing: 4px; }"
+                                 "windowcontrols.lumvane-buttons > button { min-width: 18px; min-height: 18px;"
+                                 " padding: 2px; margin: 0; }");
+        return provider;
+    }();
+    buttons.add_css_class("lumvane-buttons");
+    Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), compactness,
+                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
 
 // Only one window's buttons are carried at a time (the main window's), so one offset serves.
 double carrying = 0;
@@ -46,6 +63,7 @@ WindowBackdrop::WindowBackdrop(Gtk::Widget& content) : content_(content), button
     set_child(content_);
     add_overlay(overlay_);
     buttons_.set_decoration_layout(buttonsLayout);
+    compact(buttons_);
     overlay_.add(buttons_);
     overlay_.onLayout = [this](double, double) {
         ManualLayout::place(buttons_, Rect({buttonsLeading + buttonsOffset, buttonsTop}, ManualLayout::fitting(buttons_)));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include <giomm/simpleactiongroup.h>
 #include <gtkmm/label.h>
 
 #include "Lumvane/Windows/MainWindow.h"
@@ -42,7 +43,7 @@ protected:
         if (model_)
             model_->endAll();
         model_ = std::make_unique<AppModel>();
-        window_ = MainWindow::make(*model_, model_->current());
+        window_ = MainWindow::make(*model_, model_->current(), menuBar_);
         window_->present();
         EXPECT_TRUE(spinUntil([&] { return window_->split().get_width() > 0; }));
         return *window_;
@@ -53,6 +54,8 @@ protected:
     }
 
     lumvane::testing::MainWindowHome home_;
+    Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
+    MenuBar menuBar_{*actions_};
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -162,6 +165,29 @@ TEST_F(MainWindowWindowTests, ThePaneSideShowsTheCurrentSessionsTreeItsAwayWords
     EXPECT_EQ(window.get_title(), "");
     EXPECT_EQ(pane.pane(), nullptr);
     EXPECT_TRUE(pane.emptyWords()->get_visible());
+}
+
+// A press in the header band moves the window, except on what takes presses itself there; below
+// the band the panes have it.
+TEST_F(MainWindowWindowTests, TheHeaderBandTakesThePressesNothingBeneathItTakes) {
+    home_.project("app");
+    home_.sessions({{1, "app"}}, id(1));
+    auto& window = launch();
+    ASSERT_TRUE(spinUntil([&] { return window.pane().joined() && window.pane().joined()->toggle().get_width() > 0; }));
+    auto& toggle = window.pane().joined()->toggle();
+    double x = 0, y = 0;
+    ASSERT_TRUE(toggle.translate_coordinates(window, toggle.get_width() / 2.0, toggle.get_height() / 2.0, x, y));
+    EXPECT_EQ(window.pick(x, y), &toggle);
+    EXPECT_EQ(window.pick(300, 20), &window.band());
+    EXPECT_EQ(window.pick(300, 40), &window.band());
+    // The terminal below the strip takes its own presses, in the band too.
+    EXPECT_EQ(window.pick(300, MainWindow::headerBand - 1), window.pick(300, 200));
+    EXPECT_NE(window.pick(300, MainWindow::headerBand + 1), &window.band());
+    window.split().showTheList(true, false);
+    ASSERT_TRUE(spinUntil([&] { return window.split().shownWidth() == 298; }));
+    spinFor(50ms);
+    EXPECT_EQ(window.pick(298 + 8, 20), &window.split().divider());
+    EXPECT_NE(window.pick(100, 300), &window.band());
 }
 
 } // namespace
