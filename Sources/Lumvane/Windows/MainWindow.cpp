@@ -172,6 +172,12 @@ void MainWindow::installTheList() {
 void MainWindow::installTheModel() {
     split_.sessionsForTree = [this] { return model_.sessions(); };
     split_.joinedRows = [this] { return model_.joined(); };
+    split_.framesForTree = [this](const Uuid& tree) -> std::optional<PaneFrames> {
+        const auto& frames = model_.mainPaneFrames();
+        const auto found = frames.find(tree);
+        return found == frames.end() ? std::nullopt : std::optional(found->second);
+    };
+    split_.setOnJoinedSettled([this](Size room) { model_.settleJoined(room, model_.detachedPanes()); });
     model_.onTitle = [this] { list_.request(); };
     model_.onListMoved = [this] { list_.request(); };
     model_.onWaiting = [this] { list_.request(); };
