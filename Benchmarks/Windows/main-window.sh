@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs the main window's benchmark program (MainWindowBenchmark) on a display of its own and
+# prints each figure beside its target:
+#   - a start with 100 restored sessions against an empty start (only the shown session starts);
+#   - one frame of the list column's walk;
+#   - the panes' settle after a resize (a row of four terminals);
+#   - with 50 shells running, 10 of them printing a large file over and over in panes not shown:
+#     the shown shell's echo of a typed key (from the write to the pseudo-terminal to the echo
+#     being fed), the main loop's longest stall, and the resident memory of each further idle shell.
+#
+#   Benchmarks/Windows/main-window.sh    (uses the build in build/, or in $LUMVANE_BUILD)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+program="$root/${LUMVANE_BUILD:-build}/Benchmarks/MainWindowBenchmark"
+[ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run() { GSK_RENDERER=cairo "$program" --benchmark_format=json --benchmark_out="$work/figures.json" > /dev/null 2> "$work/log"; }
+if [ -n "${DISPLAY:-}" ]; then run; else export -f run; export program work; xvfb-run -a -s "-screen 0 1280x800x24" bash -c run; fi
+
+python3 - "$work/figures.json" <<'PY'
+import json, sys
+runs = {run["name"].split("/iterations")[0]: run for run in json.load(open(sys.argv[1]))["benchmarks"]}
+def ms(run): return run["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6}[run["time_unit"]]
+def line(name, figure, target, ok): print(f"{name:<46} {figure:<26} target {target:<16} {'met' if ok else 'MISSED'}")
+empty, full = runs["startWithRestoredSessions/0"], runs["startWithRestoredSessions/100"]
+ratio = ms(full) / ms(empty)
+line("start, 100 restored / empty", f"{ms(full):.0f} ms / {ms(empty):.0f} ms = {ratio:.2f}", "<= 1.2", ratio <= 1.2)
+started = int(full["sessionsStarted"])
+line("sessions started with 100 restored", str(started), "1 (the shown)", started == 1)
+walk = ms(runs["walkTick"])
+line("walk frame", f"{walk:.3f} ms", "< 2 ms", walk < 2)
+settle = ms(runs["settleAfterResize"])
+line("settle after a resize (4 panes)", f"{settle:.2f} ms", "<= 8 ms", settle <= 8)
+many = runs["echoAmongManySessions"]
+line("echo p50, 50 shells, 10 flooding", f"{many['echoP50ms']:.2f} ms", "<= 16 ms", many["echoP50ms"] <= 16)
+line("echo p99", f"{many['echoP99ms']:.2f} ms", "<= 50 ms", many["echoP99ms"] <= 50)
+line("longest main-loop stall", f"{many['longestStallMs']:.1f} ms", "<= 50 ms", many["longestStallMs"] <= 50)
+line("resident memory per added idle shell", f"{many['MiBPerIdleShell']:.2f} MiB", "<= 10 MiB", many["MiBPerIdleShell"] <= 10)
+PY
