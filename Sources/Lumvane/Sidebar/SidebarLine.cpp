@@ -18,20 +18,32 @@ namespace {
 
 double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
 
-// A still image of what `view` draws inside `shape`.
+// A still image of what `view` draws inside `shape`, drawn afresh: a view that has just changed
+// how it looks has no picture of itself to offer yet. None when it draws nothing there.
 Glib::RefPtr<Gdk::Paintable> pictureOf(const Gtk::Widget& view, Rect shape) {
-    GdkPaintable* live = gtk_widget_paintable_new(const_cast<GtkWidget*>(view.gobj()));
+    auto* drawn = const_cast<GtkWidget*>(view.gobj());
+    GtkWidget* parent = gtk_widget_get_parent(drawn);
+    double originX = 0, originY = 0;
+    if (parent == nullptr || !gtk_widget_translate_coordinates(drawn, parent, 0, 0, &originX, &originY))
+        return {};
     GtkSnapshot* snapshot = gtk_snapshot_new();
     const graphene_rect_t clip = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height));
     gtk_snapshot_push_clip(snapshot, &clip);
-    const graphene_point_t shift = GRAPHENE_POINT_INIT(static_cast<float>(-shape.x), static_cast<float>(-shape.y));
+    const graphene_point_t shift =
+        GRAPHENE_POINT_INIT(static_cast<float>(-shape.x - originX), static_cast<float>(-shape.y - originY));
     gtk_snapshot_translate(snapshot, &shift);
-    gdk_paintable_snapshot(live, snapshot, view.get_width(), view.get_height());
+    gtk_widget_snapshot_child(parent, drawn, snapshot);
     gtk_snapshot_pop(snapshot);
-    const graphene_size_t size = GRAPHENE_SIZE_INIT(static_cast<float>(shape.width), static_cast<float>(shape.height));
-    GdkPaintable* still = gtk_snapshot_free_to_paintable(snapshot, &size);
-    g_object_unref(live);
-    return Glib::wrap(still);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    GtkNative* native = gtk_widget_get_native(drawn);
+    if (node == nullptr || native == nullptr) {
+        if (node != nullptr)
+            gsk_render_node_unref(node);
+        return {};
+    }
+    GdkTexture* still = gsk_renderer_render_texture(gtk_native_get_renderer(native), node, &clip);
+    gsk_render_node_unref(node);
+    return Glib::wrap(GDK_PAINTABLE(still));
 }
 
 } // namespace
@@ -128,8 +140,9 @@ void SidebarLine::carry(const Glib::RefPtr<Gdk::ContentProvider>& content, const
     if (drag == nullptr)
         return;
     if (iconShape.width > 0 && iconShape.height > 0)
-        gtk_drag_icon_set_from_paintable(drag, pictureOf(drawn, iconShape)->gobj(),
-                                         static_cast<int>(startX - iconShape.x), static_cast<int>(startY - iconShape.y));
+        if (const auto picture = pictureOf(drawn, iconShape))
+            gtk_drag_icon_set_from_paintable(drag, picture->gobj(), static_cast<int>(startX - iconShape.x),
+                                             static_cast<int>(startY - iconShape.y));
     carried_ = true;
     set_opacity(0.45);
     drag_ = drag;
