@@ -36,9 +36,12 @@ std::string idText(const SessionList::Line::ID& id) {
 }
 
 std::string lineText(const SessionList::Line& line) {
-    std::string text = idText(line.id()) + ":";
-    for (std::size_t index = 0; index < line.rows.size(); ++index)
-        text += (index == 0 ? "" : ",") + line.rows[index].id.uuidString();
+    std::string text = idText(line.id());
+    text.reserve(text.size() + 37 * line.rows.size());
+    for (std::size_t index = 0; index < line.rows.size(); ++index) {
+        text += index == 0 ? ':' : ',';
+        text += line.rows[index].id.uuidString();
+    }
     return text;
 }
 
@@ -203,8 +206,10 @@ void SessionSidebar::lower() {
 }
 
 void SessionSidebar::show(const SessionList& list) {
-    const bool same = !list.isEmpty() && shape(list) == shape(shown_);
+    auto newShape = shape(list);
+    const bool same = !list.isEmpty() && newShape == shownShape_;
     shown_ = list;
+    shownShape_ = std::move(newShape);
     if (!loaded_)
         return;
     if (same)
@@ -247,6 +252,7 @@ void SessionSidebar::scaleChanged() {
     builtAt_ = scale();
     ground_.queue_allocate();
     clearTheColumn();
+    drawn_.clear();
     build();
     refreshAges();
 }
@@ -293,14 +299,17 @@ void SessionSidebar::clearTheColumn() {
         child->unparent();
 }
 
+// What a build keeps of the last one: the row view of every line that remains, and the body of
+// every group that remains, with its header while that still says the same, so that views which
+// stay are neither made again nor moved.
 void SessionSidebar::build() {
-    // Rows still in the column are kept for the lines that remain.
-    std::unordered_map<SessionList::Line::ID, std::unique_ptr<SidebarRowView>> reusable;
+    Reusable reusable;
     for (auto& [id, view] : rowViews_)
         if (view->is_ancestor(*column_))
-            reusable.emplace(id, std::move(view));
+            reusable.rows.emplace(id, std::move(view));
     rowViews_.clear();
-    clearTheColumn();
+    for (auto& drawn : drawn_)
+        reusable.groups.emplace(drawn.key, std::move(drawn));
     drawn_.clear();
 
     const std::set<std::string> reopened = forgetFoldsThatCannotShut();
@@ -316,27 +325,34 @@ void SessionSidebar::build() {
         menus_.attach(*nothing, ContextMenu::Surface::sidebarGround);
         Gtk::Widget* shownWords = nothing.get();
         drawn_.push_back(group(words.title, words.title, std::nullopt, Project::Icon::folder, Project::Colour::graphite,
-                               {shownWords}, {}, std::move(nothing)));
+                               {shownWords}, {}, std::move(nothing), nullptr));
+        letGo(reusable);
         describe();
         carryMovement(previous, reopened);
         place();
         return;
     }
     for (const auto& shownGroup : shown_.groups) {
+        const std::string key = shownGroup.id.uuidString();
+        auto kept = reusable.groups.extract(key);
+        DrawnGroup* old = kept ? &kept.mapped() : nullptr;
         std::vector<SidebarRowView*> rows;
         std::vector<Gtk::Widget*> lines;
         for (const auto& line : shownGroup.lines) {
-            rows.push_back(&row(line, reusable));
+            rows.push_back(&row(line, reusable.rows));
             lines.push_back(rows.back());
         }
         std::unique_ptr<Gtk::Widget> standIn;
         if (lines.empty()) {
-            standIn = newSessionLine(shownGroup.id);
+            standIn = old && old->standIn ? std::move(old->standIn) : newSessionLine(shownGroup.id);
             lines.push_back(standIn.get());
         }
-        drawn_.push_back(group(shownGroup.title, shownGroup.id.uuidString(), shownGroup.id, shownGroup.icon,
-                               shownGroup.colour, std::move(lines), std::move(rows), std::move(standIn)));
+        drawn_.push_back(group(shownGroup.title, key, shownGroup.id, shownGroup.icon, shownGroup.colour, std::move(lines),
+                               std::move(rows), std::move(standIn), old));
+        if (old)
+            reusable.groups.emplace(key, std::move(*old));
     }
+    letGo(reusable);
     refill();
     describe();
     carryMovement(previous, reopened);
@@ -345,8 +361,24 @@ void SessionSidebar::build() {
     place();
 }
 
-SidebarRowView& SessionSidebar::row(const SessionList::Line& line,
-                                    std::unordered_map<SessionList::Line::ID, std::unique_ptr<SidebarRowView>>& reusable) {
+// The column holds the drawn groups' headers and bodies in list order, and nothing else of theirs.
+void SessionSidebar::letGo(Reusable& left) {
+    for (auto& [key, drawn] : left.groups) {
+        for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{drawn.header.get(), drawn.body.get()})
+            if (part != nullptr && part->get_parent() == column_.get())
+                part->unparent();
+    }
+    left.groups.clear();
+    left.rows.clear();
+    Gtk::Widget* previous = nullptr;
+    for (auto& drawn : drawn_) {
+        gtk_widget_insert_after(drawn.header->gobj(), column_->gobj(), previous ? previous->gobj() : nullptr);
+        gtk_widget_insert_after(drawn.body->gobj(), column_->gobj(), drawn.header->gobj());
+        previous = drawn.body.get();
+    }
+}
+
+SidebarRowView& SessionSidebar::row(const SessionList::Line& line, RowViews& reusable) {
     const auto id = line.id();
     std::unique_ptr<SidebarRowView> view;
     if (const auto found = reusable.find(id); found != reusable.end()) {
@@ -354,8 +386,7 @@ SidebarRowView& SessionSidebar::row(const SessionList::Line& line,
         reusable.erase(found);
     } else {
         view = std::make_unique<SidebarRowView>(line);
-        view->setMenu(menus_.menu(ContextMenu::Surface::sessionRow));
-        menus_.addRows(*view->menu());
+        giveMenu(*view, ContextMenu::Surface::sessionRow);
     }
     SidebarRowView& made = *view;
     rowViews_.emplace(id, std::move(view));
@@ -373,14 +404,18 @@ SidebarRowView& SessionSidebar::row(const SessionList::Line& line,
     return made;
 }
 
+void SessionSidebar::giveMenu(Pressable& view, ContextMenu::Surface surface) {
+    view.setMenu(menus_.menu(surface));
+    view.menuMade = [this](Gtk::PopoverMenu& menu) { menus_.addRows(menu); };
+}
+
 std::unique_ptr<Gtk::Widget> SessionSidebar::newSessionLine(const Uuid& project) {
     auto line = std::make_unique<SidebarNewSessionLine>(keymap_[Action::newSession]);
     line->onPress = [this, project] {
         if (onNewSessionInProject)
             onNewSessionInProject(project);
     };
-    line->setMenu(menus_.menu(ContextMenu::Surface::projectHeader));
-    menus_.addRows(*line->menu());
+    giveMenu(*line, ContextMenu::Surface::projectHeader);
     line->onContextClick = [this, project] {
         if (onChooseProject)
             onChooseProject(project);
@@ -391,45 +426,84 @@ std::unique_ptr<Gtk::Widget> SessionSidebar::newSessionLine(const Uuid& project)
 SessionSidebar::DrawnGroup SessionSidebar::group(const std::string& title, const std::string& key,
                                                  std::optional<Uuid> project, Project::Icon icon,
                                                  Project::Colour colour, std::vector<Gtk::Widget*> lines,
-                                                 std::vector<SidebarRowView*> rows,
-                                                 std::unique_ptr<Gtk::Widget> standIn) {
+                                                 std::vector<SidebarRowView*> rows, std::unique_ptr<Gtk::Widget> standIn,
+                                                 DrawnGroup* old) {
     std::int64_t sessions = 0;
     for (const SidebarRowView* row : rows)
         sessions += static_cast<std::int64_t>(row->line().rows.size());
-    auto header = std::make_unique<SidebarHeaderView>(title, icon, colour, project, sessions, keymap_[Action::newSession]);
-    header->setTeachesTheChord(teachingTheChord_);
-    header->setMenu(menus_.menu(project ? ContextMenu::Surface::projectHeader : ContextMenu::Surface::sidebarGround));
-    menus_.addRows(*header->menu());
-    if (project) {
-        const Uuid p = *project;
-        const auto chooseProject = [this, p] {
-            if (onChooseProject)
-                onChooseProject(p);
-        };
-        header->onSelect = chooseProject;
-        header->onContextClick = chooseProject;
-        header->onOpen = [this, p] {
-            if (onOpenProject)
-                onOpenProject(p);
-        };
-        header->onNewSession = [this, p, key] {
-            if (onNewSessionInProject)
-                onNewSessionInProject(p);
-            if (isShut(key))
-                toggle(key);
-        };
-        if (!rows.empty())
-            header->onToggle = [this, key] { toggle(key); };
-    }
+    std::unique_ptr<SidebarHeaderView> header;
+    if (old && old->header && old->header->name().get_text().raw() == title && old->header->icon() == icon &&
+        old->header->colour() == colour && old->header->project == project && old->header->sessions == sessions)
+        header = std::move(old->header);
+    else
+        header = makeHeader(title, icon, colour, project, sessions);
+    if (project && !rows.empty())
+        header->onToggle = [this, key] { toggle(key); };
+    else
+        header->onToggle = nullptr;
     if (!closure_.contains(key))
         closure_[key] = isShut(key) ? 1 : 0;
-    auto body = std::make_unique<SidebarBodyView>();
-    for (Gtk::Widget* line : lines)
-        body->sheet().add(*line);
-    column_->add(*header);
-    column_->add(*body);
+    std::unique_ptr<SidebarBodyView> body = old && old->body ? std::move(old->body) : std::make_unique<SidebarBodyView>();
+    stack(body->sheet(), lines);
+    if (header->get_parent() != column_.get())
+        column_->add(*header);
+    if (body->get_parent() != column_.get())
+        column_->add(*body);
     return DrawnGroup{key, project, std::move(header), std::move(body), std::move(lines), std::move(rows),
                       std::move(standIn)};
+}
+
+std::unique_ptr<SidebarHeaderView> SessionSidebar::makeHeader(const std::string& title, Project::Icon icon,
+                                                              Project::Colour colour, std::optional<Uuid> project,
+                                                              std::int64_t sessions) {
+    auto header = std::make_unique<SidebarHeaderView>(title, icon, colour, project, sessions, keymap_[Action::newSession]);
+    header->setTeachesTheChord(teachingTheChord_);
+    giveMenu(*header, project ? ContextMenu::Surface::projectHeader : ContextMenu::Surface::sidebarGround);
+    if (!project)
+        return header;
+    const Uuid p = *project;
+    const std::string key = p.uuidString();
+    const auto chooseProject = [this, p] {
+        if (onChooseProject)
+            onChooseProject(p);
+    };
+    header->onSelect = chooseProject;
+    header->onContextClick = chooseProject;
+    header->onOpen = [this, p] {
+        if (onOpenProject)
+            onOpenProject(p);
+    };
+    header->onNewSession = [this, p, key] {
+        if (onNewSessionInProject)
+            onNewSessionInProject(p);
+        if (isShut(key))
+            toggle(key);
+    };
+    return header;
+}
+
+// The lines in the sheet, in order; lines already there stay where GTK has them realized.
+void SessionSidebar::stack(SidebarSheetView& sheet, const std::vector<Gtk::Widget*>& lines) {
+    Gtk::Widget* previous = nullptr;
+    bool moved = false;
+    for (Gtk::Widget* line : lines) {
+        if (line->get_parent() != &sheet && line->get_parent() != nullptr)
+            line->unparent();
+        if (line->get_parent() != &sheet || line->get_prev_sibling() != previous) {
+            gtk_widget_insert_after(line->gobj(), sheet.gobj(), previous ? previous->gobj() : nullptr);
+            moved = true;
+        }
+        previous = line;
+    }
+    std::vector<Gtk::Widget*> gone;
+    for (Gtk::Widget* child = previous ? previous->get_next_sibling() : sheet.get_first_child(); child != nullptr;
+         child = child->get_next_sibling())
+        if (!GTK_IS_NATIVE(child->gobj()))
+            gone.push_back(child);
+    for (Gtk::Widget* child : gone)
+        child->unparent();
+    if (moved || !gone.empty())
+        sheet.queue_allocate();
 }
 
 void SessionSidebar::refill() {

@@ -172,12 +172,23 @@ private:
     void place();
     void placeAt(double width);
     SidebarPlacement placement(double width) const;
+    using RowViews = std::unordered_map<SessionList::Line::ID, std::unique_ptr<SidebarRowView>>;
+    struct Reusable {
+        RowViews rows;
+        std::unordered_map<std::string, DrawnGroup> groups;
+    };
+    // A group, keeping what it can of the old group of the same key.
     DrawnGroup group(const std::string& title, const std::string& key, std::optional<Uuid> project,
                      Project::Icon icon, Project::Colour colour, std::vector<Gtk::Widget*> lines,
-                     std::vector<SidebarRowView*> rows, std::unique_ptr<Gtk::Widget> standIn);
-    SidebarRowView& row(const SessionList::Line& line,
-                        std::unordered_map<SessionList::Line::ID, std::unique_ptr<SidebarRowView>>& reusable);
+                     std::vector<SidebarRowView*> rows, std::unique_ptr<Gtk::Widget> standIn, DrawnGroup* old);
+    std::unique_ptr<SidebarHeaderView> makeHeader(const std::string& title, Project::Icon icon, Project::Colour colour,
+                                                  std::optional<Uuid> project, std::int64_t sessions);
+    static void stack(SidebarSheetView& sheet, const std::vector<Gtk::Widget*>& lines);
+    void letGo(Reusable& left);
+    SidebarRowView& row(const SessionList::Line& line, RowViews& reusable);
     std::unique_ptr<Gtk::Widget> newSessionLine(const Uuid& project);
+    // The surface's menu on a right-click, with the main menu's rows.
+    void giveMenu(Pressable& view, ContextMenu::Surface surface);
     std::set<std::string> forgetFoldsThatCannotShut();
     std::optional<ShutGroups::Fold> foldOf(const std::string& key) const;
     void clearTheColumn();
@@ -212,6 +223,7 @@ private:
     double headerBand_ = 0;
     WorkspaceList workspaces_;
     SessionList shown_;
+    std::vector<std::vector<std::string>> shownShape_ = shape(SessionList());
     bool teachingTheChord_ = false;
     CollapseMemory memory_;
     ShutGroups::Folds collapsed_;
@@ -222,7 +234,7 @@ private:
     bool loaded_ = false;
 
     // Views, containers last so that they go first.
-    std::unordered_map<SessionList::Line::ID, std::unique_ptr<SidebarRowView>> rowViews_;
+    RowViews rowViews_;
     SidebarInsertionLine line_;
     SidebarJoinRing joinRing_;
     std::vector<DrawnGroup> drawn_;

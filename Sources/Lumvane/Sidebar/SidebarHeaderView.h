@@ -32,6 +32,8 @@ public:
     const std::optional<Uuid> project;
     const std::int64_t sessions;
     bool namesAProject() const { return project.has_value(); }
+    Project::Icon icon() const { return icon_; }
+    Project::Colour colour() const { return colour_; }
 
     std::function<void()> onSelect;
     std::function<void()> onToggle;

@@ -87,6 +87,11 @@ void SidebarLine::measure_vfunc(Gtk::Orientation orientation, int forSize, int& 
         minimum = natural = static_cast<int>(scaled(heightAt100));
 }
 
+void SidebarLine::size_allocate_vfunc(int width, int height, int baseline) {
+    ++laidOut_;
+    Pressable::size_allocate_vfunc(width, height, baseline);
+}
+
 void SidebarLine::followThePill() { rail_.follow(pill(), bounds()); }
 
 void SidebarLine::placeExactly(Gtk::Widget& child, Rect frame) {

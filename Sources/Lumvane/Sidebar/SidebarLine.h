@@ -27,12 +27,16 @@ public:
 
     ~SidebarLine() override;
 
+    // How many times any line was laid out so far.
+    static long laidOut() { return laidOut_; }
+
 protected:
     SidebarLine();
 
     Rect litShape() const override { return pill(); }
     void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
                        int& naturalBaseline) const override;
+    void size_allocate_vfunc(int width, int height, int baseline) override;
     // Follows the pill with the rail; call first in every layout.
     void followThePill();
     double railEdge() const { return rail_.trailing(bounds()); }
@@ -58,6 +62,8 @@ protected:
 private:
     void endCarry(bool dropped);
     void forgetTheDrag();
+
+    static inline long laidOut_ = 0;
 
     PillRail rail_;
     Glib::RefPtr<Gtk::GestureDrag> button_;

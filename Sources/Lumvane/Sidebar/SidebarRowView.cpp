@@ -1,5 +1,6 @@
 #include "Lumvane/Sidebar/SidebarRowView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtkmm/snapshot.h>
@@ -30,8 +31,7 @@ std::string joined(const std::vector<std::string>& parts, const std::string& bet
 } // namespace
 
 SidebarRowView::SidebarRowView(const SessionList::Line& line)
-    : Glib::ObjectBase("LumvaneSidebarRowView"), AccessibleRole(GTK_ACCESSIBLE_ROLE_ROW), lineID(line.id()),
-      line_(line) {
+    : Glib::ObjectBase("LumvaneSidebarRowView"), AccessibleRole(GTK_ACCESSIBLE_ROLE_ROW), lineID(line.id()) {
     age_.set_text(std::string(LineReading::unknownAge));
     for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&titles_, &mark_, &age_, &chord_, &windowGlyph_})
         add(*part);
@@ -69,7 +69,15 @@ void SidebarRowView::restyle() {
 }
 
 void SidebarRowView::show(const SessionList::Line& line) {
+    // A line that only moved to another position shows the same.
+    const auto shownAlike = [](const SessionList::Row& a, const SessionList::Row& b) {
+        return a.id == b.id && a.title == b.title && a.directory == b.directory && a.isWaiting == b.isWaiting;
+    };
+    const bool same = line.tree == line_.tree &&
+                      std::equal(line.rows.begin(), line.rows.end(), line_.rows.begin(), line_.rows.end(), shownAlike);
     line_ = line;
+    if (same)
+        return;
     titles_.show(line.rows);
     titles_.setFocused(line.focus());
     if (line.rows.size() >= 2) {

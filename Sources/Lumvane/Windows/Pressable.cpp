@@ -35,10 +35,17 @@ Pressable::Pressable() {
     auto secondary = Gtk::GestureClick::create();
     secondary->set_button(GDK_BUTTON_SECONDARY);
     secondary->signal_pressed().connect([this](int, double x, double y) {
-        if (!menu_ || !menu_->get_menu_model())
+        if (!menuModel_)
             return;
         if (onContextClick)
             onContextClick();
+        if (!menu_) {
+            menu_ = std::make_unique<Gtk::PopoverMenu>(menuModel_);
+            menu_->set_parent(*this);
+            menu_->set_has_arrow(false);
+            if (menuMade)
+                menuMade(*menu_);
+        }
         const Gdk::Rectangle at(static_cast<int>(x), static_cast<int>(y), 1, 1);
         menu_->set_pointing_to(at);
         menu_->popup();
@@ -57,12 +64,9 @@ Pressable::~Pressable() {
 }
 
 void Pressable::setMenu(const Glib::RefPtr<Gio::MenuModel>& menu) {
-    if (!menu_) {
-        menu_ = std::make_unique<Gtk::PopoverMenu>();
-        menu_->set_parent(*this);
-        menu_->set_has_arrow(false);
-    }
-    menu_->set_menu_model(menu);
+    menuModel_ = menu;
+    if (menu_)
+        menu_->set_menu_model(menu);
 }
 
 void Pressable::pointerAnswerChanged() {

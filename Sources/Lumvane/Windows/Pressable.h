@@ -28,8 +28,13 @@ public:
 
     bool isHovered() const { return hovered_; }
     std::function<void()> onContextClick;
-    // The menu a right-click opens; none opens nothing.
+    // The menu a right-click opens; none opens nothing. Its popover is made at the first
+    // right-click, so views made by the hundred cost no menus until one is asked for.
     void setMenu(const Glib::RefPtr<Gio::MenuModel>& menu);
+    const Glib::RefPtr<Gio::MenuModel>& menuModel() const { return menuModel_; }
+    // Told of the popover once it is made, before it first opens.
+    std::function<void(Gtk::PopoverMenu&)> menuMade;
+    // The popover, once made.
     Gtk::PopoverMenu* menu() { return menu_.get(); }
 
     // What the view answers has changed (such as the region a floating list covers): the hover is
@@ -68,6 +73,7 @@ private:
     void watchWindow();
 
     bool hovered_ = false;
+    Glib::RefPtr<Gio::MenuModel> menuModel_;
     std::unique_ptr<Gtk::PopoverMenu> menu_;
     sigc::connection windowActive_;
 };

@@ -20,6 +20,7 @@
 #include "Support/GtkLoop.h"
 #include "Support/SidebarListBuilders.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/WidgetTree.h"
 
 namespace lumvane {
 namespace {
@@ -212,6 +213,27 @@ TEST_F(SessionSidebarPointerWindowTests, ARefusedProjectIsNeitherRingedNorTaken)
     spinFor(100ms);
     EXPECT_FALSE(takenAtAll);
     EXPECT_FALSE(dots().flashed());
+}
+
+TEST_F(SessionSidebarPointerWindowTests, ARightClickOnALineChoosesItThenOpensItsMenuWithTheMainMenusRows) {
+    std::vector<Uuid> chosen;
+    sidebar_->onChoose = [&](const Uuid& session) { chosen.push_back(session); };
+    SidebarRowView& row = *sidebar_->drawn()[0].rows[1];
+    xdotool("mousemove " + onScreen(row, 50, 13));
+    spinFor(60ms);
+    xdotool("click 3");
+    ASSERT_TRUE(spinUntil([&] { return row.menu() != nullptr && row.menu()->get_visible(); }, 2s));
+    EXPECT_EQ(chosen, std::vector<Uuid>{id(2)});
+    EXPECT_EQ(row.menuModel(), menus_.menu(ContextMenu::Surface::sessionRow));
+    EXPECT_FALSE(testing::widgetsOfType<MenuBar::Row>(*row.menu()).empty());
+    // The list's own menu, under the line, stays shut.
+    spinFor(100ms);
+    for (auto* menu : testing::widgetsOfType<Gtk::PopoverMenu>(sidebar_->lane())) {
+        if (menu != row.menu()) {
+            EXPECT_FALSE(menu->get_visible());
+        }
+    }
+    row.menu()->popdown();
 }
 
 class WorkspaceNamePointerWindowTests : public SessionSidebarPointerWindowTests {

@@ -212,14 +212,20 @@ TEST_F(SessionSidebarWindowTests, ARefillKeepsTheVeryRowsAndARebuildKeepsThoseOf
     EXPECT_EQ(sidebar_->drawn()[0].header.get(), firstHeader) << "a refill replaced a header";
     EXPECT_EQ(sidebar_->drawn()[0].rows[0]->line().rows.front().title, "renamed");
 
-    // A new session rebuilds the groups; every other line keeps its view.
+    // A new session rebuilds the groups; every other line keeps its view, and every group its body
+    // and, while it says the same, its header.
+    const WeakWidget<SidebarHeaderView> countedHeader(*sidebar_->drawn()[3].header);
+    const SidebarBodyView* lastBody = sidebar_->drawn()[3].body.get();
     groups[3].sessions.push_back(testing::session(7));
     sidebar_->show(listIn(1, groups));
     const auto after = rowsBefore();
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(std::vector(after.begin(), after.end() - 1), before);
     EXPECT_EQ(std::count(before.begin(), before.end(), after.back()), 0);
-    EXPECT_NE(sidebar_->drawn()[0].header.get(), firstHeader);
+    EXPECT_EQ(sidebar_->drawn()[0].header.get(), firstHeader);
+    EXPECT_EQ(countedHeader.get(), nullptr) << "the header of a group with a new count was kept";
+    EXPECT_EQ(sidebar_->drawn()[3].header->sessions, 2);
+    EXPECT_EQ(sidebar_->drawn()[3].body.get(), lastBody);
     settle();
     EXPECT_EQ(headerTops(), (std::vector<double>{6, 90, 148, 258}));
     EXPECT_EQ(boundsIn(*after.back(), sidebar_->column()).y, 310);
@@ -243,8 +249,7 @@ TEST_F(SessionSidebarWindowTests, AnEmptyListAlwaysShowsItsWordsWithTheGroundMen
     EXPECT_FALSE(drawn[0].project);
     EXPECT_EQ(words->words, EmptySidebar(Keymap::standard()).words);
     const auto& groundMenu = menus_.menu(ContextMenu::Surface::sidebarGround);
-    ASSERT_NE(drawn[0].header->menu(), nullptr);
-    EXPECT_EQ(drawn[0].header->menu()->get_menu_model(), groundMenu);
+    EXPECT_EQ(drawn[0].header->menuModel(), groundMenu);
     const auto wordsMenus = testing::widgetsOfType<Gtk::PopoverMenu>(const_cast<SidebarNothingView&>(*words));
     ASSERT_EQ(wordsMenus.size(), 1u);
     EXPECT_EQ(wordsMenus.front()->get_menu_model(), groundMenu);

@@ -169,7 +169,7 @@ TEST_F(PaneButtonsPointerWindowTests, ARightClickOpensTheMenuAfterTheContextHook
     menu->append("Copy session ID", "app.copy");
     toggle.setMenu(menu);
     xdotool("click 3");
-    ASSERT_TRUE(spinUntil([&] { return toggle.menu()->get_visible(); }, 2s));
+    ASSERT_TRUE(spinUntil([&] { return toggle.menu() != nullptr && toggle.menu()->get_visible(); }, 2s));
     EXPECT_EQ(hooked, 1);
     toggle.menu()->popdown();
 }
