@@ -16,6 +16,7 @@
 #include "Lumvane/Shell/MenuBar.h"
 #include "Lumvane/Sidebar/SessionSidebar.h"
 #include "LumvaneCore/Sessions/Session.h"
+#include "DisplayReady.h"
 
 namespace lumvane {
 namespace {
@@ -84,15 +85,6 @@ struct Shown {
         column.size_allocate(Gtk::Allocation(0, 0, column.get_width(), column.get_height()), -1);
     }
 };
-
-bool displayReady(benchmark::State& state) {
-    if (gtk_init_check()) {
-        Gtk::init_gtkmm_internals();
-        return true;
-    }
-    state.SkipWithError("no display");
-    return false;
-}
 
 void refillOfTheSameShape(benchmark::State& state) {
     if (!displayReady(state))

@@ -13,6 +13,7 @@
 
 #include "Lumvane/Sidebar/SidebarRowView.h"
 #include "Lumvane/Sidebar/TextRuler.h"
+#include "DisplayReady.h"
 
 namespace lumvane {
 namespace {
@@ -55,15 +56,6 @@ struct List {
             g_main_context_iteration(nullptr, TRUE);
     }
 };
-
-bool displayReady(benchmark::State& state) {
-    if (gtk_init_check()) {
-        Gtk::init_gtkmm_internals();
-        return true;
-    }
-    state.SkipWithError("no display");
-    return false;
-}
 
 void layoutAtANewWidth(benchmark::State& state) {
     if (!displayReady(state))

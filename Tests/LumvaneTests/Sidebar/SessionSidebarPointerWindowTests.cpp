@@ -19,6 +19,8 @@
 #include "Lumvane/Sidebar/SidebarDragging.h"
 #include "Support/GtkLoop.h"
 #include "Support/SidebarListBuilders.h"
+#include "Support/ScreenPointer.h"
+#include "Support/SidebarMenus.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WidgetTree.h"
 
@@ -37,12 +39,13 @@ protected:
     static void SetUpTestSuite() { testing::startGtk(); }
 
     void SetUp() override {
-        sidebar_ = std::make_unique<SessionSidebar>(SessionSidebar::Inputs{}, menus_, folder_.string() + "/collapsed.json");
+        sidebar_ = std::make_unique<SessionSidebar>(SessionSidebar::Inputs{}, menus_.menus,
+                                                    folder_.string() + "/collapsed.json");
         sidebar_->show(testing::listIn(2, {group(1, {1, 2})}));
         sidebar_->theHeaderFollowsTheLights(false);
         sidebar_->goToWorkspace = [&](const Uuid& workspace) { went_.push_back(workspace); };
         window_ = std::make_unique<Gtk::Window>();
-        window_->insert_action_group("app", actions_);
+        window_->insert_action_group("app", menus_.actions);
         window_->set_child(sidebar_->widget());
         window_->set_default_size(100, 300);
         window_->set_resizable(false);
@@ -68,15 +71,19 @@ protected:
     WorkspaceNameView& name() { return sidebar_->workspaceName(); }
     double dotsMiddle() { return dots().get_height() / 2.0; }
 
-    static void xdotool(const std::string& arguments) { Glib::spawn_command_line_sync("xdotool " + arguments); }
+    static void xdotool(const std::string& arguments) { testing::xdotool(arguments); }
+    std::string onScreen(Gtk::Widget& view, double x, double y) { return testing::onScreen(*window_, view, x, y); }
 
-    // A point of a view on the screen.
-    std::string onScreen(Gtk::Widget& view, double x, double y) {
-        double windowX = 0, windowY = 0, shiftX = 0, shiftY = 0;
-        view.translate_coordinates(*window_, x, y, windowX, windowY);
-        gtk_native_get_surface_transform(GTK_NATIVE(window_->gobj()), &shiftX, &shiftY);
-        return std::to_string(static_cast<int>(windowX + shiftX)) + " " +
-               std::to_string(static_cast<int>(windowY + shiftY));
+    // Presses on the list's header and carries its project out of it.
+    SidebarHeaderView& carryTheHeader() {
+        SidebarHeaderView& header = *sidebar_->drawn()[0].header;
+        xdotool("mousemove " + onScreen(header, 30, 13));
+        spinFor(60ms);
+        xdotool("mousedown 1");
+        spinFor(60ms);
+        xdotool("mousemove " + onScreen(header, 30, 20));
+        EXPECT_TRUE(spinUntil([&] { return header.isBeingCarried(); }, 2s));
+        return header;
     }
 
     // Whether GTK gives a press at the point of the dots to the dots.
@@ -94,9 +101,7 @@ protected:
     }
 
     testing::TemporaryFolder folder_;
-    Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
-    MenuBar menuBar_{*actions_};
-    ContextMenus menus_{menuBar_};
+    testing::SidebarMenus menus_;
     std::unique_ptr<SessionSidebar> sidebar_;
     std::unique_ptr<Gtk::Window> window_;
     std::vector<Uuid> went_;
@@ -165,13 +170,8 @@ TEST_F(SessionSidebarPointerWindowTests, AProjectDroppedOnADotTheOwnerTakesFlash
         taken.push_back(drop);
         return true;
     };
-    SidebarHeaderView& header = *sidebar_->drawn()[0].header;
-    xdotool("mousemove " + onScreen(header, 30, 13));
-    spinFor(60ms);
-    xdotool("mousedown 1");
-    spinFor(60ms);
-    xdotool("mousemove " + onScreen(header, 30, 20));
-    ASSERT_TRUE(spinUntil([&] { return header.isBeingCarried(); }, 2s));
+    SidebarHeaderView& header = carryTheHeader();
+    ASSERT_TRUE(header.isBeingCarried());
     for (const double y : {100.0, 200.0})
         xdotool("mousemove " + onScreen(header, 30, y));
     // The carried project is read as it comes in; each move over a dot asks the owner.
@@ -195,13 +195,8 @@ TEST_F(SessionSidebarPointerWindowTests, ARefusedProjectIsNeitherRingedNorTaken)
     bool takenAtAll = false;
     sidebar_->wouldTakeDrop = [](const SidebarDrop&) { return false; };
     sidebar_->takeTheDrop = [&](const SidebarDrop&) { return takenAtAll = true; };
-    SidebarHeaderView& header = *sidebar_->drawn()[0].header;
-    xdotool("mousemove " + onScreen(header, 30, 13));
-    spinFor(60ms);
-    xdotool("mousedown 1");
-    spinFor(60ms);
-    xdotool("mousemove " + onScreen(header, 30, 20));
-    ASSERT_TRUE(spinUntil([&] { return header.isBeingCarried(); }, 2s));
+    SidebarHeaderView& header = carryTheHeader();
+    ASSERT_TRUE(header.isBeingCarried());
     for (int step = 0; step < 4; ++step) {
         xdotool("mousemove " + onScreen(dots(), 61 + step % 2, dotsMiddle()));
         spinFor(80ms);
@@ -224,7 +219,7 @@ TEST_F(SessionSidebarPointerWindowTests, ARightClickOnALineChoosesItThenOpensIts
     xdotool("click 3");
     ASSERT_TRUE(spinUntil([&] { return row.menu() != nullptr && row.menu()->get_visible(); }, 2s));
     EXPECT_EQ(chosen, std::vector<Uuid>{id(2)});
-    EXPECT_EQ(row.menuModel(), menus_.menu(ContextMenu::Surface::sessionRow));
+    EXPECT_EQ(row.menuModel(), menus_.menus.menu(ContextMenu::Surface::sessionRow));
     EXPECT_FALSE(testing::widgetsOfType<MenuBar::Row>(*row.menu()).empty());
     // The list's own menu, under the line, stays shut.
     spinFor(100ms);

@@ -24,6 +24,7 @@
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
 #include "Support/SidebarListBuilders.h"
+#include "Support/SidebarMenus.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WidgetTree.h"
 
@@ -73,7 +74,7 @@ protected:
     // The list in a window of the list's default width.
     void present(double width = 298, double height = 600) {
         window_ = std::make_unique<Gtk::Window>();
-        window_->insert_action_group("app", actions_);
+        window_->insert_action_group("app", sidebarMenus_.actions);
         window_->set_child(sidebar_->widget());
         window_->set_default_size(static_cast<int>(width), static_cast<int>(height));
         window_->present();
@@ -103,9 +104,8 @@ protected:
     }
 
     testing::TemporaryFolder folder_;
-    Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
-    MenuBar menuBar_{*actions_};
-    ContextMenus menus_{menuBar_};
+    testing::SidebarMenus sidebarMenus_;
+    ContextMenus& menus_ = sidebarMenus_.menus;
     std::unique_ptr<SessionSidebar> sidebar_;
     std::unique_ptr<Gtk::Window> window_;
 };

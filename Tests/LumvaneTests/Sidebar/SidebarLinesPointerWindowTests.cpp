@@ -19,6 +19,7 @@
 #include "Lumvane/Windows/ManualLayout.h"
 #include "LumvaneCore/Commands/Keymap.h"
 #include "Support/GtkLoop.h"
+#include "Support/ScreenPointer.h"
 #include "Support/SidebarLineBuilders.h"
 
 namespace lumvane {
@@ -67,16 +68,8 @@ protected:
         window_.reset();
     }
 
-    static void xdotool(const std::string& arguments) { Glib::spawn_command_line_sync("xdotool " + arguments); }
-
-    // A point of a view on the screen.
-    std::string onScreen(Gtk::Widget& view, double x, double y) {
-        double windowX = 0, windowY = 0, shiftX = 0, shiftY = 0;
-        view.translate_coordinates(*window_, x, y, windowX, windowY);
-        gtk_native_get_surface_transform(GTK_NATIVE(window_->gobj()), &shiftX, &shiftY);
-        return std::to_string(static_cast<int>(windowX + shiftX)) + " " +
-               std::to_string(static_cast<int>(windowY + shiftY));
-    }
+    static void xdotool(const std::string& arguments) { testing::xdotool(arguments); }
+    std::string onScreen(Gtk::Widget& view, double x, double y) { return testing::onScreen(*window_, view, x, y); }
 
     void waitFor(const std::string& wanted) {
         EXPECT_TRUE(spinUntil([&] { return events_ == wanted; }, 2s)) << "saw \"" << events_ << "\"";
