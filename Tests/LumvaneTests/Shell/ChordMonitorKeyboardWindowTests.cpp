@@ -11,12 +11,15 @@
 #include <vector>
 
 #include <glibmm/spawn.h>
+#include <giomm/simpleactiongroup.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/menubutton.h>
 #include <gtkmm/eventcontrollerlegacy.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/Model/TimestampedTerminalView.h"
 #include "Lumvane/Shell/ChordMonitor.h"
+#include "Lumvane/Shell/MenuBar.h"
 #include "Lumvane/Shell/ShellWindows.h"
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
@@ -190,6 +193,26 @@ TEST_F(ChordMonitorKeyboardWindowTests, InASheetsEntryTheEditingChordsAreTheEntr
     EXPECT_EQ(entry.get_text(), "wordword") << "other command chords type nothing in the entry";
     EXPECT_EQ(performed_, std::vector<Action>{Action::quit}) << "only the chords a local control leaves to us";
     sheet.destroy();
+}
+
+TEST_F(ChordMonitorKeyboardWindowTests, AnOpenMenuTakesItsOwnKeys) {
+    const auto actions = Gio::SimpleActionGroup::create();
+    window_.insert_action_group("app", actions);
+    MenuBar menuBar(*actions);
+    std::vector<Action> chosen;
+    menuBar.onAction = [&](Action action) { chosen.push_back(action); };
+    Gtk::MenuButton& button = menuBar.mainMenuButton();
+    window_.unset_child();
+    window_.set_child(button);
+    ASSERT_TRUE(spinUntil([&] { return button.get_mapped() && window_.is_active(); }));
+    button.popup();
+    ASSERT_TRUE(spinUntil([&] { return button.get_popover()->get_mapped(); }));
+    spinFor(200ms);
+    // From the first submenu's title down to the second, into it, past its title to its first row.
+    xdotool("key --delay 120 Down Return Down Return");
+    EXPECT_TRUE(spinUntil([&] { return !chosen.empty(); }, 3s)) << "the arrows and Return walked the menu";
+    EXPECT_EQ(chosen, std::vector<Action>{Action::newSession});
+    EXPECT_TRUE(performed_.empty());
 }
 
 } // namespace

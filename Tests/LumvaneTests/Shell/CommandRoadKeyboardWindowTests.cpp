@@ -60,7 +60,13 @@ TEST_F(CommandRoadKeyboardWindowTests, ThePressesOfAPersonReachTheShellOrTheComm
         ASSERT_TRUE(spinUntil([&] { return current->terminal()->hasTerminalFocus() && delegate.window()->is_active(); }));
         ASSERT_EQ(delegate.road()->windows.inputFocus(), InputOwnership::Focus::terminal());
         spinFor(std::chrono::milliseconds(300)); // the shell reads the keyboard raw by now
-        Glib::spawn_command_line_sync("xdotool mousemove 200 200 key --delay 60 super+k ctrl+shift+k a ctrl+c");
+        delegate.model().heard({ProgramStatus::State::blocked, {}, ProgramStatus::Blocker::permission}, current);
+        ASSERT_TRUE(current->session.isWaiting);
+        Glib::spawn_command_line_sync("xdotool mousemove 200 200 key super+k");
+        spinFor(std::chrono::milliseconds(200));
+        EXPECT_TRUE(current->session.isWaiting) << "a chord of ours answers nobody";
+        Glib::spawn_command_line_sync("xdotool key --delay 60 ctrl+shift+k a ctrl+c");
+        EXPECT_TRUE(spinUntil([&] { return !current->session.isWaiting; })) << "typing answers the waiting session";
         EXPECT_TRUE(spinUntil([&] { return contents(home() / "keys").size() == 3; }))
             << "the shell read " << contents(home() / "keys");
         quitting = true;
