@@ -105,6 +105,7 @@ void AppDelegate::makeCommandRoad() {
             (*held)->updates_->checkForUpdates();
     });
     road_->install(*application_, *window_);
+    makePalette();
 }
 
 void AppDelegate::makeMainWindow() {

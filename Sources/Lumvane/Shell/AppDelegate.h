@@ -11,7 +11,9 @@
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/Notifier.h"
 #include "Lumvane/Shell/ApplicationUpdates.h"
+#include "Lumvane/Shell/CommandPaletteGlue.h"
 #include "Lumvane/Shell/CommandRoad.h"
+#include "Lumvane/Shell/PaletteContent.h"
 #include "Lumvane/Shell/MenuBar.h"
 #include "Lumvane/Windows/MainWindow.h"
 #include "LumvaneCore/Panes/DetachedSessions.h"
@@ -51,6 +53,9 @@ public:
     MenuBar* menuBar() { return menuBar_.get(); }
     MainWindow* window() { return window_.get(); }
     CommandRoad* road() { return road_.get(); }
+    // The command palette's opening and its content, made with the command road.
+    CommandPaletteGlue* palette() { return palette_.get(); }
+    PaletteContent* paletteContent() { return paletteContent_.get(); }
     const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
     // The updater and its bridge, when the program runs installed with a feed.
     ApplicationUpdates* updates() { return updates_.get(); }
@@ -80,6 +85,9 @@ private:
     void makeMainWindow();
     // The key watch and the dispatch of commands, with the slots the delegate fills itself.
     void makeCommandRoad();
+    void makePalette();
+    // Opens the command palette over the window in front; nothing while one is up.
+    void showCommandPalette();
     // Presents the main window, shown again when hidden.
     void showMainWindow();
     void installModelCallbacks();
@@ -103,6 +111,9 @@ private:
     std::unique_ptr<MenuBar> menuBar_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<CommandRoad> road_;
+    // After the road, so that they go before it.
+    std::unique_ptr<PaletteContent> paletteContent_;
+    std::unique_ptr<CommandPaletteGlue> palette_;
     // Whether one of the program's windows was active when the last one changed.
     bool anyActive_ = false;
     bool terminated_ = false;

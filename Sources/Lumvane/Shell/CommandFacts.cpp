@@ -70,11 +70,22 @@ bool CommandFacts::verdict(Action action, const CommandInvocation& invocation) {
 
 CommandAnswer CommandFacts::answer(Action action, const CommandInvocation& invocation) {
     const bool available = verdict(action, invocation);
+    return resolved(action, invocation, available, answerFacts(invocation));
+}
+
+CommandAnswer CommandFacts::paletteAnswer(Action action, const CommandInvocation& invocation, bool offered) {
+    CommandAnswer::Facts facts = answerFacts(invocation);
+    facts.paletteOpen = true;
+    return resolved(action, invocation, offered, std::move(facts));
+}
+
+CommandAnswer CommandFacts::resolved(Action action, const CommandInvocation& invocation, bool available,
+                                     CommandAnswer::Facts facts) const {
     // What acts application-wide is not held to the place it was given in.
     const bool appWide = invocation.context.front().target(action) == ChordFront::Target::app();
     const bool valid = appWide || capture_.isValid(invocation, action);
-    return CommandAnswer::resolve(action, answerFacts(invocation), available, Keymap::standard(),
-                                  KeyboardLabels::current(), valid ? std::nullopt : std::optional<std::string>(staleReason));
+    return CommandAnswer::resolve(action, facts, available, Keymap::standard(), KeyboardLabels::current(),
+                                  valid ? std::nullopt : std::optional<std::string>(staleReason));
 }
 
 std::optional<CommandFacts::Find> CommandFacts::find(const CommandInvocation& invocation) const {

@@ -55,10 +55,15 @@ public:
     // The shell's verdict; asking it of closing remembers the note for this very context.
     bool verdict(Action action, const CommandInvocation& invocation);
     CommandAnswer answer(Action action, const CommandInvocation& invocation);
+    // The palette's answer while it is open: whether the palette offers the action stands for the
+    // verdict.
+    CommandAnswer paletteAnswer(Action action, const CommandInvocation& invocation, bool offered);
     std::optional<Find> find(const CommandInvocation& invocation) const;
 
 private:
     CommandAnswer::Facts answerFacts(const CommandInvocation& invocation) const;
+    CommandAnswer resolved(Action action, const CommandInvocation& invocation, bool available,
+                           CommandAnswer::Facts facts) const;
     TreeAct::Place place(const CommandInvocation& invocation) const;
     bool stopped(const std::optional<Uuid>& session) const;
     std::optional<std::string> paneTitle(const Uuid& session) const;

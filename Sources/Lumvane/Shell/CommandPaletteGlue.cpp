@@ -44,6 +44,8 @@ void CommandPaletteGlue::show() {
         if (const auto held = self.lock())
             (*held)->answered(entry);
     });
+    if (Gtk::Window* shown = sheet_->host().window(); shown != nullptr && hooks_.opened)
+        hooks_.opened(*shown);
 }
 
 void CommandPaletteGlue::answered(const std::optional<Entry>& entry) {

@@ -33,6 +33,8 @@ public:
         std::function<std::string(const CommandInvocation&)> contextTitle;
         std::function<void(const CommandPalette::Destination&, const CommandInvocation&)> arrive;
         std::function<void(Action, const CommandInvocation&)> perform;
+        // The palette's window, once shown.
+        std::function<void(Gtk::Window&)> opened;
     };
 
     explicit CommandPaletteGlue(Hooks hooks) : hooks_(std::move(hooks)) {}

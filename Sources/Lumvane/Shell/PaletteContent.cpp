@@ -1,0 +1,115 @@
+#include "Lumvane/Shell/PaletteContent.h"
+
+#include <unordered_set>
+
+#include "LumvaneCore/Commands/CommandCatalog.h"
+#include "LumvaneCore/Commands/CommandDestinations.h"
+#include "LumvaneCore/Commands/Keymap.h"
+#include "LumvaneCore/Commands/PaletteAvailability.h"
+
+namespace lumvane {
+
+namespace {
+
+constexpr std::string_view titlePrefix = "Commands for ";
+
+} // namespace
+
+std::vector<Action> PaletteContent::offered(const CommandInvocation& invocation) {
+    std::vector<Action> available;
+    for (Action action : CommandCatalog::actions())
+        if (dispatch_.facts.verdict(action, invocation))
+            available.push_back(action);
+    // GTK keeps a window's full screen while a sheet stands over it: what was offered stays so.
+    const Gtk::Window* window = invocation.window.get();
+    const bool fullScreen = window != nullptr && window->is_fullscreen();
+    return PaletteAvailability::resolve(available, fullScreen, windows_.panelInFront(), window != nullptr);
+}
+
+std::vector<PaletteContent::Entry> PaletteContent::entries(const CommandInvocation& invocation) {
+    const std::vector<Action> actions = offered(invocation);
+    const std::unordered_set<Action> offeredSet(actions.begin(), actions.end());
+    std::vector<Entry> entries = CommandDestinations::entries(
+        model_.workspaceStore().list(), dispatch_.capture.everyProject(), model_.list(), invocation.context.workspace,
+        detached_.ids(), offeredSet, Keymap::standard());
+    for (Entry& entry : CommandDestinations::settingsEntries(invocation.context.window.isSettings()))
+        entries.push_back(std::move(entry));
+    for (Action action : CommandCatalog::actions()) {
+        const CommandAnswer answer = dispatch_.facts.paletteAnswer(action, invocation, offeredSet.contains(action));
+        entries.push_back(Entry::acting(action, answer.title(), false, std::nullopt, answer.scope(), answer.reason()));
+    }
+    return entries;
+}
+
+std::string PaletteContent::title(const CommandInvocation& invocation) const {
+    const CommandContext& context = invocation.context;
+    const WorkspaceList& workspaces = model_.workspaceStore().list();
+    const std::string workspace = workspaces.displayTitle(context.workspace).value_or(workspaces.currentTitle());
+    if (context.listFocused)
+        if (auto focused = context.listContextTitle(model_.list(), workspace))
+            return *focused;
+    if (context.window.isSettings())
+        return std::string(titlePrefix) + "Settings";
+    if (const Gtk::Window* window = invocation.window.get(); window != nullptr && !context.window.isMain())
+        return std::string(titlePrefix) + window->get_title().raw();
+    return std::string(titlePrefix) + workspace;
+}
+
+void PaletteContent::arrive(const CommandPalette::Destination& destination, const CommandInvocation& invocation) {
+    const auto arrival = CommandDestinations::arrival(destination, model_.workspaceStore().list(),
+                                                      dispatch_.capture.everyProject(), invocation.context.workspace,
+                                                      detached_.ids());
+    if (!arrival)
+        return;
+    using Arrival = CommandDestinations::Arrival;
+    std::visit(
+        [&](const auto& at) {
+            using At = std::decay_t<decltype(at)>;
+            if constexpr (std::is_same_v<At, Arrival::Workspace>) {
+                switchWorkspace(at.id);
+                showMainWindow();
+            } else if constexpr (std::is_same_v<At, Arrival::Project>) {
+                switchWorkspace(at.workspace);
+                model_.selectProject(at.project);
+                showMainWindow();
+            } else if constexpr (std::is_same_v<At, Arrival::Session>) {
+                if (!at.workspace) {
+                    showDetached(at.session);
+                    return;
+                }
+                switchWorkspace(*at.workspace);
+                model_.select(at.session);
+                showMainWindow();
+            } else if constexpr (std::is_same_v<At, Arrival::Settings>) {
+                if (openSettings)
+                    openSettings(at.section, invocation);
+            }
+        },
+        arrival->value);
+}
+
+// The workspace becomes current and the model settles where it arrived; nothing when it is
+// current already.
+void PaletteContent::switchWorkspace(const Uuid& workspace) {
+    const Workspace left = model_.workspaceStore().list().current();
+    if (model_.workspaceStore().change([&](WorkspaceList& list) { return list.select(workspace); }))
+        model_.arrive(left);
+}
+
+void PaletteContent::showMainWindow() {
+    if (Gtk::Window* main = windows_.main.get())
+        main->present();
+}
+
+void PaletteContent::showDetached(const Uuid& session) {
+    const auto holding = detached_.window(session);
+    if (!holding)
+        return;
+    for (const auto& [id, window] : detached_.windows())
+        if (window == *holding)
+            if (const auto shown = windows_.sessions.find(id); shown != windows_.sessions.end())
+                if (Gtk::Window* own = shown->second.window.get())
+                    own->present();
+}
+
+} // namespace lumvane

@@ -1,0 +1,118 @@
+// The command palette of the running program, opened and answered with xdotool over the main
+// window and its session's shell (these tests run alone, see CMakeLists.txt).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include <glibmm/spawn.h>
+#include <gtkmm/application.h>
+
+#include "Lumvane/Shell/AppDelegate.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/SessionStore.h"
+#include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
+#include "Support/TemporaryHome.h"
+
+namespace lumvane {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace lumvane::testing;
+
+class CommandPaletteProgramKeyboardWindowTests : public TemporaryHome {
+protected:
+    static void SetUpTestSuite() { startGtk(); }
+
+    void SetUp() override {
+        TemporaryHome::SetUp();
+        ProjectStore projects(ProjectStore::defaultPath());
+        ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
+        ASSERT_TRUE(projects.writeIfNeeded());
+        SessionStore store(SessionStore::defaultPath());
+        store.record({Session(id(1), SessionKind::terminal, home().string())}, id(1), {});
+        ASSERT_TRUE(store.writeIfNeeded());
+    }
+
+    static void xdotool(const std::string& arguments) {
+        Glib::spawn_command_line_sync("xdotool " + arguments);
+        spinFor(100ms);
+    }
+
+    static bool paletteHasTheKeyboard(AppDelegate& delegate) {
+        return spinUntil([&] {
+            CommandPaletteSheet* sheet = delegate.palette()->sheet();
+            return sheet != nullptr && sheet->host().window()->is_active() && sheet->field().has_focus();
+        }, 3s);
+    }
+};
+
+TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndItsAnswersAreCarriedOut) {
+    auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
+    AppDelegate delegate(application);
+    bool launched = false;
+    bool quitting = false;
+    application->signal_activate().connect([&] {
+        if (std::exchange(launched, true))
+            return;
+        const auto current = delegate.model().current();
+        ASSERT_TRUE(current);
+        ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
+        current->terminal()->focusTerminal();
+        ASSERT_TRUE(spinUntil([&] { return current->terminal()->hasTerminalFocus() && delegate.window()->is_active(); }));
+
+        xdotool("mousemove 200 200 key super+p");
+        ASSERT_TRUE(paletteHasTheKeyboard(delegate));
+        CommandPaletteSheet* sheet = delegate.palette()->sheet();
+        EXPECT_EQ(sheet->contextLabel().get_text().raw().rfind("Commands for ", 0), 0u) << sheet->contextLabel().get_text();
+        EXPECT_EQ(sheet->host().covered(), delegate.window());
+        xdotool("key super+p");
+        EXPECT_EQ(delegate.palette()->sheet(), sheet) << "again while one is up: nothing";
+        xdotool("type --delay 40 zzqx");
+        ASSERT_EQ(sheet->rows().size(), 1u);
+        xdotool("key Escape");
+        ASSERT_TRUE(spinUntil([&] { return !delegate.palette()->isUp(); }));
+        EXPECT_TRUE(spinUntil([&] { return current->terminal()->hasTerminalFocus() && delegate.window()->is_active(); }))
+            << "the keyboard is back in the terminal";
+
+        // A shell that starts waiting shows its dot within a beat; the query and the selection stay.
+        xdotool("key ctrl+shift+p");
+        ASSERT_TRUE(paletteHasTheKeyboard(delegate));
+        sheet = delegate.palette()->sheet();
+        xdotool("type --delay 40 se");
+        xdotool("key Down");
+        const auto selected = sheet->selectedEntry();
+        ASSERT_TRUE(selected);
+        current->terminal()->send("printf '\\033]7501;state=blocked:kind=question\\007'\n");
+        const auto sent = std::chrono::steady_clock::now();
+        const auto waiting = [&] {
+            for (const auto& entry : sheet->palette().entries())
+                if (entry.destination && entry.isWaiting)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(spinUntil(waiting, 3s));
+        EXPECT_LE(std::chrono::steady_clock::now() - sent, 600ms);
+        EXPECT_EQ(sheet->field().get_text(), "se");
+        EXPECT_EQ(sheet->selectedEntry() ? std::optional{sheet->selectedEntry()->id()} : std::nullopt,
+                  std::optional{selected->id()});
+        xdotool("key Escape");
+        ASSERT_TRUE(spinUntil([&] { return !delegate.palette()->isUp(); }));
+
+        // A command chosen in the palette runs: quitting ends the program.
+        xdotool("key ctrl+shift+p");
+        ASSERT_TRUE(paletteHasTheKeyboard(delegate));
+        quitting = true;
+        Glib::spawn_command_line_async("xdotool type --delay 40 'quit lum'");
+        spinFor(800ms);
+        Glib::spawn_command_line_async("xdotool key Return");
+    });
+    EXPECT_EQ(delegate.run(0, nullptr), 0);
+    EXPECT_TRUE(quitting) << "the program ended before the palette chose";
+}
+
+} // namespace
+} // namespace lumvane
