@@ -1,0 +1,112 @@
+// Where the running program's palette arrives: a workspace, a project of another workspace, a
+// session elsewhere and a settings page, and the title it shows there.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include <gtkmm/application.h>
+
+#include "Lumvane/Shell/AppDelegate.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/SessionStore.h"
+#include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
+#include "Support/TemporaryHome.h"
+
+namespace lumvane {
+namespace {
+
+using namespace lumvane::testing;
+using Destination = CommandPalette::Destination;
+
+class PaletteContentWindowTests : public TemporaryHome {
+protected:
+    static void SetUpTestSuite() { startGtk(); }
+
+    void SetUp() override {
+        TemporaryHome::SetUp();
+        ProjectStore projects(ProjectStore::defaultPath());
+        ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
+        ASSERT_TRUE(projects.writeIfNeeded());
+        SessionStore store(SessionStore::defaultPath());
+        store.record({Session(id(1), SessionKind::terminal, home().string())}, id(1), {});
+        ASSERT_TRUE(store.writeIfNeeded());
+    }
+};
+
+TEST_F(PaletteContentWindowTests, PlacesArriveWhereTheyLeadNow) {
+    auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
+    AppDelegate delegate(application);
+    bool launched = false;
+    application->signal_activate().connect([&] {
+        if (std::exchange(launched, true))
+            return;
+        AppModel& model = delegate.model();
+        PaletteContent& content = *delegate.paletteContent();
+        std::vector<SettingsWalk::Section> settingsShown;
+        content.openSettings = [&](SettingsWalk::Section section, const CommandInvocation&) {
+            settingsShown.push_back(section);
+        };
+        const Uuid first = model.workspaceStore().list().currentID();
+        const Uuid project = model.projects().projects().front().id;
+        // A second workspace, current, holding the same project; the session stays in the first's list.
+        const Uuid second = model.workspaceStore().change([&](WorkspaceList& list) {
+            const Uuid madeID = list.add("Second").id;
+            static_cast<void>(list.addProject(project, madeID));
+            return madeID;
+        });
+        model.arrive(*model.workspaceStore().list().workspace(first));
+        const auto invocation = [&] {
+            const Uuid current = model.workspaceStore().list().currentID();
+            return CommandInvocation{CommandContext(WindowRound::Window::main(), current, std::nullopt, std::nullopt,
+                                                    std::nullopt),
+                                     WeakWidget<Gtk::Window>(*delegate.window()), {}, false};
+        };
+        EXPECT_EQ(content.title(invocation()), "Commands for Second");
+
+        content.arrive(Destination::workspace(first), invocation());
+        EXPECT_EQ(model.workspaceStore().list().currentID(), first);
+        EXPECT_EQ(content.title(invocation()), "Commands for Workspace 1");
+
+        content.arrive(Destination::project(second, project), invocation());
+        EXPECT_EQ(model.workspaceStore().list().currentID(), second);
+        ASSERT_TRUE(model.selectedProject());
+        EXPECT_EQ(model.selectedProject()->id, project);
+
+        content.arrive(Destination::pane(id(1)), invocation());
+        ASSERT_TRUE(model.current());
+        EXPECT_EQ(model.current()->session.id, id(1));
+        EXPECT_EQ(model.selectedSession(), model.current());
+
+        content.arrive(Destination::settings(SettingsWalk::Section::notifications), invocation());
+        EXPECT_EQ(settingsShown, std::vector{SettingsWalk::Section::notifications});
+
+        // An unknown session leads nowhere: nothing changes.
+        const Uuid before = model.workspaceStore().list().currentID();
+        content.arrive(Destination::pane(id(9)), invocation());
+        EXPECT_EQ(model.workspaceStore().list().currentID(), before);
+        EXPECT_EQ(model.current()->session.id, id(1));
+
+        // The entries offer both workspaces, the session and the commands.
+        const auto entries = content.entries(invocation());
+        int workspaces = 0, sessions = 0, commands = 0;
+        for (const auto& entry : entries) {
+            if (entry.destination && std::holds_alternative<Destination::Workspace>(entry.destination->value))
+                ++workspaces;
+            if (entry.destination && std::holds_alternative<Destination::Row>(entry.destination->value))
+                ++sessions;
+            if (entry.action && !entry.destination)
+                ++commands;
+        }
+        EXPECT_EQ(workspaces, 2);
+        EXPECT_GE(sessions, 1);
+        EXPECT_GT(commands, 40);
+        application->quit();
+    });
+    EXPECT_EQ(delegate.run(0, nullptr), 0);
+}
+
+} // namespace
+} // namespace lumvane
