@@ -11,11 +11,7 @@
 #include <gtkmm/application.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
-#include "LumvaneCore/Sessions/ProjectStore.h"
-#include "LumvaneCore/Sessions/SessionStore.h"
-#include "Support/GtkLoop.h"
-#include "Support/PaneTreeBuilders.h"
-#include "Support/TemporaryHome.h"
+#include "Support/HomeWithOneSession.h"
 
 namespace lumvane {
 namespace {
@@ -23,20 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 using namespace lumvane::testing;
 
-class CommandPaletteProgramKeyboardWindowTests : public TemporaryHome {
+class CommandPaletteProgramKeyboardWindowTests : public HomeWithOneSession {
 protected:
-    static void SetUpTestSuite() { startGtk(); }
-
-    void SetUp() override {
-        TemporaryHome::SetUp();
-        ProjectStore projects(ProjectStore::defaultPath());
-        ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
-        ASSERT_TRUE(projects.writeIfNeeded());
-        SessionStore store(SessionStore::defaultPath());
-        store.record({Session(id(1), SessionKind::terminal, home().string())}, id(1), {});
-        ASSERT_TRUE(store.writeIfNeeded());
-    }
-
     static void xdotool(const std::string& arguments) {
         Glib::spawn_command_line_sync("xdotool " + arguments);
         spinFor(100ms);
@@ -51,13 +35,8 @@ protected:
 };
 
 TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndItsAnswersAreCarriedOut) {
-    auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
-    AppDelegate delegate(application);
-    bool launched = false;
     bool quitting = false;
-    application->signal_activate().connect([&] {
-        if (std::exchange(launched, true))
-            return;
+    const int status = runDelegate([&](AppDelegate& delegate) {
         const auto current = delegate.model().current();
         ASSERT_TRUE(current);
         ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
@@ -110,7 +89,7 @@ TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndIts
         spinFor(800ms);
         Glib::spawn_command_line_async("xdotool key Return");
     });
-    EXPECT_EQ(delegate.run(0, nullptr), 0);
+    EXPECT_EQ(status, 0);
     EXPECT_TRUE(quitting) << "the program ended before the palette chose";
 }
 

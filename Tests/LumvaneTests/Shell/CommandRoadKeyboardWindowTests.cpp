@@ -20,7 +20,7 @@
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
-#include "Support/TemporaryHome.h"
+#include "Support/HomeWithOneSession.h"
 
 namespace lumvane {
 namespace {
@@ -28,29 +28,11 @@ namespace {
 using namespace lumvane::testing;
 namespace fs = std::filesystem;
 
-class CommandRoadKeyboardWindowTests : public TemporaryHome {
-protected:
-    static void SetUpTestSuite() { startGtk(); }
-
-    void SetUp() override {
-        TemporaryHome::SetUp();
-        ProjectStore projects(ProjectStore::defaultPath());
-        ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
-        ASSERT_TRUE(projects.writeIfNeeded());
-        SessionStore store(SessionStore::defaultPath());
-        store.record({Session(id(1), SessionKind::terminal, home().string())}, id(1), {});
-        ASSERT_TRUE(store.writeIfNeeded());
-    }
-};
+class CommandRoadKeyboardWindowTests : public HomeWithOneSession {};
 
 TEST_F(CommandRoadKeyboardWindowTests, ThePressesOfAPersonReachTheShellOrTheCommandsAndSuperQQuits) {
-    auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
-    AppDelegate delegate(application);
-    bool launched = false;
     bool quitting = false;
-    application->signal_activate().connect([&] {
-        if (std::exchange(launched, true))
-            return;
+    const int status = runDelegate([&](AppDelegate& delegate) {
         ASSERT_NE(delegate.road(), nullptr);
         const auto current = delegate.model().current();
         ASSERT_TRUE(current);
@@ -72,7 +54,7 @@ TEST_F(CommandRoadKeyboardWindowTests, ThePressesOfAPersonReachTheShellOrTheComm
         quitting = true;
         Glib::spawn_command_line_async("xdotool key super+q");
     });
-    EXPECT_EQ(delegate.run(0, nullptr), 0);
+    EXPECT_EQ(status, 0);
     EXPECT_TRUE(quitting) << "the program ended before the chord";
     EXPECT_EQ(contents(home() / "keys"), "\x0b" "a\x03");
     EXPECT_TRUE(fs::exists(fs::path(StateFile::folder()) / "sessions.json")) << "quitting writes the state";

@@ -9,11 +9,7 @@
 #include <gtkmm/application.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
-#include "LumvaneCore/Sessions/ProjectStore.h"
-#include "LumvaneCore/Sessions/SessionStore.h"
-#include "Support/GtkLoop.h"
-#include "Support/PaneTreeBuilders.h"
-#include "Support/TemporaryHome.h"
+#include "Support/HomeWithOneSession.h"
 
 namespace lumvane {
 namespace {
@@ -21,28 +17,10 @@ namespace {
 using namespace lumvane::testing;
 using Destination = CommandPalette::Destination;
 
-class PaletteContentWindowTests : public TemporaryHome {
-protected:
-    static void SetUpTestSuite() { startGtk(); }
-
-    void SetUp() override {
-        TemporaryHome::SetUp();
-        ProjectStore projects(ProjectStore::defaultPath());
-        ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
-        ASSERT_TRUE(projects.writeIfNeeded());
-        SessionStore store(SessionStore::defaultPath());
-        store.record({Session(id(1), SessionKind::terminal, home().string())}, id(1), {});
-        ASSERT_TRUE(store.writeIfNeeded());
-    }
-};
+class PaletteContentWindowTests : public HomeWithOneSession {};
 
 TEST_F(PaletteContentWindowTests, PlacesArriveWhereTheyLeadNow) {
-    auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
-    AppDelegate delegate(application);
-    bool launched = false;
-    application->signal_activate().connect([&] {
-        if (std::exchange(launched, true))
-            return;
+    const int status = runDelegate([&](AppDelegate& delegate) {
         AppModel& model = delegate.model();
         PaletteContent& content = *delegate.paletteContent();
         std::vector<SettingsWalk::Section> settingsShown;
@@ -103,9 +81,9 @@ TEST_F(PaletteContentWindowTests, PlacesArriveWhereTheyLeadNow) {
         EXPECT_EQ(workspaces, 2);
         EXPECT_GE(sessions, 1);
         EXPECT_GT(commands, 40);
-        application->quit();
+        Gio::Application::get_default()->quit();
     });
-    EXPECT_EQ(delegate.run(0, nullptr), 0);
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace
