@@ -7,6 +7,7 @@
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
+#include "Lumvane/Sidebar/SidebarHeaderBlurView.h"
 #include "Lumvane/Sidebar/SidebarNewSessionLine.h"
 #include "Lumvane/Sidebar/SidebarPlacement.h"
 #include "Lumvane/Sidebar/TextRuler.h"
@@ -58,7 +59,7 @@ std::optional<SessionSidebar::MeasuredRail> SessionSidebar::measuredRail_;
 std::optional<SessionSidebar::MeasuredNames> SessionSidebar::measuredNames_;
 
 HeaderEdge SessionSidebar::headerEdge() {
-    static const HeaderEdge edge = chooseHeaderEdge(false, std::nullopt);
+    static const HeaderEdge edge = chooseHeaderEdge(SidebarHeaderBlurView::isAvailable, std::nullopt);
     return edge;
 }
 

@@ -342,6 +342,16 @@ TEST_F(SessionSidebarWindowTests, RowsAreFilledFromTheListAndTheInputs) {
     sidebar_->showSelection();
     EXPECT_TRUE(first.header->isSelected());
     EXPECT_TRUE(sidebar_->column().selectedRows().empty());
+
+    // While the shortcut map is up every header teaches the new-session chord, and headers made
+    // meanwhile do too.
+    sidebar_->teachTheChord(true);
+    EXPECT_EQ(first.header->glyphTargets()[1], 1);
+    groups.push_back(group(12, {12}));
+    sidebar_->show(listIn(1, groups));
+    EXPECT_EQ(sidebar_->drawn().back().header->glyphTargets()[1], 1);
+    sidebar_->teachTheChord(false);
+    EXPECT_EQ(sidebar_->drawn().back().header->glyphTargets()[1], 0);
 }
 
 TEST_F(SessionSidebarWindowTests, TheFootAndTheHeaderRowFollowTheWorkspacesAndTheWindowButtons) {
