@@ -21,6 +21,11 @@ using namespace lumvane::testing;
 
 class CommandPaletteProgramKeyboardWindowTests : public HomeWithOneSession {
 protected:
+    void TearDown() override {
+        Glib::spawn_command_line_sync("setxkbmap us");
+        HomeWithOneSession::TearDown();
+    }
+
     static void xdotool(const std::string& arguments) {
         Glib::spawn_command_line_sync("xdotool " + arguments);
         spinFor(100ms);
@@ -78,6 +83,17 @@ TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndIts
         EXPECT_EQ(sheet->field().get_text(), "se");
         EXPECT_EQ(sheet->selectedEntry() ? std::optional{sheet->selectedEntry()->id()} : std::nullopt,
                   std::optional{selected->id()});
+
+        // Another keyboard layout, noticed at the next key: the rows are built again with its caps,
+        // keeping the query and the selection.
+        const long rebuilds = sheet->rebuilds();
+        Glib::spawn_command_line_sync("setxkbmap de");
+        xdotool("key ctrl+y"); // a key whose cap differs; nothing to redo in the field
+        EXPECT_TRUE(spinUntil([&] { return sheet->rebuilds() > rebuilds; }, 2s));
+        EXPECT_EQ(sheet->field().get_text(), "se");
+        EXPECT_EQ(sheet->selectedEntry() ? std::optional{sheet->selectedEntry()->id()} : std::nullopt,
+                  std::optional{selected->id()});
+        Glib::spawn_command_line_sync("setxkbmap us");
         xdotool("key Escape");
         ASSERT_TRUE(spinUntil([&] { return !delegate.palette()->isUp(); }));
 
