@@ -83,7 +83,7 @@ protected:
         // The pointer over the window makes it the active one, as a desktop without a window
         // manager gives focus.
         xdotool("mousemove 600 300");
-        std::this_thread::sleep_for(1s);
+        std::this_thread::sleep_for(2s);
     }
     // Ends the program as a log out does: the state is written.
     void quit() {
@@ -129,7 +129,7 @@ protected:
         std::this_thread::sleep_for(100ms);
         for (const int x : through) {
             xdotool("mousemove " + std::to_string(x) + " 400");
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(150ms);
         }
         if (held)
             held();
@@ -199,6 +199,29 @@ TEST_F(MainWindowPointerWindowTests, TheToggleWalksTheListOpenAndTheDividerSetsI
     EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": true, "width": 180})"));
     drag(180 + 8, {120, 60, 40});
     EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": false, "width": 180})"));
+}
+
+// The window's title is the current project's; at 150 % the divider's grip is still the 6-point
+// strip 5 to 11 points right of the column's edge.
+TEST_F(MainWindowPointerWindowTests, TheTitleFollowsTheProjectAndTheGripKeepsItsPlaceAtEverySize) {
+    home_.project("app");
+    home_.project("docs");
+    home_.project("web");
+    home_.sessions({{1, "app"}, {2, "app"}, {3, "docs"}, {4, "web"}}, id(4));
+    for (const int percent : {100, 150}) {
+        SCOPED_TRACE(percent);
+        std::filesystem::create_directories(programState());
+        std::ofstream(programState() / "settings.json") << R"({"interfaceScale": )" << percent << "}";
+        std::ofstream(programState() / "sidebar.json") << R"({"showing": true})";
+        launch();
+        EXPECT_EQ(title(), "web");
+        screenshot("three-projects-" + std::to_string(percent));
+        // Pressed 6 points out, the edge follows the pointer 6 points behind it.
+        drag(298 + 6, {330, 350});
+        EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": true, "width": 344})"));
+        drag(344 + 11 + 2, {400});
+        EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": true, "width": 344})"));
+    }
 }
 
 } // namespace
