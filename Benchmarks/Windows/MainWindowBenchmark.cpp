@@ -145,6 +145,21 @@ void startWithRestoredSessions(benchmark::State& state) {
 }
 BENCHMARK(startWithRestoredSessions)->Arg(0)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The model's part of a start: the stores read and one session (with its terminal view) made per
+// stored session.
+void restoreOnly(benchmark::State& state) {
+    if (!startGtk(state))
+        return;
+    Home home(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        AppModel model;
+        state.PauseTiming();
+        model.endAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(restoreOnly)->Arg(0)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One frame of the column's walk: the split laid out with the column's edge at a new place.
 void walkTick(benchmark::State& state) {
     if (!startGtk(state))

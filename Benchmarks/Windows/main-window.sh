@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the main window's benchmark program (MainWindowBenchmark) on a display of its own and
 # prints each figure beside its target:
-#   - a start with 100 restored sessions against an empty start (only the shown session starts);
+#   - a start with 100 restored sessions against an empty start (only the shown session starts),
+#     and how much of the difference is the model's restore;
 #   - one frame of the list column's walk;
 #   - the panes' settle after a resize (a row of four terminals);
 #   - with 50 shells running, 10 of them printing a large file over and over in panes not shown:
@@ -10,14 +11,15 @@
 #
 #   Benchmarks/Windows/main-window.sh    (uses the build in build/, or in $LUMVANE_BUILD)
 set -euo pipefail
+# The program needs a display: without one the script runs itself again on one of its own.
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"; fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program="$root/${LUMVANE_BUILD:-build}/Benchmarks/MainWindowBenchmark"
 [ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-run() { GSK_RENDERER=cairo "$program" --benchmark_format=json --benchmark_out="$work/figures.json" > /dev/null 2> "$work/log"; }
-if [ -n "${DISPLAY:-}" ]; then run; else export -f run; export program work; xvfb-run -a -s "-screen 0 1280x800x24" bash -c run; fi
+GSK_RENDERER=cairo "$program" --benchmark_format=json --benchmark_out="$work/figures.json" > /dev/null 2> "$work/log"
 
 python3 - "$work/figures.json" <<'PY'
 import json, sys
@@ -27,6 +29,8 @@ def line(name, figure, target, ok): print(f"{name:<46} {figure:<26} target {targ
 empty, full = runs["startWithRestoredSessions/0"], runs["startWithRestoredSessions/100"]
 ratio = ms(full) / ms(empty)
 line("start, 100 restored / empty", f"{ms(full):.0f} ms / {ms(empty):.0f} ms = {ratio:.2f}", "<= 1.2", ratio <= 1.2)
+restored = ms(runs["restoreOnly/100"]) - ms(runs["restoreOnly/0"])
+print(f"  of which the model's restore of 100 sessions: {restored:.0f} ms more than of none")
 started = int(full["sessionsStarted"])
 line("sessions started with 100 restored", str(started), "1 (the shown)", started == 1)
 walk = ms(runs["walkTick"])
