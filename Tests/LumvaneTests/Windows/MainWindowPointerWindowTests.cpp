@@ -83,7 +83,7 @@ protected:
         // The pointer over the window makes it the active one, as a desktop without a window
         // manager gives focus.
         xdotool("mousemove 600 300");
-        std::this_thread::sleep_for(2s);
+        std::this_thread::sleep_for(3s);
     }
     // Ends the program as a log out does: the state is written.
     void quit() {
@@ -123,8 +123,10 @@ protected:
     }
     // Presses at x (window coordinates, half-way down), moves through the others and lets go.
     static void drag(int from, std::initializer_list<int> through, const std::function<void()>& held = {}) {
+        xdotool("mousemove " + std::to_string(from + 40) + " 380");
+        std::this_thread::sleep_for(100ms);
         xdotool("mousemove " + std::to_string(from) + " 400");
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(400ms);
         xdotool("mousedown 1");
         std::this_thread::sleep_for(100ms);
         for (const int x : through) {
@@ -134,7 +136,8 @@ protected:
         if (held)
             held();
         xdotool("mouseup 1");
-        std::this_thread::sleep_for(300ms);
+        // A loaded machine may take a while to lay the column out at its new width.
+        std::this_thread::sleep_for(700ms);
     }
     void screenshot(const std::string& name) const {
         if (const char* folder = std::getenv("LUMVANE_SCREENSHOTS"))
