@@ -104,6 +104,8 @@ void AppDelegate::makeCommandRoad() {
         if (const auto held = self.lock(); held && (*held)->updates_)
             (*held)->updates_->checkForUpdates();
     });
+    sheetActions_ = std::make_unique<SessionSheetActions>(*model_);
+    sheetActions_->install(*menuBar_);
     road_->install(*application_, *window_);
     makePalette();
 }

@@ -8,6 +8,7 @@
 #include <glibmm/refptr.h>
 #include <gtkmm/application.h>
 
+#include "Lumvane/Actions/SessionSheetActions.h"
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/Notifier.h"
 #include "Lumvane/Shell/ApplicationUpdates.h"
@@ -114,6 +115,7 @@ private:
     // After the road, so that they go before it.
     std::unique_ptr<PaletteContent> paletteContent_;
     std::unique_ptr<CommandPaletteGlue> palette_;
+    std::unique_ptr<SessionSheetActions> sheetActions_;
     // Whether one of the program's windows was active when the last one changed.
     bool anyActive_ = false;
     bool terminated_ = false;
