@@ -8,7 +8,10 @@
 namespace lumvane {
 
 SessionWindow::SessionWindow(std::uint64_t id, Uuid workspace, Size frame, Size smallest)
-    : id(id), workspace(workspace), panes_(Keymap::standard()) {
+    : id(id), workspace(workspace), panes_(Keymap::standard()), reading_(window_, [this] {
+          if (latestList)
+              read(latestList());
+      }) {
     panes_.ownWindow = true;
     panes_.firstStripLeading = stripLeading;
     panes_.set_hexpand(true);
@@ -51,6 +54,8 @@ void SessionWindow::read(const SessionList& list) {
     const auto title = order.empty() ? std::nullopt : list.windowTitleOf(order.front());
     window_.set_title(title.value_or(""));
 }
+
+void SessionWindow::readSoon() { reading_.request(); }
 
 bool SessionWindow::canAdjustPaneDividers() const {
     const auto& tree = panes_.tree();

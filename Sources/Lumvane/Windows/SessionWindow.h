@@ -5,6 +5,7 @@
 
 #include <gtkmm/window.h>
 
+#include "Lumvane/Shell/FrameCoalescer.h"
 #include "Lumvane/Windows/JoinedPaneView.h"
 #include "LumvaneCore/Foundation/Size.h"
 #include "LumvaneCore/Foundation/Uuid.h"
@@ -33,10 +34,14 @@ public:
 
     // Prunes the panes to the shown ones and re-reads them; the title is the first pane's.
     void read(const SessionList& list);
+    // Reads `latestList` on the window's next frame: a program retitling its pane as fast as it can
+    // retitles the window and its strips once a frame, with the latest title.
+    void readSoon();
     bool canAdjustPaneDividers() const;
 
     std::function<void(std::uint64_t)> onClose;
     std::function<void(std::uint64_t)> onKey;
+    std::function<SessionList()> latestList;
 
     Gtk::Window& window() { return window_; }
     JoinedPaneView& panes() { return panes_; }
@@ -46,6 +51,7 @@ private:
 
     Gtk::Window window_;
     JoinedPaneView panes_;
+    FrameCoalescer reading_;
 };
 
 } // namespace lumvane

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/Windows/JoinedPaneView.h"
@@ -280,6 +281,38 @@ TEST_F(JoinedPaneViewWindowTests, ASessionWindowShowsItsPanesUnderItsTitleAndRep
     spinFor(50ms);
     EXPECT_EQ(closed, std::vector<std::uint64_t>{7});
     EXPECT_FALSE(detached.window().get_visible());
+}
+
+// 200,000 titles as fast as the shell prints them in a session window's pane, the window told of
+// each: the window's title and the pane's strip follow at most once a frame and end at the last.
+TEST_F(JoinedPaneViewWindowTests, AFloodOfTitlesRetitlesASessionWindowAtMostOncePerFrame) {
+    SessionWindow detached(8, t::id(150), {700, 420}, {300, 160});
+    detached.window().present();
+    auto& panes = detached.panes();
+    panes.show(PaneTree(t::id(201), t::pane(1), t::id(1)), {sessions_[0]}, SessionList(), std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return panes.frames().has_value(); }));
+    detached.latestList = [&] {
+        return SessionList({ProjectSessions(t::project(1), {sessions_[0]->session})}, nullptr, nullptr, JoinedRows());
+    };
+    sessions_[0]->onTitle = [&] { detached.readSoon(); };
+    int titles = 0, strips = 0, frames = 0;
+    detached.window().property_title().signal_changed().connect([&] { ++titles; });
+    const Gtk::Label& strip = panes.leaf(t::id(1))->strip.title();
+    const_cast<Gtk::Label&>(strip).property_label().signal_changed().connect([&] { ++strips; });
+    detached.window().add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+        ++frames;
+        return true;
+    });
+    terminal(0).send("awk 'BEGIN { for (i = 0; i < 200000; i++) printf \"\\033]2;title %d\\007\", i }'; "
+                     "printf 'flood %s' over\n");
+    ASSERT_TRUE(spinUntil([&] { return terminal(0).screenText().find("flood over") != std::string::npos; }, 60s))
+        << terminal(0).screenText();
+    ASSERT_TRUE(spinUntil([&] { return strip.get_label() == "title 199999"; })) << strip.get_label();
+    EXPECT_EQ(detached.window().get_title(), "title 199999");
+    EXPECT_LE(titles, frames + 1);
+    EXPECT_LE(strips, frames + 1);
+    EXPECT_LT(titles, 10000);
+    sessions_[0]->onTitle = nullptr;
 }
 
 } // namespace

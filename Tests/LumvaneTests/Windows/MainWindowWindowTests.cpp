@@ -10,6 +10,7 @@
 #include <giomm/simpleactiongroup.h>
 #include <gtkmm/label.h>
 
+#include "Lumvane/Sidebar/SidebarRowView.h"
 #include "Lumvane/Windows/MainWindow.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/GtkLoop.h"
@@ -60,9 +61,10 @@ protected:
     std::unique_ptr<MainWindow> window_;
 };
 
-// 200,000 titles as fast as the shell can print them: the pane's strip follows at most once a
-// frame and ends at the stream's last, while the window keeps the project's name.
-TEST_F(MainWindowWindowTests, AFloodOfTitlesRetitlesThePaneAtMostOncePerFrame) {
+// 200,000 titles as fast as the shell can print them with the list showing: the pane's strip and
+// the session's line follow at most once a frame and end at the stream's last, while the window,
+// told as seldom, keeps the project's name.
+TEST_F(MainWindowWindowTests, AFloodOfTitlesRetitlesThePaneAndTheListAtMostOncePerFrame) {
     home_.useShell("#!/bin/sh\n"
                    "awk 'BEGIN { for (i = 0; i < 200000; i++) printf \"\\033]2;title %d\\007\", i }'\n"
                    "printf 'flood over'\n"
@@ -74,6 +76,17 @@ TEST_F(MainWindowWindowTests, AFloodOfTitlesRetitlesThePaneAtMostOncePerFrame) {
     const auto& title = window.pane().joined()->leaf(id(1))->strip.title();
     int retitles = 0;
     const_cast<Gtk::Label&>(title).property_label().signal_changed().connect([&] { ++retitles; });
+    window.split().showTheList(true, false);
+    ASSERT_TRUE(spinUntil([&] {
+        return !window.split().isCollapsed() && window.split().shownWidth() > 0 && window.sidebar().isLoaded() &&
+               !window.sidebar().drawn().empty();
+    }));
+    const auto& rows = window.sidebar().drawn().front().rows;
+    ASSERT_EQ(rows.size(), 1u);
+    const Gtk::Label& line = *rows.front()->titles().labels().front();
+    int lines = 0, windowTitles = 0;
+    const_cast<Gtk::Label&>(line).property_label().signal_changed().connect([&] { ++lines; });
+    window.property_title().signal_changed().connect([&] { ++windowTitles; });
     int frames = 0;
     window.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
         ++frames;
@@ -85,7 +98,10 @@ TEST_F(MainWindowWindowTests, AFloodOfTitlesRetitlesThePaneAtMostOncePerFrame) {
     ASSERT_TRUE(spinUntil([&] { return title.get_label() == "title 199999"; }));
     EXPECT_EQ(model_->current()->session.programTitle, "title 199999");
     EXPECT_EQ(window.get_title(), "app");
+    EXPECT_EQ(line.get_label(), "title 199999");
     EXPECT_LE(retitles, frames + 1);
+    EXPECT_LE(lines, frames + 1);
+    EXPECT_LE(windowTitles, frames + 1);
     EXPECT_LT(retitles, 10000);
 }
 
