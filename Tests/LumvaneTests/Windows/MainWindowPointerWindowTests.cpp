@@ -80,10 +80,12 @@ protected:
             ::execl(LUMVANE_EXECUTABLE, LUMVANE_EXECUTABLE, static_cast<char*>(nullptr));
         });
         ASSERT_TRUE(eventually([&] { return window().has_value(); }, 20s)) << "the main window never showed";
-        // The pointer over the window makes it the active one, as a desktop without a window
-        // manager gives focus.
+        // The pointer over the window and a click in the panes make it the active one, as a
+        // desktop without a window manager gives focus: a program's first press may go to that.
         xdotool("mousemove 600 300");
-        std::this_thread::sleep_for(3s);
+        std::this_thread::sleep_for(2s);
+        xdotool("click 1");
+        std::this_thread::sleep_for(1s);
     }
     // Ends the program as a log out does: the state is written.
     void quit() {
