@@ -132,9 +132,13 @@ TEST(AppModelKillWindowTests, EveryRestartFindsExactlyOneCompletedWrite) {
         ASSERT_FALSE(store.needsWriting()) << "the sessions file was set aside";
         const auto number = writeNumber(store);
         ASSERT_TRUE(number) << "a mixed state";
-        // The last write completed, or the one in flight when the kill came.
-        ASSERT_TRUE(*number == std::max(logged, restored) || *number == logged + 1)
-            << *number << " after " << logged;
+        // The last write completed, or the one in flight when the kill came. The last completed
+        // write is the later of the last one logged and the one restored: a harness killed between
+        // writing and logging leaves a state one ahead of the log, and the next harness writes on
+        // from there.
+        const long completed = std::max(logged, restored);
+        ASSERT_TRUE(*number == completed || *number == completed + 1)
+            << *number << " after " << logged << ", restored " << restored;
         progressed += *number > restored;
         restored = *number;
         for (const auto& entry : fs::directory_iterator(StateFile::folder())) {
