@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "Lumvane/Shell/ContextMenus.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Shell/MenuBar.h"
+#include "Lumvane/Shell/WeakWidget.h"
 #include "Lumvane/Sidebar/SessionSidebar.h"
 #include "Lumvane/Sidebar/SidebarNewSessionLine.h"
 #include "LumvaneCore/SessionList/EmptySidebar.h"
@@ -230,10 +232,15 @@ TEST_F(SessionSidebarWindowTests, ARefillKeepsTheVeryRowsAndARebuildKeepsThoseOf
     EXPECT_EQ(headerTops(), (std::vector<double>{6, 90, 148, 258}));
     EXPECT_EQ(boundsIn(*after.back(), sidebar_->column()).y, 310);
 
-    // Joining two sessions gives their line a new identity and a new view.
+    // Joining two sessions gives their line a new identity and a new view. The views of the joined
+    // lines are freed, so the new view may stand at one of their addresses: only views still alive
+    // can be the same view.
+    std::vector<WeakWidget<SidebarRowView>> earlier;
+    for (SidebarRowView* row : before)
+        earlier.emplace_back(*row);
     sidebar_->show(listIn(1, groups, JoinedRows({testing::tree(1, testing::right(0.5, testing::pane(3), testing::pane(4)), 3)})));
     const auto joined = sidebar_->drawn()[2].rows.front();
-    EXPECT_EQ(std::count(before.begin(), before.end(), joined), 0);
+    EXPECT_TRUE(std::ranges::none_of(earlier, [&](const auto& row) { return row.get() == joined; }));
     EXPECT_EQ(sidebar_->drawn()[2].rows[1], before[4]) << "the third project's last session kept its view";
 }
 
