@@ -1,6 +1,7 @@
 #include "Lumvane/Shell/AppDelegate.h"
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <unordered_set>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "LumvaneCore/ProgramOutput/WaitingNotice.h"
 #include "LumvaneCore/Sessions/ReopenSender.h"
 #include "LumvaneCore/State/InformationList.h"
+#include "LumvaneCore/State/StateFile.h"
 
 namespace lumvane {
 
@@ -45,10 +47,31 @@ std::function<void(Arguments...)> AppDelegate::guarded(void (AppDelegate::*membe
 
 std::string AppDelegate::applicationId() { return InformationList::applicationId(InformationList::main()); }
 
-int AppDelegate::run(int argc, char* argv[]) { return application_->run(argc, argv); }
+int AppDelegate::run(int argc, char* argv[]) {
+    const int status = application_->run(argc, argv);
+    return refused_ ? 1 : status;
+}
+
+// On a bus the application is unique and a second launch reaches the first. Without one GLib
+// runs every launch as an instance of its own: the state folder's lock keeps a second one from
+// writing over the first one's files.
+bool AppDelegate::holdsStateFolder() {
+    if (application_->get_dbus_connection())
+        return true;
+    const std::string folder = StateFile::folder();
+    stateLock_ = std::make_unique<StateLock>(folder);
+    refused_ = stateLock_->outcome() == StateLock::Outcome::held;
+    if (refused_)
+        std::fprintf(stderr, "Lumvane is already running on the state folder %s\n", folder.c_str());
+    return !refused_;
+}
 
 // The delegate's initialiser: the model restores the last run's sessions, awaiting their start.
 void AppDelegate::startup() {
+    if (!holdsStateFolder()) {
+        application_->quit();
+        return;
+    }
     Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;
     model_ = std::make_unique<AppModel>();
     detached_ = DetachedSessions();
@@ -60,6 +83,8 @@ void AppDelegate::startup() {
 // The first activation is the end of launching; every later one is a second launch reaching
 // this instance.
 void AppDelegate::activate() {
+    if (refused_)
+        return;
     if (window_)
         reopen();
     else

@@ -20,6 +20,7 @@
 #include "LumvaneCore/Panes/DetachedSessions.h"
 #include "LumvaneCore/Panes/WindowRound.h"
 #include "LumvaneCore/Sessions/QuitRequest.h"
+#include "LumvaneCore/State/StateLock.h"
 #include "LumvaneCore/State/UpdateFeed.h"
 
 namespace lumvane {
@@ -76,6 +77,7 @@ private:
     template <typename... Arguments>
     std::function<void(Arguments...)> guarded(void (AppDelegate::*member)(Arguments...));
 
+    bool holdsStateFolder();
     void startup();
     void activate();
     void launched();
@@ -99,6 +101,9 @@ private:
     void terminateNow();
 
     Glib::RefPtr<Gtk::Application> application_;
+    std::unique_ptr<StateLock> stateLock_;
+    // Another instance holds the state folder: this one ends at once, unsuccessfully.
+    bool refused_ = false;
     std::unique_ptr<AppModel> model_;
     DetachedSessions detached_;
     WindowRound round_;
