@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Support/ChildProcess.h"
@@ -19,6 +22,18 @@ namespace {
 using namespace std::chrono_literals;
 using namespace lumvane::testing;
 namespace fs = std::filesystem;
+
+// What a shell command prints; "failed" when it exits unsuccessfully.
+std::string outputOf(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return "failed";
+    std::array<char, 512> buffer{};
+    while (const std::size_t size = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), size);
+    return ::pclose(pipe) == 0 ? output : output + "failed";
+}
 
 // Whether the process shows a window on the display.
 bool showsAWindow(pid_t pid) {
@@ -62,6 +77,34 @@ TEST_F(AppDelegateProgramWindowTests, WithoutABusASecondInstanceOnTheStateFolder
     EXPECT_TRUE(showsAWindow(first.pid()));
     first.signal(SIGTERM);
     EXPECT_EQ(first.exited(10s), 0);
+}
+
+// Installed to a prefix, the program, its launcher entry, its icon and its information list stand
+// where a desktop looks, and the installed program reads the installed list: its state folder is
+// the program's own, not the one of a program without a list.
+TEST_F(AppDelegateProgramWindowTests, TheInstalledProgramFindsItsInformationListAndTheDesktopItsEntry) {
+    const fs::path prefix = folder_.path() / "prefix";
+    const std::string install = "cmake --install '" LUMVANE_BUILD_FOLDER "' --prefix '" + prefix.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    std::set<std::string> installed;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix))
+        if (entry.is_regular_file())
+            installed.insert(fs::relative(entry.path(), prefix).string());
+    EXPECT_EQ(installed, (std::set<std::string>{"bin/lumvane", "share/lumvane/Info.json",
+                                                "share/applications/app.lumvane.Lumvane.desktop",
+                                                "share/icons/hicolor/scalable/apps/app.lumvane.Lumvane.svg"}));
+    const std::string validate =
+        "desktop-file-validate '" + (prefix / "share/applications/app.lumvane.Lumvane.desktop").string() + "' 2>&1";
+    EXPECT_EQ(outputOf(validate), "");
+
+    ProgramRun program((prefix / "bin/lumvane").string(), environment(), (folder_.path() / "installed").string());
+    ASSERT_TRUE(eventually([&] { return showsAWindow(program.pid()); }, 20s)) << program.output();
+    std::set<std::string> stateFolders;
+    for (const auto& entry : fs::directory_iterator(data()))
+        stateFolders.insert(entry.path().filename().string());
+    EXPECT_EQ(stateFolders, std::set<std::string>{"Lumvane"});
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.exited(10s), 0);
 }
 
 } // namespace
