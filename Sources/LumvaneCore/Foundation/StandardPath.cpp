@@ -85,7 +85,7 @@ std::string StandardPath::abbreviatingHome(std::string_view path, std::string_vi
 std::string StandardPath::abbreviatingHome(std::string_view path) { return abbreviatingHome(path, homeFolder()); }
 
 std::string StandardPath::homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
         return home;
     if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
         return entry->pw_dir;

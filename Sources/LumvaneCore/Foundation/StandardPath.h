@@ -26,7 +26,8 @@ struct StandardPath {
     // inside it; any other path, "/home/me2" beside "/home/me" included, as it is.
     static std::string abbreviatingHome(std::string_view path, std::string_view home);
     static std::string abbreviatingHome(std::string_view path);
-    // $HOME when set and not empty, else the password database's home folder, else "/".
+    // $HOME when it is an absolute path (a relative one names no folder of its own), else the
+    // password database's home folder, else "/".
     static std::string homeFolder();
 };
 

@@ -13,7 +13,10 @@ std::optional<SessionKind> decodedKind(const nlohmann::json& json) {
 } // namespace
 
 LastSessionKind::LastSessionKind(std::string path) : file_(std::move(path)) {
-    if (const auto decoded = file_.open(decodedKind)) kind_ = *decoded;
+    if (const auto decoded = file_.open(decodedKind)) {
+        kind_ = *decoded;
+        remembered_ = true;
+    }
 }
 
 std::string LastSessionKind::defaultPath() { return StateFile::path(fileName); }

@@ -21,6 +21,8 @@ public:
     static std::string brokenFile(std::string_view path) { return StateFile::brokenFile(path); }
 
     SessionKind kind() const { return kind_; }
+    // Whether the file held a kind: false on a first start, when the kind is the default.
+    bool remembered() const { return remembered_; }
 
     // Keeps a kind chosen in the kind sheet; whether it differed.
     [[nodiscard]] bool choose(SessionKind kind);
@@ -35,6 +37,7 @@ public:
 
 private:
     SessionKind kind_ = defaultKind;
+    bool remembered_ = false;
     StoreFile file_;
 };
 

@@ -53,7 +53,7 @@ constexpr std::array<std::string_view, 15> posixShells{"sh",  "bash",  "rbash", 
 // Who reads the command line. Another shell (csh, PowerShell, nushell, xonsh, ...) has other
 // quoting rules, so a folder or id holding a quote could become commands of its own there;
 // /bin/sh reads the line for it instead, and a plain terminal still execs the user's shell.
-std::string lineReader(const std::string& shell) {
+std::string readerOf(const std::string& shell) {
     const auto name = shellName(shell);
     const bool readsLine =
         name == "fish" || std::find(posixShells.begin(), posixShells.end(), name) != posixShells.end();
@@ -112,7 +112,7 @@ SessionLaunch::SessionLaunch(const Subject& subject, std::string_view folder, bo
                              const std::vector<std::string>& inheriting, const std::optional<std::string>& accountShell)
     : environment(environmentFor(subject.kind, inheriting)) {
     const auto shell = shellOf(inheriting, accountShell);
-    executable = lineReader(shell);
+    executable = readerOf(shell);
     const auto commandLine =
         "cd -- " + quoted(folder, executable) + " && exec " + program(subject, resuming, shell, executable);
     arguments = {"-l", "-i", "-c", commandLine};
@@ -122,6 +122,11 @@ SessionLaunch::SessionLaunch(const Session& session, const std::optional<std::st
                              const std::vector<std::string>& inheriting, const std::optional<std::string>& accountShell)
     : SessionLaunch(Subject{session.kind, session.id, session.vorelSession}, folder.value_or(session.directory), resuming,
                     inheriting, accountShell) {}
+
+std::string SessionLaunch::lineReader(const std::vector<std::string>& inheriting,
+                                      const std::optional<std::string>& accountShell) {
+    return readerOf(shellOf(inheriting, accountShell));
+}
 
 std::optional<std::string> SessionLaunch::accountShell() {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);

@@ -47,6 +47,9 @@ struct SessionLaunch {
     // The login shell of the password database entry of this process's user; none when there is
     // no entry or it names no shell.
     static std::optional<std::string> accountShell();
+    // The shell that reads a launch's command line: the login shell, or /bin/sh for one that
+    // reads neither POSIX nor fish lines.
+    static std::string lineReader(const std::vector<std::string>& inheriting, const std::optional<std::string>& accountShell);
 
     // text as one word for the shell at shellPath: fish reads backslashes inside single quotes.
     static std::string quoted(std::string_view text, std::string_view shellPath);

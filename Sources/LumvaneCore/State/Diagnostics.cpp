@@ -213,6 +213,11 @@ Diagnostics::Event Diagnostics::sessionLeftOutByChange(std::string_view session)
     return {Category::session, Level::error, "closed a session a pane-tree change left out", std::string(session)};
 }
 
+Diagnostics::Event Diagnostics::firstSessionPlain(std::string_view missingProgram) {
+    return {Category::session, Level::notice,
+            joined({"first session is a plain terminal: the login shell finds no ", missingProgram}), std::nullopt};
+}
+
 Diagnostics::Event Diagnostics::rendererFallback(bool afterClose, std::string_view errorDescription) {
     return {Category::session, Level::error,
             joined({"no metal renderer", afterClose ? " after a close" : "", ", drawing with coregraphics"}),

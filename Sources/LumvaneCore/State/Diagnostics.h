@@ -92,6 +92,9 @@ struct Diagnostics {
     // A pane-tree change left out a session the model still held, which was then closed; the
     // detail is the session's id.
     static Event sessionLeftOutByChange(std::string_view session);
+    // A first start's first session runs a plain terminal, since the login shell found no program
+    // of the default kind.
+    static Event firstSessionPlain(std::string_view missingProgram);
     static Event rendererFallback(bool afterClose, std::string_view errorDescription);
     static Event resourceMissing(std::string_view name, Category category, std::optional<std::string> detail);
     static Event stateSetAside(std::string_view oldPath, std::string_view newPath);

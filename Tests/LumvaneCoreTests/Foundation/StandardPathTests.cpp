@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <pwd.h>
+#include <unistd.h>
+
 #include "Support/TemporaryFolder.h"
 
 using lumvane::StandardPath;
@@ -56,6 +64,24 @@ TEST(StandardPathTests, WritesTheHomeFolderAsATildeOnlyAtAPartBoundary) {
     }
     EXPECT_EQ(StandardPath::parts("//a/b//c/"), (std::vector<std::string_view>{"a", "b", "c"}));
     EXPECT_TRUE(StandardPath::parts("/").empty());
+}
+
+// Only an absolute HOME names the home folder; anything else falls back to the account's own.
+TEST(StandardPathTests, TheHomeFolderIsAnAbsoluteHomeOrTheAccountsOwn) {
+    const passwd* entry = ::getpwuid(::getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string account = entry->pw_dir;
+    const char* saved = std::getenv("HOME");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {"/srv/someone", "/srv/someone"}, {"", account}, {"relative/home", account}, {"~", account}, {std::nullopt, account},
+    };
+    for (const auto& [home, expected] : cases) {
+        SCOPED_TRACE(home.value_or("unset"));
+        home ? ::setenv("HOME", home->c_str(), 1) : ::unsetenv("HOME");
+        EXPECT_EQ(StandardPath::homeFolder(), expected);
+    }
+    before ? ::setenv("HOME", before->c_str(), 1) : ::unsetenv("HOME");
 }
 
 TEST(StandardPathTests, ResolvedFollowsLinksOnTheRealDisk) {

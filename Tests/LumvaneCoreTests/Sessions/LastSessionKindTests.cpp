@@ -18,6 +18,7 @@ protected:
 TEST_F(LastSessionKindTests, WithoutAFileTheKindIsClaudeAndNothingIsWritten) {
     LastSessionKind store = open();
     EXPECT_EQ(store.kind(), SessionKind::claude);
+    EXPECT_FALSE(store.remembered());
     EXPECT_FALSE(store.choose(SessionKind::claude));
     EXPECT_FALSE(store.writeIfNeeded());
     EXPECT_TRUE(folder.names().empty());
@@ -26,6 +27,7 @@ TEST_F(LastSessionKindTests, WithoutAFileTheKindIsClaudeAndNothingIsWritten) {
 TEST_F(LastSessionKindTests, ReadsOnlyTheFiveRawValues) {
     folder.put(fileName, R"({"kind": "codex", "other": 1})");
     EXPECT_EQ(open().kind(), SessionKind::codex);
+    EXPECT_TRUE(open().remembered());
     for (const std::string& bytes : std::vector<std::string>{"", "garbage", "{}", R"({"kind": "Codex"})", R"({"kind": 2})", R"({"kind": null})",
                                     R"(["codex"])"}) {
         folder.expectSetAside(
@@ -33,6 +35,7 @@ TEST_F(LastSessionKindTests, ReadsOnlyTheFiveRawValues) {
             [](const std::string& path) {
                 LastSessionKind store(path);
                 EXPECT_EQ(store.kind(), SessionKind::claude);
+                EXPECT_FALSE(store.remembered());
                 return store;
             },
             nlohmann::json{{"kind", "claude"}});

@@ -82,6 +82,8 @@ TEST(DiagnosticsTests, BuildersFixCategoryLevelTextAndDetail) {
         {Diagnostics::sessionLeftOutByChange("6F9619FF-8B86-D011-B42D-00CF4FC964FF"),
          event(Category::session, Level::error, "closed a session a pane-tree change left out",
                "6F9619FF-8B86-D011-B42D-00CF4FC964FF")},
+        {Diagnostics::firstSessionPlain("claude"),
+         event(Category::session, Level::notice, "first session is a plain terminal: the login shell finds no claude")},
         {Diagnostics::rendererFallback(false, "no device"),
          event(Category::session, Level::error, "no metal renderer, drawing with coregraphics", "no device")},
         {Diagnostics::rendererFallback(true, "lost"),
