@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,7 +19,7 @@
 #include "Lumvane/Shell/AppDelegate.h"
 #include "Support/GtkLoop.h"
 #include "Support/ProgramRun.h"
-#include "Support/TemporaryFolder.h"
+#include "Support/TemporaryHome.h"
 
 namespace lumvane {
 namespace {
@@ -55,26 +54,18 @@ private:
     int saved_;
 };
 
-TEST(AppDelegateBusTests, ASecondLaunchEndsAtOnceAndBringsTheFirstsHiddenWindowBack) {
-    startGtk();
-    TemporaryFolder folder;
-    const fs::path home = folder.path() / "home";
-    fs::create_directories(home);
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "SHELL"}) {
-        const char* value = std::getenv(name);
-        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
-    setenv("SHELL", "/bin/sh", 1);
+class AppDelegateBusTests : public TemporaryHome {
+protected:
+    static void SetUpTestSuite() { startGtk(); }
+};
 
+TEST_F(AppDelegateBusTests, ASecondLaunchEndsAtOnceAndBringsTheFirstsHiddenWindowBack) {
     std::optional<int> secondStatus;
     std::string secondOutput;
     bool shownAgain = false;
     std::string logged;
     {
-        const CapturedErrors errors(folder.path() / "log");
+        const CapturedErrors errors(folder_.path() / "log");
         // The first instance, as the test build registers it.
         auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture");
         AppDelegate delegate(application);
@@ -88,7 +79,7 @@ TEST(AppDelegateBusTests, ASecondLaunchEndsAtOnceAndBringsTheFirstsHiddenWindowB
             window.close();
             ASSERT_TRUE(spinUntil([&] { return !window.get_visible(); }));
             ProgramRun second(LUMVANE_FIXTURE_EXECUTABLE, {{"GSK_RENDERER", "cairo"}},
-                              (folder.path() / "second").string());
+                              (folder_.path() / "second").string());
             ASSERT_TRUE(spinUntil([&] { return (secondStatus = second.exited(0ms)).has_value(); }, 10s));
             secondOutput = second.output();
             shownAgain = spinUntil([&] { return window.get_mapped(); });
@@ -97,9 +88,6 @@ TEST(AppDelegateBusTests, ASecondLaunchEndsAtOnceAndBringsTheFirstsHiddenWindowB
         delegate.run(0, nullptr);
         logged = errors.text();
     }
-    for (const auto& [name, value] : saved)
-        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-
     EXPECT_EQ(secondStatus, 0);
     EXPECT_EQ(secondOutput, "");
     EXPECT_TRUE(shownAgain);
