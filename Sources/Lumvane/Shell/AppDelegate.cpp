@@ -10,9 +10,14 @@
 #include <gtkmm/settings.h>
 
 #include "Lumvane/Shell/KeyboardLabels.h"
+#include "Lumvane/Shell/ProcessEnvironment.h"
+#include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 #include "LumvaneCore/ProgramOutput/WaitingNotice.h"
+#include "LumvaneCore/Sessions/FirstSessionKind.h"
+#include "LumvaneCore/Sessions/NewSessionDirectory.h"
 #include "LumvaneCore/Sessions/ReopenSender.h"
+#include "LumvaneCore/Sessions/SessionLaunch.h"
 #include "LumvaneCore/State/InformationList.h"
 #include "LumvaneCore/State/StateFile.h"
 
@@ -102,12 +107,33 @@ void AppDelegate::launched() {
     menuBar_->fill(Action::quit, [quit = guarded(&AppDelegate::terminateNow)](const CommandInvocation&,
                                                                               const ChordFront::Target&) { quit(); });
     layoutChanged_ = KeyboardLabels::layoutChanged().connect(guarded(&AppDelegate::refreshKeyLabels));
+    const auto first = model_->sessions().empty() ? firstSession() : nullptr;
     makeMainWindow();
     installModelCallbacks();
     makeCommandRoad();
     observeWindow(*window_, WindowRound::Window::main());
     terminateOnSignals();
     showMainWindow();
+    // Its program starts once its window shows, so it starts at the size it is shown at.
+    if (first)
+        first->start(std::nullopt, ProcessEnvironment::own());
+}
+
+// Nothing was restored: one session of the last kind, in the folder the selection stands on, or
+// at home.
+AppModel::SessionPointer AppDelegate::firstSession() {
+    const auto projects = model_->projects().grouped({}, model_->workspaceStore().list().current());
+    const std::string folder =
+        NewSessionDirectory::directory(model_->selection(), projects).value_or(StandardPath::homeFolder());
+    const auto& last = model_->lastKind();
+    const auto choice = FirstSessionKind::choose(last.kind(), last.remembered(), [](std::string_view program) {
+        const auto environment = ProcessEnvironment::own();
+        return FirstSessionKind::found(FirstSessionKind::search(program, environment, SessionLaunch::accountShell()),
+                                       environment, FirstSessionKind::searchLimit);
+    });
+    if (choice.missing)
+        Diagnostics::record(Diagnostics::firstSessionPlain(*choice.missing));
+    return model_->newSession(folder, choice.kind, std::nullopt, std::nullopt);
 }
 
 void AppDelegate::makeUpdater() {

@@ -84,6 +84,7 @@ private:
     void reopen();
     void shutdown();
 
+    AppModel::SessionPointer firstSession();
     void makeUpdater();
     void makeMainWindow();
     // The key watch and the dispatch of commands, with the slots the delegate fills itself.

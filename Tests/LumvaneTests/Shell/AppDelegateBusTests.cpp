@@ -4,19 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtkmm/application.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
+#include "Support/CapturedErrors.h"
 #include "Support/GtkLoop.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryHome.h"
@@ -27,32 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace lumvane::testing;
 namespace fs = std::filesystem;
-
-// What this process writes on stderr while the value lives, kept in a file: the log's lines go
-// there when no journal runs.
-class CapturedErrors {
-public:
-    explicit CapturedErrors(fs::path file) : file_(std::move(file)), saved_(::dup(2)) {
-        const int into = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(into, 2);
-        ::close(into);
-    }
-    ~CapturedErrors() {
-        ::dup2(saved_, 2);
-        ::close(saved_);
-    }
-    CapturedErrors(const CapturedErrors&) = delete;
-    CapturedErrors& operator=(const CapturedErrors&) = delete;
-
-    std::string text() const {
-        std::ifstream in(file_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    fs::path file_;
-    int saved_;
-};
 
 class AppDelegateBusTests : public TemporaryHome {
 protected:

@@ -8,10 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 #include "Support/ChildProcess.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
@@ -33,6 +41,16 @@ std::string outputOf(const std::string& command) {
     while (const std::size_t size = std::fread(buffer.data(), 1, buffer.size(), pipe))
         output.append(buffer.data(), size);
     return ::pclose(pipe) == 0 ? output : output + "failed";
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One hook group of the agent's settings running a command.
+std::string group(const std::string& command) {
+    return R"({"hooks": [{"type": "command", "command": )" + nlohmann::json(command).dump() + "}]}";
 }
 
 // Whether the process shows a window on the display.
@@ -77,6 +95,67 @@ TEST_F(AppDelegateProgramWindowTests, WithoutABusASecondInstanceOnTheStateFolder
     EXPECT_TRUE(showsAWindow(first.pid()));
     first.signal(SIGTERM);
     EXPECT_EQ(first.exited(10s), 0);
+}
+
+// A first start writes its one session, at home, within the state writer's beat.
+TEST_F(AppDelegateProgramWindowTests, AFirstStartWritesItsSessionWithinFiveSeconds) {
+    auto program = launch("program");
+    ASSERT_TRUE(eventually([&] { return showsAWindow(program.pid()); }, 20s)) << program.output();
+    const fs::path sessions = data() / "Lumvane-fixture" / "sessions.json";
+    EXPECT_TRUE(eventually([&] { return fs::exists(sessions); }, 5500ms));
+    const auto written = nlohmann::json::parse(std::ifstream(sessions), nullptr, false);
+    ASSERT_TRUE(written.is_object()) << written;
+    ASSERT_EQ(written["sessions"].size(), 1u) << written;
+    EXPECT_EQ(written["sessions"][0]["directory"], home().string());
+    EXPECT_EQ(written["current"], written["sessions"][0]["id"]);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.exited(10s), 0);
+}
+
+// The agent's settings under a home the test build was sent to lose exactly the old hooks; a test
+// build at the account's own home leaves them alone. The account's home is the test's own folder,
+// mounted over it in a mount namespace of the program's own, so the real one is never touched.
+TEST_F(AppDelegateProgramWindowTests, TheTestBuildCleansTheAgentsSettingsOnlyUnderARedirectedHome) {
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    if (std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no mount namespace for the account's home";
+    const std::string own = group("say done");
+    const std::string before = R"({"model": "opus", "hooks": {"Stop": [)" + group(ClaudeSettings::historicCommands()[0]) +
+                               ", " + own + R"(], "PreToolUse": [)" + group(ClaudeSettings::historicCommands()[4]) + "]}}";
+    const std::string after = R"({"model": "opus", "hooks": {"Stop": [)" + own + "]}}";
+    struct Case {
+        const char* name;
+        bool accountHome;
+        std::string expected;
+    };
+    const Case cases[] = {{"redirected home", false, after}, {"the account's own home", true, before}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path settings = home() / ".claude" / "settings.json";
+        fs::create_directories(settings.parent_path());
+        std::ofstream(settings) << before;
+        auto environment = this->environment();
+        std::string wrapper;
+        if (c.accountHome) {
+            environment["HOME"] = account->pw_dir;
+            environment["LUMVANE_TEST_HOME"] = home().string();
+            environment["LUMVANE_TEST_PROGRAM"] = LUMVANE_FIXTURE_EXECUTABLE;
+            wrapper = (folder_.path() / "at-account-home").string();
+            std::ofstream(wrapper) << "#!/bin/sh\nexec unshare -m sh -c "
+                                      "'mount --bind \"$LUMVANE_TEST_HOME\" \"$HOME\" && exec \"$LUMVANE_TEST_PROGRAM\"'\n";
+            fs::permissions(wrapper, fs::perms::owner_all);
+        }
+        ProgramRun program(c.accountHome ? wrapper : LUMVANE_FIXTURE_EXECUTABLE, environment,
+                           (folder_.path() / c.name).string());
+        const fs::path sessions = data() / "Lumvane-fixture" / "sessions.json";
+        // Launching has finished, the clean-up with it, once the first session's state is written.
+        ASSERT_TRUE(eventually([&] { return fs::exists(sessions); }, 20s)) << program.output();
+        EXPECT_EQ(contents(settings), c.expected);
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.exited(10s), 0) << program.output();
+        fs::remove_all(data());
+    }
 }
 
 // Installed to a prefix, the program, its launcher entry, its icon and its information list stand

@@ -24,6 +24,7 @@
 #include "LumvaneCore/Sessions/ProjectStore.h"
 #include "LumvaneCore/Sessions/SessionStore.h"
 #include "LumvaneCore/State/StateFile.h"
+#include "Support/CapturedErrors.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/TemporaryHome.h"
@@ -57,12 +58,16 @@ protected:
         ASSERT_TRUE(store.writeIfNeeded());
     }
 
+    using Step = std::function<void(AppDelegate&, Gtk::Application&)>;
+
     // Runs the program's delegate until it quits, with `launched` called once its main window is
-    // shown; the exit status.
-    int run(const std::function<void(AppDelegate&, Gtk::Application&)>& launched) {
+    // shown and `prepared` before the application starts; the exit status.
+    int run(const Step& launched, const Step& prepared = {}) {
         // Non-unique: tests on a shared bus must not reach each other.
         auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
         AppDelegate delegate(application);
+        if (prepared)
+            prepared(delegate, *application);
         bool ran = false;
         application->signal_activate().connect([&] {
             if (std::exchange(ran, true))
@@ -98,6 +103,66 @@ TEST_F(AppDelegateWindowTests, ClosingHidesTheMainWindowAndAnotherActivationShow
     EXPECT_TRUE(shownAgain);
 }
 
+// Nothing to restore: one session of the last kind in the home folder, made before the window and
+// started only once it shows. On a first start a kind whose program the login shell cannot find
+// gives way to a plain terminal, and the log says why.
+TEST_F(AppDelegateWindowTests, AFreshHomeGetsOneSessionAtHomeStartedOnceTheWindowShows) {
+    struct Case {
+        const char* name;
+        bool agentOnPath;
+        SessionKind kind;
+    };
+    const Case cases[] = {{"agent found", true, SessionKind::claude}, {"agent missing", false, SessionKind::terminal}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(StateFile::folder());
+        // A login shell whose profile sets a PATH of its own, with or without the agent on it.
+        const fs::path bin = folder_.path() / c.name / "bin";
+        fs::create_directories(bin);
+        const auto executable = [](const fs::path& path, const std::string& text) {
+            std::ofstream(path) << text;
+            fs::permissions(path, fs::perms::owner_all);
+        };
+        if (c.agentOnPath)
+            executable(bin / "claude", "#!/bin/sh\nexec sleep 300\n");
+        const fs::path shell = folder_.path() / c.name / "sh";
+        executable(shell, "#!/bin/sh\nPATH='" + bin.string() + ":/usr/bin:/bin'; export PATH\n"
+                          "case \"$3\" in -c) exec /bin/sh -c \"$4\";; esac\nexec /bin/sh -i\n");
+        setenv("SHELL", shell.c_str(), 1);
+
+        std::optional<bool> startedWhenShown;
+        std::string logged;
+        {
+            const CapturedErrors errors(folder_.path() / c.name / "log");
+            const int status = run(
+                [&](AppDelegate& delegate, Gtk::Application& application) {
+                    const auto& sessions = delegate.model().sessions();
+                    ASSERT_EQ(sessions.size(), 1u);
+                    EXPECT_EQ(delegate.model().current(), sessions.front());
+                    EXPECT_EQ(sessions.front()->session.kind, c.kind);
+                    EXPECT_EQ(sessions.front()->session.directory, home().string());
+                    EXPECT_TRUE(sessions.front()->tenure().started.has_value());
+                    application.quit();
+                },
+                [&](AppDelegate& delegate, Gtk::Application& application) {
+                    application.signal_window_added().connect([&](Gtk::Window* window) {
+                        window->signal_map().connect([&] {
+                            const auto current = delegate.model().current();
+                            if (!startedWhenShown && current)
+                                startedWhenShown = current->tenure().started.has_value();
+                        });
+                    });
+                });
+            EXPECT_EQ(status, 0);
+            logged = errors.text();
+        }
+        EXPECT_EQ(startedWhenShown, false);
+        EXPECT_EQ(logged.find("first session is a plain terminal: the login shell finds no claude") != std::string::npos,
+                  !c.agentOnPath)
+            << logged;
+    }
+}
+
 // Each ending signal terminates at once: the state written with every session, and no process of
 // the running one left, though its shell shrugs off hang-ups and terminate requests.
 TEST_F(AppDelegateWindowTests, EachEndingSignalWritesTheStateAndEndsEverySession) {
@@ -118,6 +183,8 @@ TEST_F(AppDelegateWindowTests, EachEndingSignalWritesTheStateAndEndsEverySession
                 tree = table ? ProcessTable::tree(shell->pid, *table) : ProcessTable::Table{};
                 return tree.size() >= 3;
             }));
+            // Nothing new is made beside what was restored.
+            EXPECT_EQ(delegate.model().sessions().size(), 3u);
             for (const auto& each : delegate.model().sessions())
                 EXPECT_EQ(each->tenure().started.has_value(), each == current);
             std::raise(signal);
