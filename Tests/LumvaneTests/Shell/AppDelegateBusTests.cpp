@@ -22,7 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace lumvane::testing;
-namespace fs = std::filesystem;
 
 class AppDelegateBusTests : public TemporaryHome {
 protected:
