@@ -9,8 +9,8 @@
 #include <glib-unix.h>
 #include <gtkmm/settings.h>
 
-#include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Shell/ProcessEnvironment.h"
+#include "Lumvane/SettingsWindow/TerminalFonts.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 #include "LumvaneCore/ProgramOutput/WaitingNotice.h"
@@ -37,7 +37,6 @@ AppDelegate::AppDelegate(Glib::RefPtr<Gtk::Application> application) : applicati
 }
 
 AppDelegate::~AppDelegate() {
-    layoutChanged_.disconnect();
     for (const unsigned source : signalSources_)
         g_source_remove(source);
 }
@@ -106,7 +105,6 @@ void AppDelegate::launched() {
     // Until the quit question is asked, quitting ends the program as an ending signal does.
     menuBar_->fill(Action::quit, [quit = guarded(&AppDelegate::terminateNow)](const CommandInvocation&,
                                                                               const ChordFront::Target&) { quit(); });
-    layoutChanged_ = KeyboardLabels::layoutChanged().connect(guarded(&AppDelegate::refreshKeyLabels));
     const auto first = model_->sessions().empty() ? firstSession() : nullptr;
     makeMainWindow();
     installModelCallbacks();
@@ -175,8 +173,8 @@ void AppDelegate::showMainWindow() {
     window_->present();
 }
 
-// Banners for sessions that start waiting, withdrawn when they stop; a click brings the session
-// forward.
+// What the model and the notifier report: banners for sessions that start waiting, withdrawn when
+// they stop, a click bringing the session forward; the font set's changes drawn in the panes.
 void AppDelegate::installModelCallbacks() {
     const Self self(self_);
     model_->detachedPanes = [self] {
@@ -205,6 +203,11 @@ void AppDelegate::installModelCallbacks() {
             (*held)->showMainWindow();
     };
     notifier_->setBanners(model_->settings().settings().waitingBanners);
+    // A font installed or removed may change the family the panes are drawn in.
+    TerminalFonts::observeChanges([self] {
+        if (const auto held = self.lock())
+            (*held)->model_->drawPanes(false);
+    });
 }
 
 // Closing the main window hides it: it is made once and kept for the run, and the application
@@ -232,11 +235,6 @@ void AppDelegate::windowActivity(Gtk::Window& window, WindowRound::Window place)
     // background.
     if (!wasActive)
         notifier_->readPermission();
-}
-
-void AppDelegate::refreshKeyLabels() {
-    if (menuBar_)
-        menuBar_->refreshKeyLabels();
 }
 
 void AppDelegate::reopen() {

@@ -97,7 +97,6 @@ private:
     void installModelCallbacks();
     void observeWindow(Gtk::Window& window, WindowRound::Window place);
     void windowActivity(Gtk::Window& window, WindowRound::Window place);
-    void refreshKeyLabels();
     void terminateOnSignals();
     void terminateNow();
 
@@ -126,7 +125,6 @@ private:
     bool anyActive_ = false;
     bool terminated_ = false;
     std::vector<unsigned> signalSources_;
-    sigc::connection layoutChanged_;
     std::shared_ptr<AppDelegate*> self_ = std::make_shared<AppDelegate*>(this);
 };
 

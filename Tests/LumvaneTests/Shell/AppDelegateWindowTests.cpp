@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -195,6 +196,49 @@ TEST_F(AppDelegateWindowTests, EachEndingSignalWritesTheStateAndEndsEverySession
             const auto now = ProcessTable::identity(process.pid);
             EXPECT_FALSE(now && now->startedAt == process.startedAt && !now->isDefunct) << process.pid;
         }
+    }
+}
+
+// Timed against the quit's bounds: run alone, since a loaded machine stretches every poll.
+class AppDelegateTimedWindowTests : public AppDelegateWindowTests {};
+
+// Fifty running sessions, each with a small tree and a child that shrugs off the polite signals:
+// a terminate request ends them all within the grace and the forced round.
+TEST_F(AppDelegateTimedWindowTests, ATerminateRequestEndsFiftySessionTreesWithinEightSeconds) {
+    storeTerminals(50);
+    ProcessTable::Table trees;
+    std::chrono::steady_clock::time_point asked;
+    const int status = run([&](AppDelegate& delegate, Gtk::Application&) {
+        for (const auto& each : delegate.model().sessions()) {
+            if (!each->tenure().started)
+                each->start(std::nullopt, {"HOME=" + home().string(), "PATH=/usr/bin:/bin", "SHELL=/bin/sh"});
+            each->terminal()->send("sleep 300 & sh -c 'trap \"\" HUP TERM; while :; do sleep 1; done' &\n");
+        }
+        ASSERT_TRUE(spinUntil(
+            [&] {
+                const auto table = ProcessTable::snapshot();
+                if (!table)
+                    return false;
+                trees.clear();
+                for (const auto& each : delegate.model().sessions()) {
+                    const auto tree = ProcessTable::tree(each->tenure().started->pid, *table);
+                    if (tree.size() < 3)
+                        return false;
+                    trees.insert(trees.end(), tree.begin(), tree.end());
+                }
+                return true;
+            },
+            30s));
+        asked = std::chrono::steady_clock::now();
+        std::raise(SIGTERM);
+    });
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - asked;
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(took.count(), 8.0);
+    EXPECT_EQ(json("sessions.json")["sessions"].size(), 50u);
+    for (const auto& process : trees) {
+        const auto now = ProcessTable::identity(process.pid);
+        EXPECT_FALSE(now && now->startedAt == process.startedAt && !now->isDefunct) << process.pid;
     }
 }
 
