@@ -73,7 +73,10 @@ protected:
                 {"SHELL", "/bin/sh"},
                 {"GSK_RENDERER", "cairo"},
                 {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (folder_.path() / "no-bus").string()},
-                {"LUMVANE_LOG_PRIVATE", "1"}};
+                {"LUMVANE_LOG_PRIVATE", "1"},
+                // An accessibility bus left on the display by another test's private session bus
+                // would be this program's too.
+                {"GTK_A11Y", "none"}};
     }
     ProgramRun launch(const std::string& name) const {
         return ProgramRun(LUMVANE_FIXTURE_EXECUTABLE, environment(), (folder_.path() / name).string());
