@@ -9,6 +9,7 @@
 #include <glib-unix.h>
 #include <gtkmm/settings.h>
 
+#include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Shell/ProcessEnvironment.h"
 #include "Lumvane/SettingsWindow/TerminalFonts.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
@@ -37,6 +38,7 @@ AppDelegate::AppDelegate(Glib::RefPtr<Gtk::Application> application) : applicati
 }
 
 AppDelegate::~AppDelegate() {
+    layoutChanged_.disconnect();
     for (const unsigned source : signalSources_)
         g_source_remove(source);
 }
@@ -107,6 +109,11 @@ void AppDelegate::launched() {
                                                                               const ChordFront::Target&) { quit(); });
     const auto first = model_->sessions().empty() ? firstSession() : nullptr;
     makeMainWindow();
+    // The menu writes its chords again itself; the main window's views are told here.
+    layoutChanged_ = KeyboardLabels::layoutChanged().connect([self = Self(self_)] {
+        if (const auto held = self.lock())
+            (*held)->window_->split().refreshKeyLabels();
+    });
     installModelCallbacks();
     makeCommandRoad();
     observeWindow(*window_, WindowRound::Window::main());

@@ -125,6 +125,7 @@ private:
     bool anyActive_ = false;
     bool terminated_ = false;
     std::vector<unsigned> signalSources_;
+    sigc::connection layoutChanged_;
     std::shared_ptr<AppDelegate*> self_ = std::make_shared<AppDelegate*>(this);
 };
 
