@@ -31,6 +31,7 @@
 #include "LumvaneCore/State/StateFile.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
+#include "Support/ProcessTrees.h"
 #include "Support/TemporaryFolder.h"
 
 namespace lumvane {
@@ -336,17 +337,9 @@ TEST_F(AppModelTimedWindowTests, QuitEndsFiftyShellTreesWithinTheGraceAndTheForc
     std::vector<ProcessIdentity> trees;
     ASSERT_TRUE(spinUntil(
         [&] {
-            const auto table = ProcessTable::snapshot();
-            if (!table)
-                return false;
-            trees.clear();
-            for (const auto& each : model.sessions()) {
-                const auto tree = ProcessTable::tree(each->tenure().started->pid, *table);
-                if (tree.size() < 3)
-                    return false;
-                trees.insert(trees.end(), tree.begin(), tree.end());
-            }
-            return true;
+            const auto standing = standingTrees(model.sessions(), 3);
+            trees = standing.value_or(trees);
+            return standing.has_value();
         },
         20s));
 
@@ -358,12 +351,7 @@ TEST_F(AppModelTimedWindowTests, QuitEndsFiftyShellTreesWithinTheGraceAndTheForc
     EXPECT_LT(took.count(), 2.0 + 2.0);
     EXPECT_LT(took.count(), 2.0 + 6.0);
 
-    // No process of the trees is left: a number still in use belongs to another process, or to a
-    // process that has ended and awaits its parent.
-    for (const auto& process : trees) {
-        const auto now = ProcessTable::identity(process.pid);
-        EXPECT_FALSE(now && now->startedAt == process.startedAt && !now->isDefunct) << process.pid;
-    }
+    expectEveryProcessEnded(trees);
     EXPECT_EQ(json("sessions.json")["sessions"].size(), 50u);
 }
 

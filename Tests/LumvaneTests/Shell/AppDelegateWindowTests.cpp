@@ -28,6 +28,7 @@
 #include "Support/CapturedErrors.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
+#include "Support/ProcessTrees.h"
 #include "Support/TemporaryHome.h"
 
 namespace lumvane {
@@ -170,19 +171,17 @@ TEST_F(AppDelegateWindowTests, EachEndingSignalWritesTheStateAndEndsEverySession
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         storeTerminals(3);
-        std::optional<ProcessIdentity> shell;
         ProcessTable::Table tree;
         const int status = run([&](AppDelegate& delegate, Gtk::Application&) {
             const auto current = delegate.model().current();
             ASSERT_TRUE(current);
             // The current session starts when first shown; the others wait for theirs.
             ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
-            shell = current->tenure().started;
             current->terminal()->send("trap '' HUP TERM; sleep 300 & sleep 301 & echo ready\n");
             ASSERT_TRUE(spinUntil([&] {
-                const auto table = ProcessTable::snapshot();
-                tree = table ? ProcessTable::tree(shell->pid, *table) : ProcessTable::Table{};
-                return tree.size() >= 3;
+                const auto standing = standingTrees({current}, 3);
+                tree = standing.value_or(tree);
+                return standing.has_value();
             }));
             // Nothing new is made beside what was restored.
             EXPECT_EQ(delegate.model().sessions().size(), 3u);
@@ -192,10 +191,7 @@ TEST_F(AppDelegateWindowTests, EachEndingSignalWritesTheStateAndEndsEverySession
         });
         EXPECT_EQ(status, 0);
         ASSERT_EQ(json("sessions.json")["sessions"].size(), 3u);
-        for (const auto& process : tree) {
-            const auto now = ProcessTable::identity(process.pid);
-            EXPECT_FALSE(now && now->startedAt == process.startedAt && !now->isDefunct) << process.pid;
-        }
+        expectEveryProcessEnded(tree);
     }
 }
 
@@ -216,17 +212,9 @@ TEST_F(AppDelegateTimedWindowTests, ATerminateRequestEndsFiftySessionTreesWithin
         }
         ASSERT_TRUE(spinUntil(
             [&] {
-                const auto table = ProcessTable::snapshot();
-                if (!table)
-                    return false;
-                trees.clear();
-                for (const auto& each : delegate.model().sessions()) {
-                    const auto tree = ProcessTable::tree(each->tenure().started->pid, *table);
-                    if (tree.size() < 3)
-                        return false;
-                    trees.insert(trees.end(), tree.begin(), tree.end());
-                }
-                return true;
+                const auto standing = standingTrees(delegate.model().sessions(), 3);
+                trees = standing.value_or(trees);
+                return standing.has_value();
             },
             30s));
         asked = std::chrono::steady_clock::now();
@@ -236,10 +224,7 @@ TEST_F(AppDelegateTimedWindowTests, ATerminateRequestEndsFiftySessionTreesWithin
     EXPECT_EQ(status, 0);
     EXPECT_LT(took.count(), 8.0);
     EXPECT_EQ(json("sessions.json")["sessions"].size(), 50u);
-    for (const auto& process : trees) {
-        const auto now = ProcessTable::identity(process.pid);
-        EXPECT_FALSE(now && now->startedAt == process.startedAt && !now->isDefunct) << process.pid;
-    }
+    expectEveryProcessEnded(trees);
 }
 
 } // namespace
