@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Runs the real Lumvane window with a "shell" that floods it with window titles (two million
-# different ones, then one million repeats of one title) and with plain text of the same byte
-# count, and prints, for each flood, the ratio of its time and of its peak memory to the plain
-# run's. A longer run of each flood (the payload eight times over) has its window resized 2 s in;
-# the child polls its terminal size, and the delay until it saw the new size is printed too.
+# Runs the real Lumvane window, its session list showing, with a "shell" that floods it with
+# window titles (two million different ones, then one million repeats of one title), then with
+# 200,000 queries it never reads the answers to (our status query and the device attributes), and
+# with plain text of the same byte count, and prints, for each flood, the ratio of its time and of
+# its peak memory to the plain run's. A longer run of each flood (the payload eight times over) has
+# its window resized 2 s in; the child polls its terminal size, and the delay until it saw the new
+# size is printed too.
 #
 #   Benchmarks/Engine/title-flood.sh [rounds]    (default 3; uses the build in build/, or in
-#                                              $LUMVANE_BUILD)
+#                                              $LUMVANE_BUILD; FLOOD_LIST=hidden runs with the
+#                                              list hidden)
 #
 # Targets: time ratio <= 3, peak memory ratio <= 1.2, resize seen within 200 ms.
 set -euo pipefail
@@ -20,25 +23,43 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home"
+mkdir -p "$work/home/flood"
+showing=true
+[ "${FLOOD_LIST:-shown}" = hidden ] && showing=false
+# Each run starts from one stored terminal session in one project, its list showing or not.
+cat > "$work/state" <<EOF
+#!/bin/sh
+state="$work/home/.data/Lumvane"
+rm -rf "\$state"; mkdir -p "\$state"
+echo '{"showing": $showing}' > "\$state/sidebar.json"
+echo '[{"colour": "graphite", "directory": "$work/home/flood", "icon": "folder", "id": "CE676597-9FD3-4515-8B2B-CBC4BEB8BCC1", "name": "flood"}]' > "\$state/projects.json"
+echo '{"current": "5DF5AC08-24FE-403C-AD6D-EA96912144B9", "sessions": [{"directory": "$work/home/flood", "id": "5DF5AC08-24FE-403C-AD6D-EA96912144B9", "kind": "terminal", "title": "Terminal"}]}' > "\$state/sessions.json"
+EOF
+chmod +x "$work/state"
 
 awk 'BEGIN { for (i = 0; i < 2000000; i++) printf "\033]%d;title %d\007", (i % 2) ? 2 : 0, i }' > "$work/titles"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "\033]2;the same title\007" }' > "$work/repeats"
+awk 'BEGIN { for (i = 0; i < 200000; i++) printf "\033]7501;?\033\\\033[c" }' > "$work/queries"
 plain_like() { # payload -> plain text of the same byte count, in lines of 79 characters
     size=$(stat -c %s "$1")
     (yes 'plain text of the same byte count as the flood, seventy-nine characters a line' || true) | head -c "$size"
 }
 plain_like "$work/titles" > "$work/titles.plain"
 plain_like "$work/repeats" > "$work/repeats.plain"
+plain_like "$work/queries" > "$work/queries.plain"
 
 # The session's shell: writes the payload and, meanwhile, notes its terminal's size whenever it
-# changes, with the time in milliseconds.
+# changes, with the time in milliseconds. Nothing is echoed, so answers it leaves unread add no
+# output of their own.
 cat > "$work/flood-shell" <<'EOF'
 #!/bin/sh
+stty -echo
 ( last=""; while :; do now=$(stty size < /dev/tty 2>/dev/null); if [ "$now" != "$last" ]; then echo "$(date +%s%3N) $now" >> "$FLOOD_SIZES"; last=$now; fi; sleep 0.01; done ) &
 watcher=$!
 for round in $(seq "$FLOOD_REPEAT"); do cat "$FLOOD_PAYLOAD"; done
 kill "$watcher"
+# The window stays when its last session ends; the program is asked to quit instead.
+kill -TERM "$PPID"
 EOF
 chmod +x "$work/flood-shell"
 
@@ -47,6 +68,7 @@ cat > "$work/run-one" <<'EOF'
 #!/bin/sh
 set -eu
 : > "$FLOOD_SIZES"
+"$FLOOD_WORK/state"
 /usr/bin/time -f "%e %M" -o "$FLOOD_WORK/usage" env SHELL="$FLOOD_WORK/flood-shell" "$LUMVANE" &
 runner=$!
 asked=0
@@ -70,7 +92,7 @@ measure() { # payload repeat -> "seconds peak_kib resize_ms"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-for flood in titles repeats; do
+for flood in titles repeats queries; do
     for kind in flood plain; do : > "$work/$kind.t"; : > "$work/$kind.m"; : > "$work/$kind.r"; done
     for round in $(seq 1 "$rounds"); do
         for kind in flood plain; do
