@@ -190,10 +190,15 @@ AppModel::SessionPointer AppModel::close(const SessionPointer& session, bool sel
         return nullptr;
     }
     current_ = replacement ? sessionWith(*replacement) : nullptr;
+    const auto project = projects_.projectFor(session->session.directory);
     if (replacement)
         selection_ = SidebarSelection::session(*replacement);
-    else if (const auto project = projects_.projectFor(session->session.directory))
+    else if (const auto drawn = drawnProjects(); project && std::ranges::find(drawn, project->id) != drawn.end())
         selection_ = SidebarSelection::project(project->id);
+    else
+        // The closed session's project is not among the drawn ones: the selection must not stay
+        // on a session that is gone.
+        standInCurrentWorkspace();
     return current_;
 }
 

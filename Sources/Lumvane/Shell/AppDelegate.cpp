@@ -14,7 +14,6 @@
 #include "Lumvane/SettingsWindow/TerminalFonts.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
-#include "LumvaneCore/ProgramOutput/WaitingNotice.h"
 #include "LumvaneCore/Sessions/FirstSessionKind.h"
 #include "LumvaneCore/Sessions/NewSessionDirectory.h"
 #include "LumvaneCore/Sessions/ReopenSender.h"
@@ -164,6 +163,22 @@ void AppDelegate::makeCommandRoad() {
     sheetActions_->install(*menuBar_);
     road_->install(*application_, *window_);
     makePalette();
+    makeActions();
+}
+
+void AppDelegate::makeActions() {
+    actions_ = std::make_unique<SessionActions>(*model_, detached_, round_, *notifier_, road_->dispatch.facts);
+    auto& main = actions_->routines.main;
+    main.present = guarded(&AppDelegate::showMainWindow);
+    main.isActive = [self = Self(self_)] {
+        const auto held = self.lock();
+        return held && (*held)->window_ && (*held)->window_->is_active();
+    };
+    main.revalidate = [self = Self(self_)] {
+        if (const auto held = self.lock())
+            (*held)->menuBar_->revalidateSoon();
+    };
+    actions_->install(*menuBar_);
 }
 
 void AppDelegate::makeMainWindow() {
@@ -180,8 +195,8 @@ void AppDelegate::showMainWindow() {
     window_->present();
 }
 
-// What the model and the notifier report: banners for sessions that start waiting, withdrawn when
-// they stop, a click bringing the session forward; the font set's changes drawn in the panes.
+// The sessions the detached windows show, whether banners are on (the banners themselves are the
+// actions'), and the font set's changes drawn in the panes.
 void AppDelegate::installModelCallbacks() {
     const Self self(self_);
     model_->detachedPanes = [self] {
@@ -191,23 +206,6 @@ void AppDelegate::installModelCallbacks() {
     model_->onWaitingBanners = [self] {
         if (const auto held = self.lock())
             (*held)->notifier_->setBanners((*held)->model_->settings().settings().waitingBanners);
-    };
-    model_->onStartedWaiting = [self](const AppModel::SessionPointer& session) {
-        const auto held = self.lock();
-        if (!held)
-            return;
-        const auto project = (*held)->model_->projects().projectFor(session->session.directory);
-        (*held)->notifier_->post(WaitingNotice::words(std::nullopt, session->session, project ? project->name : ""),
-                                 session->session.id);
-    };
-    model_->onStoppedWaiting = [self](const Uuid& id) {
-        if (const auto held = self.lock())
-            (*held)->notifier_->withdraw(id);
-    };
-    notifier_->onOpen = [self](const Uuid& id) {
-        const auto held = self.lock();
-        if (held && (*held)->model_->select(id))
-            (*held)->showMainWindow();
     };
     notifier_->setBanners(model_->settings().settings().waitingBanners);
     // A font installed or removed may change the family the panes are drawn in.

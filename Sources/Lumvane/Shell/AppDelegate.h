@@ -9,6 +9,7 @@
 #include <gtkmm/application.h>
 
 #include "Lumvane/Actions/SessionSheetActions.h"
+#include "Lumvane/Actions/SessionActions.h"
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/Notifier.h"
 #include "Lumvane/Shell/ApplicationUpdates.h"
@@ -58,6 +59,7 @@ public:
     // The command palette's opening and its content, made with the command road.
     CommandPaletteGlue* palette() { return palette_.get(); }
     PaletteContent* paletteContent() { return paletteContent_.get(); }
+    SessionActions* actions() { return actions_.get(); }
     const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
     // The updater and its bridge, when the program runs installed with a feed.
     ApplicationUpdates* updates() { return updates_.get(); }
@@ -92,6 +94,8 @@ private:
     void makePalette();
     // Opens the command palette over the window in front; nothing while one is up.
     void showCommandPalette();
+    // The session, pane and window actions in their slots, reaching the main window's views.
+    void makeActions();
     // Presents the main window, shown again when hidden.
     void showMainWindow();
     void installModelCallbacks();
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<PaletteContent> paletteContent_;
     std::unique_ptr<CommandPaletteGlue> palette_;
     std::unique_ptr<SessionSheetActions> sheetActions_;
+    std::unique_ptr<SessionActions> actions_;
     // Whether one of the program's windows was active when the last one changed.
     bool anyActive_ = false;
     bool terminated_ = false;

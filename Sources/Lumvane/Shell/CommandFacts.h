@@ -59,12 +59,13 @@ public:
     // verdict.
     CommandAnswer paletteAnswer(Action action, const CommandInvocation& invocation, bool offered);
     std::optional<Find> find(const CommandInvocation& invocation) const;
+    // Where a pane-tree action of the invocation acts; the actions ask it again before acting.
+    TreeAct::Place place(const CommandInvocation& invocation) const;
 
 private:
     CommandAnswer::Facts answerFacts(const CommandInvocation& invocation) const;
     CommandAnswer resolved(Action action, const CommandInvocation& invocation, bool available,
                            CommandAnswer::Facts facts) const;
-    TreeAct::Place place(const CommandInvocation& invocation) const;
     bool stopped(const std::optional<Uuid>& session) const;
     std::optional<std::string> paneTitle(const Uuid& session) const;
 
