@@ -32,8 +32,8 @@ PaneTree alone(const Uuid& pane) { return PaneTree(pane, PaneTree::Node::pane(pa
 
 } // namespace
 
-ActionRoutines::ActionRoutines(AppModel& model, DetachedSessions& detached, WindowRound& round)
-    : model_(model), detached_(detached), round_(round) {
+ActionRoutines::ActionRoutines(AppModel& model, DetachedSessions& detached, WindowRound& round, ShellWindows& shell)
+    : model_(model), detached_(detached), round_(round), shell_(shell) {
     model_.onRepairJoined = [self = std::weak_ptr(self_)] {
         if (const auto held = self.lock())
             (*held)->repair();
@@ -221,6 +221,7 @@ void ActionRoutines::adopt(std::unique_ptr<SessionWindow> window) {
         }
     };
     const auto id = window->id;
+    shell_.sessions[id] = {WeakWidget<Gtk::Window>(window->window()), window->workspace};
     windows_[id] = std::move(window);
 }
 
@@ -255,6 +256,7 @@ void ActionRoutines::tearDown(std::uint64_t id) {
 }
 
 void ActionRoutines::dropLater(std::unique_ptr<SessionWindow> window) {
+    shell_.sessions.erase(window->id);
     closing_.push_back(std::move(window));
     Glib::signal_idle().connect_once([self = std::weak_ptr(self_)] {
         if (const auto held = self.lock())

@@ -10,6 +10,7 @@
 
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/TerminalSession.h"
+#include "Lumvane/Shell/ShellWindows.h"
 #include "Lumvane/Windows/SessionWindow.h"
 #include "LumvaneCore/Foundation/Rect.h"
 #include "LumvaneCore/Foundation/Uuid.h"
@@ -61,7 +62,7 @@ public:
         std::function<void()> revalidate;
     };
 
-    ActionRoutines(AppModel& model, DetachedSessions& detached, WindowRound& round);
+    ActionRoutines(AppModel& model, DetachedSessions& detached, WindowRound& round, ShellWindows& shell);
     ~ActionRoutines();
     ActionRoutines(const ActionRoutines&) = delete;
     ActionRoutines& operator=(const ActionRoutines&) = delete;
@@ -116,13 +117,15 @@ private:
     void tearDown(std::uint64_t id);
     // A session window closed by its user: its panes fold back into the main window.
     void windowClosed(std::uint64_t id);
+    // Out of the road's windows and dropped on a later turn: the window object outlives its close.
     void dropLater(std::unique_ptr<SessionWindow> window);
 
     AppModel& model_;
     DetachedSessions& detached_;
     WindowRound& round_;
+    // The windows the command road tells apart: session windows are known there while open.
+    ShellWindows& shell_;
     std::map<std::uint64_t, std::unique_ptr<SessionWindow>> windows_;
-    // Windows already closed, dropped on a later turn: the window object outlives its close.
     std::vector<std::unique_ptr<SessionWindow>> closing_;
     std::shared_ptr<ActionRoutines*> self_ = std::make_shared<ActionRoutines*>(this);
 };

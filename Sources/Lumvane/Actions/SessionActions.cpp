@@ -41,9 +41,21 @@ bool anyWindowIsActive() {
 } // namespace
 
 SessionActions::SessionActions(AppModel& model, DetachedSessions& detached, WindowRound& round, Notifier& notifier,
-                               const CommandFacts& facts)
-    : routines(model, detached, round), model_(model), detached_(detached), notifier_(notifier), facts_(facts) {
+                               CommandFacts& facts, ShellWindows& shell)
+    : routines(model, detached, round, shell), model_(model), detached_(detached), notifier_(notifier), facts_(facts) {
     const std::weak_ptr self(self_);
+    // Where the commands' validation finds a row laid out: the routines measure the rooms.
+    facts.views.frames = [self](const WindowRound::Window& host, const PaneTree& row) {
+        const auto held = self.lock();
+        return held ? (*held)->laidOut(host, row) : std::nullopt;
+    };
+    facts.views.mainRoom = [self] {
+        const auto held = self.lock();
+        if (!held)
+            return std::pair<Rect, Size>{};
+        const auto layout = (*held)->routines.layout();
+        return std::pair(layout.main, layout.cell);
+    };
     model_.onStartedWaiting = [self](const AppModel::SessionPointer& session) {
         if (const auto held = self.lock())
             (*held)->startedWaiting(session);
@@ -102,6 +114,16 @@ void SessionActions::install(MenuBar& menuBar) {
     fill(Action::about, [](SessionActions& actions, Action, const CommandInvocation& invocation, const auto&) {
         actions.about(invocation);
     });
+}
+
+std::optional<PaneFrames> SessionActions::laidOut(const WindowRound::Window& host, const PaneTree& row) const {
+    if (const auto* window = host.asSession()) {
+        auto* shown = routines.sessionWindow(window->id);
+        return shown ? shown->panes().frames() : std::nullopt;
+    }
+    const auto& frames = model_.mainPaneFrames();
+    const auto found = frames.find(row.id);
+    return found == frames.end() ? std::nullopt : std::optional(found->second);
 }
 
 // Sessions.
@@ -218,15 +240,10 @@ void SessionActions::toggleFullScreen(const CommandInvocation& invocation, const
         window->fullscreen();
 }
 
-// The dispatch judged the size against its bounds already; a size out of bounds is refused
-// again by the settings.
+// The dispatch judged the size against its bounds already.
 void SessionActions::changeTextSize(Action action) {
-    const TerminalTextSize size = model_.settings().settings().textSize;
-    switch (action) {
-    case Action::biggerText: model_.setTextSize(size.bigger()); break;
-    case Action::smallerText: model_.setTextSize(size.smaller()); break;
-    default: model_.setTextSize(TerminalTextSize()); break;
-    }
+    if (const auto size = model_.settings().settings().textSize.after(action))
+        model_.setTextSize(*size);
 }
 
 std::optional<std::string> SessionActions::projectName(const Session& session) const {

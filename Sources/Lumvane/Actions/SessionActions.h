@@ -27,7 +27,7 @@ namespace lumvane {
 class SessionActions {
 public:
     SessionActions(AppModel& model, DetachedSessions& detached, WindowRound& round, Notifier& notifier,
-                   const CommandFacts& facts);
+                   CommandFacts& facts, ShellWindows& shell);
     ~SessionActions();
     SessionActions(const SessionActions&) = delete;
     SessionActions& operator=(const SessionActions&) = delete;
@@ -51,6 +51,8 @@ public:
     bool shouldPost(const Uuid& session) const;
 
 private:
+    // The frames a host last laid the row out in.
+    std::optional<PaneFrames> laidOut(const WindowRound::Window& host, const PaneTree& row) const;
     void startedWaiting(const AppModel::SessionPointer& session);
     std::optional<std::string> projectName(const Session& session) const;
     // The closing change with the model's new selection kept in it.

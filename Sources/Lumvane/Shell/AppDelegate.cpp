@@ -167,7 +167,8 @@ void AppDelegate::makeCommandRoad() {
 }
 
 void AppDelegate::makeActions() {
-    actions_ = std::make_unique<SessionActions>(*model_, detached_, round_, *notifier_, road_->dispatch.facts);
+    actions_ = std::make_unique<SessionActions>(*model_, detached_, round_, *notifier_, road_->dispatch.facts,
+                                                road_->windows);
     auto& main = actions_->routines.main;
     main.present = guarded(&AppDelegate::showMainWindow);
     main.isActive = [self = Self(self_)] {

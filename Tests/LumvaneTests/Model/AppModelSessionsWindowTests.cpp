@@ -186,6 +186,26 @@ TEST_F(AppModelSessionsWindowTests, ClosingChoosesTheNeighbourOfEachLineShape) {
     }
 }
 
+// A selected session that the current workspace does not draw (its project moved to another
+// workspace) leaves the selection on this workspace's last project header, not on a line or a
+// header the list cannot show.
+TEST_F(AppModelSessionsWindowTests, ClosingASessionOfNoDrawnProjectSelectsTheLastHeader) {
+    storeProject(projectFolder());
+    storeProject(otherFolder());
+    storeSessions({terminal(1, projectFolder()), terminal(6, otherFolder())}, id(1));
+    auto& model = launch();
+    const Uuid other = model.projects().projectFor(otherFolder().string())->id;
+    ASSERT_TRUE(model.workspaceStore().change([&](WorkspaceList& list) {
+        const Uuid here = list.current().id;
+        const Uuid elsewhere = list.add("Elsewhere").id;
+        return list.select(here) && list.moveProject(other, elsewhere);
+    }));
+    ASSERT_TRUE(model.select(id(6)));
+    EXPECT_EQ(model.close(session(6), true), nullptr);
+    EXPECT_EQ(order(), std::vector{id(1)});
+    EXPECT_EQ(model.selection(), SidebarSelection::project(model.projects().projectFor(projectFolder().string())->id));
+}
+
 // Timed against the grace: run alone, since a loaded machine stretches every poll of the endings.
 class AppModelEndingTimedWindowTests : public AppModelSessionsWindowTests {};
 

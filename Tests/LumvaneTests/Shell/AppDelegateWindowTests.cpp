@@ -26,6 +26,7 @@
 #include "LumvaneCore/Sessions/SessionStore.h"
 #include "LumvaneCore/State/StateFile.h"
 #include "Support/CapturedErrors.h"
+#include "Support/DelegateRun.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/ProcessTrees.h"
@@ -60,27 +61,8 @@ protected:
         ASSERT_TRUE(store.writeIfNeeded());
     }
 
-    using Step = std::function<void(AppDelegate&, Gtk::Application&)>;
-
-    // Runs the program's delegate until it quits, with `launched` called once its main window is
-    // shown and `prepared` before the application starts; the exit status.
-    int run(const Step& launched, const Step& prepared = {}) {
-        // Non-unique: tests on a shared bus must not reach each other.
-        auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
-        AppDelegate delegate(application);
-        if (prepared)
-            prepared(delegate, *application);
-        bool ran = false;
-        application->signal_activate().connect([&] {
-            if (std::exchange(ran, true))
-                return;
-            EXPECT_TRUE(spinUntil([&] { return delegate.window()->get_mapped(); }));
-            launched(delegate, *application);
-        });
-        const int status = delegate.run(0, nullptr);
-        EXPECT_TRUE(ran);
-        return status;
-    }
+    using Step = testing::DelegateStep;
+    int run(const Step& launched, const Step& prepared = {}) { return testing::runDelegate(launched, prepared); }
 };
 
 TEST_F(AppDelegateWindowTests, ClosingHidesTheMainWindowAndAnotherActivationShowsItAgain) {

@@ -1,0 +1,271 @@
+// The session and pane actions in the running program's delegate, on a temporary home and state
+// folder, with login shells on real pseudo-terminals: commands given through the dispatch as the
+// window in front sends them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtkmm/application.h>
+
+#include "Lumvane/Actions/ActionRoutines.h"
+#include "Lumvane/Shell/AppDelegate.h"
+#include "LumvaneCore/Processes/ProcessTable.h"
+#include "LumvaneCore/Sessions/LastSessionKind.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/SessionStore.h"
+#include "LumvaneCore/State/StateFile.h"
+#include "Support/DelegateRun.h"
+#include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
+#include "Support/TemporaryHome.h"
+
+namespace lumvane {
+namespace {
+
+using namespace lumvane::testing;
+namespace fs = std::filesystem;
+using SessionPointer = AppModel::SessionPointer;
+
+class SessionActionsWindowTests : public TemporaryHome {
+protected:
+    static void SetUpTestSuite() { startGtk(); }
+
+    fs::path app() const { return home() / "app"; }
+    fs::path inner() const { return app() / "inner"; }
+
+    // The project of home/app with the sessions in it, the first current, and the rows; nothing at
+    // all without sessions.
+    void store(const std::vector<Session>& sessions, const JoinedRows& joined = {}) {
+        fs::remove_all(StateFile::folder());
+        fs::create_directories(inner());
+        // New sessions run a login shell.
+        LastSessionKind kind(LastSessionKind::defaultPath());
+        ASSERT_TRUE(kind.choose(SessionKind::terminal) && kind.writeIfNeeded());
+        if (sessions.empty())
+            return;
+        ProjectStore projects(ProjectStore::defaultPath());
+        ASSERT_TRUE(projects.add(app().string(), Project::Icon::folder, Project::Colour::graphite));
+        ASSERT_TRUE(projects.writeIfNeeded());
+        SessionStore store(SessionStore::defaultPath());
+        store.record(sessions, sessions.empty() ? std::nullopt : std::optional(sessions.front().id), joined);
+        ASSERT_TRUE(store.writeIfNeeded());
+    }
+    Session terminal(std::uint8_t number, const fs::path& folder) const {
+        return Session(id(number), SessionKind::terminal, folder.string());
+    }
+
+    // Runs the delegate with `body` once its main window is active, then quits.
+    void run(const std::function<void(AppDelegate&)>& body) {
+        EXPECT_EQ(runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
+                      EXPECT_TRUE(spinUntil([&] { return delegate.window()->is_active(); }));
+                      body(delegate);
+                      application.quit();
+                  }),
+                  0);
+    }
+
+    static Performed perform(AppDelegate& delegate, Action action) {
+        return delegate.road()->dispatch.performCaptured(action);
+    }
+    static SessionPointer session(AppDelegate& delegate, const Uuid& id) {
+        return delegate.actions()->routines.session(id);
+    }
+    static std::vector<Uuid> order(AppDelegate& delegate) {
+        std::vector<Uuid> found;
+        for (const auto& each : delegate.model().sessions())
+            found.push_back(each->session.id);
+        return found;
+    }
+    // Starts a session that is not shown, as its pane would once shown.
+    static pid_t started(const SessionPointer& session) {
+        ActionRoutines::start(session, std::nullopt);
+        EXPECT_TRUE(spinUntil([&] { return session->tenure().started.has_value() && session->lastByteAt(); }));
+        return session->tenure().started ? session->tenure().started->pid : 0;
+    }
+    // Whether the process or any process below it is still in the process table.
+    static bool anyLeft(pid_t root) {
+        const auto table = ProcessTable::snapshot();
+        return table && !ProcessTable::tree(root, *table).empty();
+    }
+};
+
+// A new session follows the selected line, starts in the folder the selection stands on (home
+// without one), and is current and selected with its shell there.
+TEST_F(SessionActionsWindowTests, NewSessionOpensAfterTheSelectedLineInItsFolder) {
+    enum class Selecting { firstSession, header, nothing };
+    struct Case {
+        Selecting selecting;
+        fs::path folder;
+        std::size_t index;
+    };
+    const std::vector<Case> cases{
+        {Selecting::firstSession, inner(), 1},
+        {Selecting::header, app(), 2},
+        {Selecting::nothing, home(), 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.selecting));
+        if (each.selecting == Selecting::nothing)
+            store({});
+        else
+            store({terminal(1, inner()), terminal(2, app())});
+        const fs::path& folder = each.folder;
+        run([&](AppDelegate& delegate) {
+            auto& model = delegate.model();
+            if (each.selecting == Selecting::header)
+                model.selectProject(model.projects().projectFor(app().string())->id);
+            const auto before = order(delegate);
+            ASSERT_EQ(perform(delegate, Action::newSession), Performed::done);
+            const auto after = order(delegate);
+            ASSERT_EQ(after.size(), before.size() + 1);
+            const Uuid made = after[each.index];
+            EXPECT_EQ(model.selection(), SidebarSelection::session(made));
+            ASSERT_TRUE(model.current());
+            EXPECT_EQ(model.current()->session.id, made);
+            EXPECT_EQ(model.current()->session.directory, folder.string());
+            ASSERT_TRUE(spinUntil([&] { return model.current()->lastByteAt().has_value(); }));
+            const pid_t shell = model.current()->tenure().started->pid;
+            std::error_code error;
+            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(shell) + "/cwd", error), folder) << error.message();
+        });
+    }
+}
+
+// Closing ends the session's shell and everything under it, takes it out of its row and selects
+// the neighbouring line; a session closed from a window of its own closes the window it empties,
+// which leaves the round.
+TEST_F(SessionActionsWindowTests, ClosingEndsTheShellAndSelectsTheNeighbour) {
+    struct Case {
+        std::uint8_t closed;
+        JoinedRows joinedAfter;
+        std::uint8_t selectedAfter;
+    };
+    // 1 alone, then the row 2|3, then the row 4|5|6; a pane leaving a row is replaced by its
+    // neighbour in the row.
+    const PaneTree pair(id(50), right(0.5, pane(2), pane(3)), id(2));
+    const PaneTree triple(id(51), right(0.5, pane(4), right(0.5, pane(5), pane(6))), id(4));
+    const std::vector<Case> cases{
+        {1, JoinedRows({pair, triple}), 2},
+        {3, JoinedRows({triple}), 2},
+        {5, JoinedRows({pair, PaneTree(id(51), right(0.5, pane(4), pane(6)), id(4))}), 6},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.closed));
+        store({terminal(1, app()), terminal(2, app()), terminal(3, app()), terminal(4, app()), terminal(5, app()),
+               terminal(6, app())},
+              JoinedRows({pair, triple}));
+        run([&](AppDelegate& delegate) {
+            auto& model = delegate.model();
+            const auto closing = session(delegate, id(each.closed));
+            const pid_t shell = started(closing);
+            ASSERT_NE(shell, 0);
+            closing->terminal()->send("sleep 300 &\n");
+            ASSERT_TRUE(spinUntil([&] {
+                const auto table = ProcessTable::snapshot();
+                return table && ProcessTable::tree(shell, *table).size() >= 2;
+            }));
+            ASSERT_TRUE(model.select(id(each.closed)));
+            ASSERT_EQ(perform(delegate, Action::closeSession), Performed::done);
+            EXPECT_FALSE(session(delegate, id(each.closed)));
+            EXPECT_EQ(model.joined().trees.size(), each.joinedAfter.trees.size());
+            for (std::size_t row = 0; row < each.joinedAfter.trees.size() && row < model.joined().trees.size(); ++row)
+                EXPECT_EQ(model.joined().trees[row].panes(), each.joinedAfter.trees[row].panes());
+            EXPECT_EQ(model.selection(), SidebarSelection::session(id(each.selectedAfter)));
+            EXPECT_TRUE(spinUntil([&] { return !anyLeft(shell); })) << "the closed shell's processes are left";
+        });
+    }
+}
+
+TEST_F(SessionActionsWindowTests, ClosingTheSessionOfAWindowClosesTheWindowItEmpties) {
+    store({terminal(1, app()), terminal(2, app()), terminal(3, app())});
+    run([&](AppDelegate& delegate) {
+        auto& model = delegate.model();
+        auto& routines = delegate.actions()->routines;
+        // A window of its own for session 3, as detaching it makes one.
+        const SessionList list = model.list();
+        ASSERT_EQ(delegate.detached().detach(SidebarSelection::session(id(3)), &list),
+                  DetachedSessions::Detaching::detach(id(3)));
+        const auto record = delegate.detached().window(id(3));
+        ASSERT_TRUE(record);
+        routines.adopt(std::make_unique<SessionWindow>(record->id, model.workspaceStore().list().current().id,
+                                                       Size{700, 450}, Size{400, 250}));
+        auto& window = *routines.sessionWindow(record->id);
+        routines.showWindowRow(window);
+        window.window().present();
+        static_cast<void>(delegate.round().cameForward(WindowRound::Window::session(record->id)));
+        ASSERT_TRUE(spinUntil([&] { return window.window().is_active() && session(delegate, id(3))->lastByteAt(); }));
+        const pid_t shell = session(delegate, id(3))->tenure().started->pid;
+        ASSERT_EQ(perform(delegate, Action::closeSession), Performed::done);
+        EXPECT_FALSE(session(delegate, id(3)));
+        EXPECT_FALSE(routines.sessionWindow(record->id));
+        EXPECT_TRUE(delegate.detached().windows().empty());
+        EXPECT_EQ(delegate.round().order, std::vector{WindowRound::Window::main()});
+        EXPECT_TRUE(spinUntil([&] { return !anyLeft(shell); }));
+        EXPECT_EQ(order(delegate), (std::vector{id(1), id(2)}));
+    });
+}
+
+// Stopping ends the shell and keeps the session in its place; starting it again runs a new shell
+// in the same pane.
+TEST_F(SessionActionsWindowTests, StopSessionStopsAndStartsTheSessionInItsPane) {
+    store({terminal(1, app()), terminal(2, app())});
+    run([&](AppDelegate& delegate) {
+        const auto current = delegate.model().current();
+        ASSERT_TRUE(current && spinUntil([&] { return current->lastByteAt().has_value(); }));
+        const pid_t first = current->tenure().started->pid;
+        ASSERT_EQ(perform(delegate, Action::stopSession), Performed::done);
+        EXPECT_TRUE(current->session.isStopped);
+        EXPECT_TRUE(spinUntil([&] { return !anyLeft(first); }));
+        ASSERT_EQ(perform(delegate, Action::stopSession), Performed::done);
+        EXPECT_FALSE(current->session.isStopped);
+        ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
+        EXPECT_NE(current->tenure().started->pid, first);
+        EXPECT_EQ(order(delegate), (std::vector{id(1), id(2)}));
+        EXPECT_EQ(delegate.model().current(), current);
+    });
+}
+
+// The text size commands act from every front, the main window and none at all, and stop at the
+// bounds.
+TEST_F(SessionActionsWindowTests, TextSizeCommandsChangeTheSizeWithinItsBounds) {
+    struct Case {
+        int from;
+        Action action;
+        std::optional<int> to; // none: refused
+    };
+    const std::vector<Case> cases{
+        {13, Action::biggerText, 14},
+        {13, Action::smallerText, 12},
+        {20, Action::actualSize, 13},
+        {TerminalTextSize::largest, Action::biggerText, std::nullopt},
+        {TerminalTextSize::smallest, Action::smallerText, std::nullopt},
+        {13, Action::actualSize, std::nullopt},
+    };
+    store({terminal(1, app())});
+    run([&](AppDelegate& delegate) {
+        auto& model = delegate.model();
+        auto& dispatch = delegate.road()->dispatch;
+        for (const bool uncaptured : {false, true})
+            for (const auto& each : cases) {
+                SCOPED_TRACE(std::string(caseName(each.action)) + " from " + std::to_string(each.from) +
+                             (uncaptured ? " with no window" : ""));
+                model.setTextSize(TerminalTextSize(each.from));
+                const Performed performed = uncaptured ? dispatch.perform(each.action, dispatch.uncaptured())
+                                                       : perform(delegate, each.action);
+                EXPECT_EQ(performed, each.to ? Performed::done : Performed::refused);
+                EXPECT_EQ(model.settings().settings().textSize.points(), each.to.value_or(each.from));
+                EXPECT_EQ(model.current()->terminal()->fontPoints(), each.to.value_or(each.from));
+            }
+    });
+}
+
+} // namespace
+} // namespace lumvane
