@@ -1,6 +1,6 @@
 // The session and pane actions in the running program's delegate, on a temporary home and state
 // folder, with login shells on real pseudo-terminals: commands given through the dispatch as the
-// window in front sends them.
+// window in front sends them. They run alone: the command acts where the active window is.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ using namespace lumvane::testing;
 namespace fs = std::filesystem;
 using SessionPointer = AppModel::SessionPointer;
 
-class SessionActionsWindowTests : public TemporaryHome {
+class SessionActionsFocusWindowTests : public TemporaryHome {
 protected:
     static void SetUpTestSuite() { startGtk(); }
 
@@ -99,7 +99,7 @@ protected:
 
 // A new session follows the selected line, starts in the folder the selection stands on (home
 // without one), and is current and selected with its shell there.
-TEST_F(SessionActionsWindowTests, NewSessionOpensAfterTheSelectedLineInItsFolder) {
+TEST_F(SessionActionsFocusWindowTests, NewSessionOpensAfterTheSelectedLineInItsFolder) {
     enum class Selecting { firstSession, header, nothing };
     struct Case {
         Selecting selecting;
@@ -142,7 +142,7 @@ TEST_F(SessionActionsWindowTests, NewSessionOpensAfterTheSelectedLineInItsFolder
 // Closing ends the session's shell and everything under it, takes it out of its row and selects
 // the neighbouring line; a session closed from a window of its own closes the window it empties,
 // which leaves the round.
-TEST_F(SessionActionsWindowTests, ClosingEndsTheShellAndSelectsTheNeighbour) {
+TEST_F(SessionActionsFocusWindowTests, ClosingEndsTheShellAndSelectsTheNeighbour) {
     struct Case {
         std::uint8_t closed;
         JoinedRows joinedAfter;
@@ -184,7 +184,7 @@ TEST_F(SessionActionsWindowTests, ClosingEndsTheShellAndSelectsTheNeighbour) {
     }
 }
 
-TEST_F(SessionActionsWindowTests, ClosingTheSessionOfAWindowClosesTheWindowItEmpties) {
+TEST_F(SessionActionsFocusWindowTests, ClosingTheSessionOfAWindowClosesTheWindowItEmpties) {
     store({terminal(1, app()), terminal(2, app()), terminal(3, app())});
     run([&](AppDelegate& delegate) {
         auto& model = delegate.model();
@@ -215,7 +215,7 @@ TEST_F(SessionActionsWindowTests, ClosingTheSessionOfAWindowClosesTheWindowItEmp
 
 // Stopping ends the shell and keeps the session in its place; starting it again runs a new shell
 // in the same pane.
-TEST_F(SessionActionsWindowTests, StopSessionStopsAndStartsTheSessionInItsPane) {
+TEST_F(SessionActionsFocusWindowTests, StopSessionStopsAndStartsTheSessionInItsPane) {
     store({terminal(1, app()), terminal(2, app())});
     run([&](AppDelegate& delegate) {
         const auto current = delegate.model().current();
@@ -235,7 +235,7 @@ TEST_F(SessionActionsWindowTests, StopSessionStopsAndStartsTheSessionInItsPane) 
 
 // The text size commands act from every front, the main window and none at all, and stop at the
 // bounds.
-TEST_F(SessionActionsWindowTests, TextSizeCommandsChangeTheSizeWithinItsBounds) {
+TEST_F(SessionActionsFocusWindowTests, TextSizeCommandsChangeTheSizeWithinItsBounds) {
     struct Case {
         int from;
         Action action;
