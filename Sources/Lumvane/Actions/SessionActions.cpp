@@ -126,6 +126,49 @@ std::optional<PaneFrames> SessionActions::laidOut(const WindowRound::Window& hos
     return found == frames.end() ? std::nullopt : std::optional(found->second);
 }
 
+void SessionActions::reach(MainWindow& window, std::function<void()> present) {
+    auto& main = routines.main;
+    MainSplit& split = window.split();
+    SessionSidebar& sidebar = window.sidebar();
+    main.shown = [this, &split] { return routines.session(split.current()); };
+    main.showCurrent = [&split](const AppModel::SessionPointer& session, const SessionList& list) {
+        split.show(session, list);
+    };
+    main.showNothing = [&split](const SessionList& list, const std::optional<SidebarSelection>& selection) {
+        split.showNothing(list, selection);
+    };
+    main.showList = [&split](const SessionList& list, const std::optional<SidebarSelection>& selection) {
+        split.show(list, selection);
+    };
+    // The card's margin inside the pane container.
+    main.room = [&window]() -> std::optional<Rect> {
+        const auto& pane = window.pane();
+        const double inset = 8;
+        if (pane.get_width() <= 2 * inset || pane.get_height() <= 2 * inset)
+            return std::nullopt;
+        return Rect{0, 0, pane.get_width() - 2 * inset, pane.get_height() - 2 * inset};
+    };
+    main.present = std::move(present);
+    main.isActive = [&window] { return window.is_active(); };
+    main.toggleSessionList = [&split] { split.toggleSessionList(); };
+    main.acknowledge = [&window](const SessionIDCopy& copy) { window.pane().acknowledge(copy); };
+    main.showWorkspaces = [&sidebar](const WorkspaceList& workspaces) { sidebar.show(workspaces); };
+    split.isDetached = [this](const Uuid& id) { return detached_.contains(id); };
+    sidebar.isDetached = split.isDetached;
+    split.setOnToggleSidebar([this] { routines.main.toggleSessionList(); });
+    sidebar.onChoose = [this](const Uuid& id) {
+        if (detached_.contains(id))
+            return routines.goToSession(id);
+        static_cast<void>(model_.select(id));
+        routines.settle();
+    };
+    sidebar.onChooseProject = [this](const Uuid& project) {
+        model_.selectProject(project);
+        routines.refresh();
+    };
+    sidebar.goToWorkspace = [this](const Uuid& workspace) { routines.switchWorkspace(workspace); };
+}
+
 // Sessions.
 
 // The new session follows the selected session's line, in the folder the selection stands on;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Lumvane/Shell/CommandFacts.h"
 #include "Lumvane/Shell/CommandInvocation.h"
 #include "Lumvane/Shell/MenuBar.h"
+#include "Lumvane/Windows/MainWindow.h"
 #include "LumvaneCore/Commands/Action.h"
 #include "LumvaneCore/Commands/ChordFront.h"
 #include "LumvaneCore/Panes/DetachedSessions.h"
@@ -36,6 +38,9 @@ public:
 
     // Fills the actions' slots of the menu.
     void install(MenuBar& menuBar);
+    // The routines show what they change in the main window, and its list and pane toggles act
+    // through them; `present` brings the window in front.
+    void reach(MainWindow& window, std::function<void()> present);
 
     void newSession(const CommandInvocation& invocation);
     void newSessionBeside(Action action, const CommandInvocation& invocation);

@@ -169,13 +169,8 @@ void AppDelegate::makeCommandRoad() {
 void AppDelegate::makeActions() {
     actions_ = std::make_unique<SessionActions>(*model_, detached_, round_, *notifier_, road_->dispatch.facts,
                                                 road_->windows);
-    auto& main = actions_->routines.main;
-    main.present = guarded(&AppDelegate::showMainWindow);
-    main.isActive = [self = Self(self_)] {
-        const auto held = self.lock();
-        return held && (*held)->window_ && (*held)->window_->is_active();
-    };
-    main.revalidate = [self = Self(self_)] {
+    actions_->reach(*window_, guarded(&AppDelegate::showMainWindow));
+    actions_->routines.main.revalidate = [self = Self(self_)] {
         if (const auto held = self.lock())
             (*held)->menuBar_->revalidateSoon();
     };

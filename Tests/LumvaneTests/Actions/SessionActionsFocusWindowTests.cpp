@@ -131,6 +131,7 @@ TEST_F(SessionActionsFocusWindowTests, NewSessionOpensAfterTheSelectedLineInItsF
             ASSERT_TRUE(model.current());
             EXPECT_EQ(model.current()->session.id, made);
             EXPECT_EQ(model.current()->session.directory, folder.string());
+            EXPECT_EQ(delegate.window()->split().current(), made) << "the main window shows the new session";
             ASSERT_TRUE(spinUntil([&] { return model.current()->lastByteAt().has_value(); }));
             const pid_t shell = model.current()->tenure().started->pid;
             std::error_code error;
