@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 
 #include <gtkmm/application.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
 #include "LumvaneCore/Sessions/ProjectStore.h"
 #include "LumvaneCore/Sessions/SessionStore.h"
+#include "Support/DelegateRun.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/TemporaryHome.h"
@@ -35,14 +35,7 @@ protected:
     // Runs the program's delegate (of the test build's identifier) until it ends, and answers its
     // status; `launched` runs once, when launching has finished.
     static int runDelegate(const std::function<void(AppDelegate&)>& launched) {
-        auto application = Gtk::Application::create("app.lumvane.Lumvane.fixture", Gio::Application::Flags::NON_UNIQUE);
-        AppDelegate delegate(application);
-        bool once = false;
-        application->signal_activate().connect([&] {
-            if (!std::exchange(once, true))
-                launched(delegate);
-        });
-        return delegate.run(0, nullptr);
+        return testing::runDelegate([&](AppDelegate& delegate, Gtk::Application&) { launched(delegate); });
     }
 };
 

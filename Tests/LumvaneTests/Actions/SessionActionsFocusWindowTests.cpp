@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,6 +93,32 @@ protected:
         EXPECT_TRUE(spinUntil([&] { return session->tenure().started.has_value() && session->lastByteAt(); }));
         return session->tenure().started ? session->tenure().started->pid : 0;
     }
+    static fs::path cwd(const SessionPointer& session) {
+        std::error_code error;
+        return session->tenure().started
+                   ? fs::read_symlink("/proc/" + std::to_string(session->tenure().started->pid) + "/cwd", error)
+                   : fs::path();
+    }
+    // The program's grid as it reads it is the view's, and the largest that fits the size the
+    // view was given.
+    bool readsItsGrid(const SessionPointer& session) const {
+        auto& view = *session->terminal();
+        const auto target = view.target();
+        if (!target || view.get_width() != target->width || view.get_height() != target->height)
+            return false;
+        const fs::path answer = home() / ("size-" + session->session.idText());
+        fs::remove(answer);
+        view.send("stty size > " + answer.string() + "\n");
+        if (!spinUntil([&] { return fs::exists(answer) && fs::file_size(answer) > 0; }, std::chrono::seconds(5)))
+            return false;
+        int rows = 0, columns = 0;
+        std::ifstream(answer) >> rows >> columns;
+        const auto grid = view.optimalSize();
+        const auto cell = view.cellSize();
+        return rows == view.rows() && columns == view.columns() && grid.width <= target->width &&
+               target->width < grid.width + cell.width && grid.height <= target->height &&
+               target->height < grid.height + cell.height;
+    }
     // Whether the process or any process below it is still in the process table.
     static bool anyLeft(pid_t root) {
         const auto table = ProcessTable::snapshot();
@@ -136,6 +165,47 @@ TEST_F(SessionActionsFocusWindowTests, NewSessionOpensAfterTheSelectedLineInItsF
             const pid_t shell = model.current()->tenure().started->pid;
             std::error_code error;
             EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(shell) + "/cwd", error), folder) << error.message();
+        });
+    }
+}
+
+// A session opened beside the current one shares its row, right or below, starts in the shell's
+// present folder, takes the selection, and each pane's program reads the grid its view was sized to.
+TEST_F(SessionActionsFocusWindowTests, BesideOpensInTheRowInTheShellsFolderAtTheChangesSizes) {
+    for (const Action action : {Action::newSessionRight, Action::newSessionDown}) {
+        SCOPED_TRACE(caseName(action));
+        store({terminal(1, app())});
+        run([&](AppDelegate& delegate) {
+            auto& model = delegate.model();
+            const auto first = model.current();
+            ASSERT_TRUE(first && spinUntil([&] { return first->lastByteAt() && model.mainPaneRoom(); }));
+            first->terminal()->send("cd inner\n");
+            ASSERT_TRUE(spinUntil([&] { return cwd(first) == inner(); }));
+            ASSERT_EQ(perform(delegate, action), Performed::done);
+            ASSERT_EQ(model.joined().trees.size(), 1u);
+            const PaneTree& row = model.joined().trees.front();
+            ASSERT_EQ(row.panes().size(), 2u);
+            EXPECT_EQ(row.panes().front(), id(1));
+            const auto opened = session(delegate, row.panes().back());
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(model.current(), opened);
+            EXPECT_EQ(model.selection(), SidebarSelection::session(opened->session.id));
+            EXPECT_EQ(delegate.window()->split().current(), opened->session.id);
+            ASSERT_TRUE(spinUntil([&] { return opened->lastByteAt().has_value(); }));
+            EXPECT_EQ(cwd(opened), inner());
+            for (const auto& each : {first, opened}) {
+                SCOPED_TRACE(each->session.idText());
+                EXPECT_TRUE(spinUntil([&] { return readsItsGrid(each); }));
+            }
+            const auto& one = *first->terminal();
+            const auto& two = *opened->terminal();
+            if (action == Action::newSessionRight) {
+                EXPECT_EQ(one.rows(), two.rows());
+                EXPECT_LT(std::abs(one.columns() - two.columns()), 3);
+            } else {
+                EXPECT_EQ(one.columns(), two.columns());
+                EXPECT_LT(std::abs(one.rows() - two.rows()), 3);
+            }
         });
     }
 }

@@ -62,7 +62,16 @@ protected:
     }
 
     using Step = testing::DelegateStep;
-    int run(const Step& launched, const Step& prepared = {}) { return testing::runDelegate(launched, prepared); }
+    // Runs the program's delegate until it quits, with `launched` called once its main window is
+    // shown and `prepared` before the application starts; the exit status.
+    int run(const Step& launched, const Step& prepared = {}) {
+        return runDelegate(
+            [&](AppDelegate& delegate, Gtk::Application& application) {
+                EXPECT_TRUE(spinUntil([&] { return delegate.window()->get_mapped(); }));
+                launched(delegate, application);
+            },
+            prepared);
+    }
 };
 
 TEST_F(AppDelegateWindowTests, ClosingHidesTheMainWindowAndAnotherActivationShowsItAgain) {
