@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +28,7 @@
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/TemporaryHome.h"
+#include "Support/TerminalGrid.h"
 
 namespace lumvane {
 namespace {
@@ -98,26 +98,6 @@ protected:
         return session->tenure().started
                    ? fs::read_symlink("/proc/" + std::to_string(session->tenure().started->pid) + "/cwd", error)
                    : fs::path();
-    }
-    // The program's grid as it reads it is the view's, and the largest that fits the size the
-    // view was given.
-    bool readsItsGrid(const SessionPointer& session) const {
-        auto& view = *session->terminal();
-        const auto target = view.target();
-        if (!target || view.get_width() != target->width || view.get_height() != target->height)
-            return false;
-        const fs::path answer = home() / ("size-" + session->session.idText());
-        fs::remove(answer);
-        view.send("stty size > " + answer.string() + "\n");
-        if (!spinUntil([&] { return fs::exists(answer) && fs::file_size(answer) > 0; }, std::chrono::seconds(5)))
-            return false;
-        int rows = 0, columns = 0;
-        std::ifstream(answer) >> rows >> columns;
-        const auto grid = view.optimalSize();
-        const auto cell = view.cellSize();
-        return rows == view.rows() && columns == view.columns() && grid.width <= target->width &&
-               target->width < grid.width + cell.width && grid.height <= target->height &&
-               target->height < grid.height + cell.height;
     }
     // Whether the process or any process below it is still in the process table.
     static bool anyLeft(pid_t root) {
@@ -195,7 +175,7 @@ TEST_F(SessionActionsFocusWindowTests, BesideOpensInTheRowInTheShellsFolderAtThe
             EXPECT_EQ(cwd(opened), inner());
             for (const auto& each : {first, opened}) {
                 SCOPED_TRACE(each->session.idText());
-                EXPECT_TRUE(spinUntil([&] { return readsItsGrid(each); }));
+                EXPECT_TRUE(spinUntil([&] { return readsItsGrid(each, home()); }));
             }
             const auto& one = *first->terminal();
             const auto& two = *opened->terminal();

@@ -26,6 +26,7 @@
 #include "LumvaneCore/Panes/TreeChange.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
+#include "Support/TerminalGrid.h"
 
 namespace lumvane {
 namespace {
@@ -288,25 +289,7 @@ TEST_F(AppModelPanesWindowTests, ViewsTakeTheirTargetsAndTheirProgramsTheGrid) {
         ASSERT_TRUE(spinUntil([&] { return each->lastByteAt().has_value(); }));
     }
     // The program's grid, as it reads it, and the view's allocation agree with the target.
-    const auto agree = [&](const AppModel::SessionPointer& each) {
-        const auto target = each->terminal()->target();
-        const auto& view = *each->terminal();
-        if (!target || view.get_width() != target->width || view.get_height() != target->height)
-            return false;
-        const fs::path answer = home() / ("size-" + each->session.idText());
-        fs::remove(answer);
-        each->terminal()->send("stty size > " + answer.string() + "\n");
-        if (!spinUntil([&] { return fs::exists(answer) && fs::file_size(answer) > 0; }, 5s))
-            return false;
-        int rows = 0, columns = 0;
-        std::ifstream(answer) >> rows >> columns;
-        const auto grid = view.optimalSize();
-        const auto cellSize = view.cellSize();
-        // The largest grid that fits the target.
-        return rows == view.rows() && columns == view.columns() && grid.width <= target->width &&
-               target->width < grid.width + cellSize.width && grid.height <= target->height &&
-               target->height < grid.height + cellSize.height;
-    };
+    const auto agree = [&](const AppModel::SessionPointer& each) { return readsItsGrid(each, home()); };
     const auto settledSizes = [&](std::initializer_list<std::uint8_t> numbers) {
         for (const auto number : numbers) {
             SCOPED_TRACE(number);
