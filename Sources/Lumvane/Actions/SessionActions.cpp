@@ -151,7 +151,13 @@ void SessionActions::reach(MainWindow& window, std::function<void()> present) {
     main.present = std::move(present);
     main.isActive = [&window] { return window.is_active(); };
     main.toggleSessionList = [&split] { split.toggleSessionList(); };
-    main.acknowledge = [&window](const SessionIDCopy& copy) { window.pane().acknowledge(copy); };
+    // On the session's own card: the joined view's when the pane side shows a tree.
+    main.acknowledge = [&window](const SessionIDCopy& copy) {
+        if (JoinedPaneView* joined = window.pane().joined())
+            joined->acknowledge(copy);
+        else
+            window.pane().acknowledge(copy);
+    };
     main.showWorkspaces = [&sidebar](const WorkspaceList& workspaces) { sidebar.show(workspaces); };
     split.isDetached = [this](const Uuid& id) { return detached_.contains(id); };
     sidebar.isDetached = split.isDetached;

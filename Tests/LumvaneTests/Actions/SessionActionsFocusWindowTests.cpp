@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <gdkmm/clipboard.h>
+#include <gdkmm/display.h>
+#include <gtkmm/aboutdialog.h>
 #include <gtkmm/application.h>
 
 #include "Lumvane/Actions/ActionRoutines.h"
@@ -315,6 +318,50 @@ TEST_F(SessionActionsFocusWindowTests, TextSizeCommandsChangeTheSizeWithinItsBou
                 EXPECT_EQ(model.settings().settings().textSize.points(), each.to.value_or(each.from));
                 EXPECT_EQ(model.current()->terminal()->fontPoints(), each.to.value_or(each.from));
             }
+    });
+}
+
+// An agent session's id goes to the clipboard as plain text and its pane shows the notice; About
+// is one dialog, shown again when asked again.
+TEST_F(SessionActionsFocusWindowTests, CopyingTheSessionIDAndAbout) {
+    store({terminal(1, app()), Session(id(2), SessionKind::claude, app().string())});
+    run([&](AppDelegate& delegate) {
+        auto& model = delegate.model();
+        EXPECT_EQ(perform(delegate, Action::copySessionID), Performed::refused) << "a plain terminal has no id to copy";
+        ASSERT_TRUE(model.select(id(2)));
+        delegate.actions()->routines.refresh();
+        const auto laidOut = [&]() -> const JoinedPaneView::Leaf* {
+            const auto* joined = delegate.window()->pane().joined();
+            return joined && joined->frames() ? joined->leaf(id(2)) : nullptr;
+        };
+        ASSERT_TRUE(spinUntil([&] { return laidOut() != nullptr; })) << "the main window shows the agent's pane";
+        ASSERT_EQ(perform(delegate, Action::copySessionID), Performed::done);
+        std::optional<std::string> copied;
+        Gdk::Display::get_default()->get_clipboard()->read_text_async(
+            [&](const Glib::RefPtr<Gio::AsyncResult>& result) {
+                copied = Gdk::Display::get_default()->get_clipboard()->read_text_finish(result);
+            });
+        ASSERT_TRUE(spinUntil([&] { return copied.has_value(); }));
+        EXPECT_EQ(*copied, session(delegate, id(2))->session.idText());
+        const auto& notice = laidOut()->acknowledgement.copied();
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->session, id(2));
+
+
+        const auto dialogs = [] {
+            std::vector<Gtk::AboutDialog*> found;
+            for (Gtk::Window* each : Gtk::Window::list_toplevels())
+                if (auto* dialog = dynamic_cast<Gtk::AboutDialog*>(each); dialog && dialog->get_visible())
+                    found.push_back(dialog);
+            return found;
+        };
+        for (int time = 0; time < 2; ++time) {
+            ASSERT_EQ(perform(delegate, Action::about), Performed::done);
+            ASSERT_TRUE(spinUntil([&] { return dialogs().size() == 1 && dialogs().front()->get_mapped(); }));
+            EXPECT_EQ(dialogs().front()->get_program_name(), "Lumvane");
+            dialogs().front()->close();
+            ASSERT_TRUE(spinUntil([&] { return dialogs().empty(); }));
+        }
     });
 }
 
