@@ -149,6 +149,7 @@ void SessionSidebar::loadView() {
     ground_.onLayout = [this](double width, double height) { layOutTheGround(width, height); };
 
     fill(*view_, ground_);
+    view_->signal_map().connect([this] { theWindowsVisibilityMoved(); }, true);
     show(workspaces_);
     build();
     InterfaceSize::shared().paint(*view_, [this](Gtk::Widget&) { scaleChanged(); });
@@ -508,7 +509,7 @@ void SessionSidebar::stack(SidebarSheetView& sheet, const std::vector<Gtk::Widge
 }
 
 void SessionSidebar::refill() {
-    const auto now = LineReading::Clock::now();
+    const auto now = inputs_.now();
     const KeyLabels& labels = KeyboardLabels::current();
     for (std::size_t g = 0; g < std::min(drawn_.size(), shown_.groups.size()); ++g) {
         const auto& rows = drawn_[g].rows;
@@ -518,7 +519,7 @@ void SessionSidebar::refill() {
             const SessionList::Line& line = lines[l];
             row.show(line);
             row.setAge(LineReading::age(sessionsOf(line), now, inputs_.lastByteAt));
-            row.state(LineReading(line, states_, inputs_.edgeOf), motionPhase_);
+            row.state(LineReading(line, refresh_.states(), inputs_.edgeOf), refresh_.motionPhase());
             if (const auto binding = keymap_.bindingSelectingSessionAt(static_cast<int>(line.position)))
                 row.setChord(labels.text(binding->second), std::string(title(binding->first)));
             else

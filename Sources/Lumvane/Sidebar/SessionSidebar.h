@@ -23,6 +23,7 @@
 #include "Lumvane/Sidebar/SidebarLaneView.h"
 #include "Lumvane/Sidebar/SidebarNothingView.h"
 #include "Lumvane/Sidebar/SidebarPlacement.h"
+#include "Lumvane/Sidebar/SidebarRefresh.h"
 #include "Lumvane/Sidebar/SidebarRowView.h"
 #include "Lumvane/Sidebar/WorkspaceDotsView.h"
 #include "Lumvane/Sidebar/WorkspaceNameView.h"
@@ -55,6 +56,8 @@ public:
             return std::unordered_map<Uuid, SessionState>{};
         };
         std::function<void()> readTitles = [] {};
+        // The clock of the ages, read once per tick.
+        std::function<LineReading::Clock::time_point()> now = [] { return LineReading::Clock::now(); };
     };
 
     // One drawn project group, or the heading of an empty list.
@@ -116,6 +119,20 @@ public:
     void setHeaderBand(double height);
     // The main window, read when the list's view has no window of its own.
     void setHome(Gtk::Window& window) { home_ = WeakWidget<Gtk::Window>(window); }
+    Gtk::Window* home() const { return home_.get(); }
+    const Inputs& inputs() const { return inputs_; }
+
+    // The ages, the state beat and the working rings (SidebarRefresh).
+    void startAgeUpdates() { refresh_.startAgeUpdates(); }
+    void stopAgeUpdates() { refresh_.stopAgeUpdates(); }
+    void refreshAges() { refresh_.refreshAges(); }
+    void theWindowsVisibilityMoved() { refresh_.theWindowsVisibilityMoved(); }
+    void startStateUpdates() { refresh_.startStateUpdates(); }
+    void refreshStates(bool beat) { refresh_.refreshStates(beat); }
+    void travel() { refresh_.travel(); }
+    void stopTravelling() { refresh_.stopTravelling(); }
+    bool aVisibleMarkIsRunning() const { return refresh_.aVisibleMarkIsRunning(); }
+    const SidebarRefresh& refresh() const { return refresh_; }
     // Rewrites every key text of the list after the keyboard layout changed.
     void refreshKeyLabels();
     // While the shortcut map is up, headers show the new-session chord.
@@ -194,9 +211,6 @@ private:
     void clearTheColumn();
 
     // The moments the list's timers, keyboard walk, fold movement and lane act on.
-    void travel() {}
-    void refreshAges() {}
-    void theWindowsVisibilityMoved() {}
     void refreshKeyboardRing(bool /*scrollToItem*/) {}
     void toggle(const std::string& /*key*/) {}
     void carryMovement(const std::unordered_map<std::string, double>& /*old*/, const std::set<std::string>& /*reopened*/) {}
@@ -217,8 +231,6 @@ private:
     Inputs inputs_;
     ContextMenus& menus_;
     const Keymap& keymap_;
-    std::unordered_map<Uuid, SessionState> states_;
-    int motionPhase_ = 0;
     InterfaceScale builtAt_;
     double headerBand_ = 0;
     WorkspaceList workspaces_;
@@ -232,6 +244,7 @@ private:
     bool lightsStandInTheWindow_ = true;
     WeakWidget<Gtk::Window> home_;
     bool loaded_ = false;
+    SidebarRefresh refresh_{*this};
 
     // Views, containers last so that they go first.
     RowViews rowViews_;

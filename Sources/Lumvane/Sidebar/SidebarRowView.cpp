@@ -99,6 +99,8 @@ void SidebarRowView::state(const LineReading& reading, int phase) {
     speak();
 }
 
+void SidebarRowView::step(int phase) { mark_.setPhase(phase); }
+
 std::vector<Uuid> SidebarRowView::panes() const {
     std::vector<Uuid> ids;
     for (const auto& row : line_.rows)

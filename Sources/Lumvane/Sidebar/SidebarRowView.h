@@ -30,6 +30,8 @@ public:
 
     void show(const SessionList::Line& line);
     void state(const LineReading& reading, int phase);
+    // Steps the working ring; redrawn only when it shows the ring and the phase changed.
+    void step(int phase);
     // The line's sessions, in row order.
     std::vector<Uuid> panes() const;
 

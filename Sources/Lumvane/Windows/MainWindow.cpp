@@ -153,6 +153,8 @@ void MainWindow::installTheList() {
     sidebar_.setHeaderBand(headerBand);
     sidebar_.theHeaderFollowsTheLights(true);
     split_.setColumn(sidebar_.widget());
+    sidebar_.startAgeUpdates();
+    sidebar_.theWindowsVisibilityMoved();
     split_.listShows = [this](const SessionList& list, const std::optional<SidebarSelection>& selection) {
         sidebar_.show(list);
         sidebar_.selected = selection;
@@ -180,7 +182,10 @@ void MainWindow::installTheModel() {
     split_.setOnJoinedSettled([this](Size room) { model_.settleJoined(room, model_.detachedPanes()); });
     model_.onTitle = [this] { list_.request(); };
     model_.onListMoved = [this] { list_.request(); };
-    model_.onWaiting = [this] { list_.request(); };
+    model_.onWaiting = [this] {
+        list_.request();
+        sidebar_.refreshStates(false);
+    };
     // The toggles show and hide the list until the application's own command is installed over it.
     split_.setOnToggleSidebar([this] { split_.toggleSessionList(); });
     model_.onTextSize = [this] {
