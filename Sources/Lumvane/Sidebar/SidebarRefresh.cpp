@@ -41,6 +41,16 @@ bool showsWithin(const Gtk::Widget& widget, const Gtk::Widget& ancestor) {
            meets(bounds->origin.y, bounds->size.height, 0, ancestor.get_height());
 }
 
+// A repeating timer; it runs until its connection is dropped.
+sigc::connection every(unsigned milliseconds, std::function<void()> tick) {
+    return Glib::signal_timeout().connect(
+        [tick = std::move(tick)] {
+            tick();
+            return true;
+        },
+        milliseconds);
+}
+
 // The desktop's Reduce Motion: animations off.
 bool motionIsReduced() {
     const auto settings = Gtk::Settings::get_default();
@@ -63,12 +73,7 @@ void SidebarRefresh::startAgeUpdates() {
     refreshAges();
     travel();
     if (!ageTimer_.connected())
-        ageTimer_ = Glib::signal_timeout().connect(
-            [this] {
-                refreshAges();
-                return true;
-            },
-            ageMilliseconds);
+        ageTimer_ = every(ageMilliseconds, [this] { refreshAges(); });
 }
 
 void SidebarRefresh::stopAgeUpdates() {
@@ -149,12 +154,7 @@ void SidebarRefresh::startStateUpdates() {
     if (stateTimer_.connected())
         return;
     beat();
-    stateTimer_ = Glib::signal_timeout().connect(
-        [this] {
-            beat();
-            return true;
-        },
-        stateMilliseconds);
+    stateTimer_ = every(stateMilliseconds, [this] { beat(); });
 }
 
 void SidebarRefresh::refreshStates(bool beat) {
@@ -208,12 +208,7 @@ void SidebarRefresh::travel() {
         return;
     }
     if (!motionTimer_.connected())
-        motionTimer_ = Glib::signal_timeout().connect(
-            [this] {
-                step();
-                return true;
-            },
-            motionMilliseconds);
+        motionTimer_ = every(motionMilliseconds, [this] { step(); });
 }
 
 void SidebarRefresh::step() {
