@@ -25,12 +25,21 @@ LocalKeyboardView::LocalKeyboardView() : Glib::ObjectBase("LumvaneLocalKeyboardV
             focusChanged(true);
         queue_draw();
     });
-    focus->signal_leave().connect([this] { focusLeft(); });
+    focus->signal_leave().connect([this] {
+        keysDown_.reset();
+        focusLeft();
+    });
     add_controller(focus);
 
     auto keys = Gtk::EventControllerKey::create();
     keys->signal_key_pressed().connect(sigc::mem_fun(*this, &LocalKeyboardView::keyPressed), false);
+    keys->signal_key_released().connect([this](unsigned, unsigned keycode, Gdk::ModifierType) { keyReleased(keycode); });
     add_controller(keys);
+}
+
+void LocalKeyboardView::keyReleased(unsigned keycode) {
+    if (keycode < keysDown_.size())
+        keysDown_.reset(keycode);
 }
 
 bool LocalKeyboardView::isFocus() const {
@@ -52,7 +61,10 @@ void LocalKeyboardView::focusLeft() {
 }
 
 bool LocalKeyboardView::keyPressed(unsigned keyval, unsigned keycode, Gdk::ModifierType state) {
-    const Press press{HardwareKeys::virtualKeyCode(keycode), modifiers(state), keyval};
+    const bool known = keycode < keysDown_.size();
+    const Press press{HardwareKeys::virtualKeyCode(keycode), modifiers(state), keyval, known && keysDown_.test(keycode)};
+    if (known)
+        keysDown_.set(keycode);
     if (pressed && pressed(press))
         return true;
     const bool tab = keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab;
@@ -70,8 +82,11 @@ bool LocalKeyboardView::keyPressed(unsigned keyval, unsigned keycode, Gdk::Modif
 void LocalKeyboardView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     if (!ring || !has_visible_focus())
         return;
+    const Rect around = ring();
+    if (around.width <= 0 || around.height <= 0)
+        return;
     const auto cairo = snapshot->append_cairo(Gdk::Rectangle(0, 0, get_width(), get_height()));
-    RoundedRectangle::trace(cairo, ring(), ringRadius);
+    RoundedRectangle::trace(cairo, around, ringRadius);
     Gdk::Cairo::set_source_rgba(cairo, FocusColour::of(*this));
     cairo->set_line_width(ringWidth);
     cairo->stroke();

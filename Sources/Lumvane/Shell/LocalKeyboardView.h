@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +22,7 @@ public:
         std::optional<std::uint16_t> code; // the position's virtual key code; none off the table
         Modifiers held;
         unsigned keyval = 0; // what the layout typed
+        bool isRepeat = false; // the key was down already
     };
 
     // The ring's corner radius; not scaled.
@@ -34,7 +36,7 @@ public:
     // Told the view gained (true) or lost (false) the keyboard focus. A loss is told on the next
     // turn of the main loop, and only when the focus did not come back meanwhile.
     std::function<void(bool)> focusChanged;
-    // Where the ring stands, in the view's coordinates; no ring while unset.
+    // Where the ring stands, in the view's coordinates; no ring while unset or empty.
     std::function<Rect()> ring;
 
 protected:
@@ -43,8 +45,12 @@ protected:
 
 private:
     bool keyPressed(unsigned keyval, unsigned keycode, Gdk::ModifierType state);
+    void keyReleased(unsigned keycode);
     void focusLeft();
     bool isFocus() const;
+
+    // GDK marks no repeat: a press of a key that is down already is one.
+    std::bitset<256> keysDown_;
 };
 
 } // namespace lumvane

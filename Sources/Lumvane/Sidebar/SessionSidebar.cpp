@@ -147,6 +147,7 @@ void SessionSidebar::loadView() {
     for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&lane_, &dots_, &name_})
         part->set_parent(ground_);
     ground_.onLayout = [this](double width, double height) { layOutTheGround(width, height); };
+    keyboard_.install();
 
     fill(*view_, ground_);
     view_->signal_map().connect([this] { theWindowsVisibilityMoved(); }, true);
@@ -588,6 +589,52 @@ void SessionSidebar::placeAt(double width) {
         ManualLayout::place(*drawn_[index].body, frames.body);
     }
     travel();
+}
+
+void SessionSidebar::toggleProject(const Uuid& id) {
+    const auto found = std::find_if(shown_.groups.begin(), shown_.groups.end(),
+                                    [&](const auto& group) { return group.id == id; });
+    if (found != shown_.groups.end() && !found->lines.empty())
+        toggle(id.uuidString());
+}
+
+// The group shuts or opens at once.
+void SessionSidebar::toggle(const std::string& key) {
+    const auto fold = foldOf(key);
+    if (!fold)
+        return;
+    if (!collapsed_.erase(*fold))
+        collapsed_.insert(*fold);
+    // A failed write stays owed and is made again by the next change.
+    (void)memory_.remember(collapsed_);
+    closure_[key] = isShut(key) ? 1 : 0;
+    describe();
+    place();
+    showSelection();
+    travel();
+}
+
+void SessionSidebar::revealSession(const Uuid& id) {
+    const auto holds = [&](const SessionList::Line& line) {
+        return std::any_of(line.rows.begin(), line.rows.end(), [&](const auto& row) { return row.id == id; });
+    };
+    const auto group = std::find_if(shown_.groups.begin(), shown_.groups.end(), [&](const auto& each) {
+        return std::any_of(each.lines.begin(), each.lines.end(), holds);
+    });
+    if (group == shown_.groups.end())
+        return;
+    if (isShut(group->id.uuidString()))
+        toggleProject(group->id);
+    // The rows stand where they will be seen only once laid out.
+    column_->size_allocate(Gtk::Allocation(0, 0, column_->get_width(), column_->get_height()), -1);
+    for (const auto& drawn : drawn_)
+        for (SidebarRowView* row : drawn.rows) {
+            const auto panes = row->panes();
+            if (std::find(panes.begin(), panes.end(), id) == panes.end())
+                continue;
+            keyboard_.scrollIntoView(*row);
+            return;
+        }
 }
 
 void SessionSidebar::theScrollMoved() {

@@ -19,6 +19,7 @@
 #include "Lumvane/Sidebar/SidebarGround.h"
 #include "Lumvane/Sidebar/SidebarHeaderView.h"
 #include "Lumvane/Sidebar/SidebarInsertionLine.h"
+#include "Lumvane/Sidebar/SidebarKeyboard.h"
 #include "Lumvane/Sidebar/SidebarJoinRing.h"
 #include "Lumvane/Sidebar/SidebarLaneView.h"
 #include "Lumvane/Sidebar/SidebarNothingView.h"
@@ -133,6 +134,20 @@ public:
     void stopTravelling() { refresh_.stopTravelling(); }
     bool aVisibleMarkIsRunning() const { return refresh_.aVisibleMarkIsRunning(); }
     const SidebarRefresh& refresh() const { return refresh_; }
+
+    // The keyboard walk over the headers and lines (SidebarKeyboard).
+    bool focusList() { return keyboard_.focusList(); }
+    void focusListItem(const SessionListFocus::Item& item) { keyboard_.focusListItem(item); }
+    bool isListItemFocused(const SessionListFocus::Item& item) const { return keyboard_.isListItemFocused(item); }
+    Gtk::Widget* keyboardItemView() const { return keyboard_.keyboardItemView(); }
+    void refreshKeyboardRing(bool scrollToItem) { keyboard_.refreshKeyboardRing(scrollToItem); }
+    bool pressInList(const LocalControlPress::List& press) { return keyboard_.pressInList(press); }
+    const std::optional<SessionListFocus>& keyboardFocus() const { return keyboard_.keyboardFocus(); }
+    const SidebarKeyboard& keyboard() const { return keyboard_; }
+    // Opens the shut group that holds the session and scrolls its line into view.
+    void revealSession(const Uuid& id);
+    // Shuts or opens a project's group; nothing for a group without lines.
+    void toggleProject(const Uuid& id);
     // Rewrites every key text of the list after the keyboard layout changed.
     void refreshKeyLabels();
     // While the shortcut map is up, headers show the new-session chord.
@@ -211,8 +226,7 @@ private:
     void clearTheColumn();
 
     // The moments the list's timers, keyboard walk, fold movement and lane act on.
-    void refreshKeyboardRing(bool /*scrollToItem*/) {}
-    void toggle(const std::string& /*key*/) {}
+    void toggle(const std::string& key);
     void carryMovement(const std::unordered_map<std::string, double>& /*old*/, const std::set<std::string>& /*reopened*/) {}
     void fadeUnderTheBand() {}
     void theScrollMoved();
@@ -245,6 +259,7 @@ private:
     WeakWidget<Gtk::Window> home_;
     bool loaded_ = false;
     SidebarRefresh refresh_{*this};
+    SidebarKeyboard keyboard_{*this};
 
     // Views, containers last so that they go first.
     RowViews rowViews_;

@@ -2,7 +2,7 @@
 
 namespace lumvane {
 
-SidebarGround::SidebarGround() : Glib::ObjectBase("LumvaneSidebarGround") {}
+SidebarGround::SidebarGround() : Glib::ObjectBase("LumvaneSidebarGround"), AccessibleRole(GTK_ACCESSIBLE_ROLE_LIST) {}
 
 SidebarGround::~SidebarGround() {
     while (Gtk::Widget* child = get_first_child())

@@ -3,12 +3,14 @@
 #include <functional>
 
 #include "Lumvane/Shell/LocalKeyboardView.h"
+#include "Lumvane/Sidebar/AccessibleRole.h"
 
 namespace lumvane {
 
 // The ground of the session list: it holds the lane of groups, the workspace dots and the
-// workspace name, laid out by its owner, and is the view that takes the list's keyboard.
-class SidebarGround : public LocalKeyboardView {
+// workspace name, laid out by its owner, and is the view that takes the list's keyboard. Assistive
+// technologies see it as the list of the headers and lines.
+class SidebarGround : public AccessibleRole, public LocalKeyboardView {
 public:
     SidebarGround();
     ~SidebarGround() override;
