@@ -25,6 +25,16 @@ struct Rect {
     constexpr double maxX() const { return x + width; }
     constexpr double maxY() const { return y + height; }
 
+    // Half-open: the left and top edges belong to the rectangle, the right and bottom ones do not,
+    // so rectangles that share an edge never both hold a point on it.
+    constexpr bool contains(Point point) const {
+        return point.x >= x && point.y >= y && point.x < maxX() && point.y < maxY();
+    }
+    // Smaller by `amount` on every side (larger for a negative amount).
+    constexpr Rect insetBy(double amount) const {
+        return {x + amount, y + amount, width - 2 * amount, height - 2 * amount};
+    }
+
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
