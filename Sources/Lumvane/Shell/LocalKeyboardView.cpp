@@ -79,6 +79,8 @@ bool LocalKeyboardView::keyPressed(unsigned keyval, unsigned keycode, Gdk::Modif
     return true;
 }
 
+double LocalKeyboardView::ringCorner(const Rect&) const { return ringRadius; }
+
 void LocalKeyboardView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     if (!ring || !has_visible_focus())
         return;
@@ -86,7 +88,7 @@ void LocalKeyboardView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapsh
     if (around.width <= 0 || around.height <= 0)
         return;
     const auto cairo = snapshot->append_cairo(Gdk::Rectangle(0, 0, get_width(), get_height()));
-    RoundedRectangle::trace(cairo, around, ringRadius);
+    RoundedRectangle::trace(cairo, around, ringCorner(around));
     Gdk::Cairo::set_source_rgba(cairo, FocusColour::of(*this));
     cairo->set_line_width(ringWidth);
     cairo->stroke();

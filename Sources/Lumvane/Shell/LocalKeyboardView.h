@@ -42,6 +42,8 @@ public:
 protected:
     // Draws the ring over whatever a subclass drew; subclasses call it last.
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+    // The corner radius of the ring round `shape`; a view whose ring is a capsule answers its own.
+    virtual double ringCorner(const Rect& shape) const;
 
 private:
     bool keyPressed(unsigned keyval, unsigned keycode, Gdk::ModifierType state);

@@ -33,6 +33,8 @@ Gdk::RGBA Surfaces::label(int level) {
     return colour(SurfaceColour::white(1, opacities[std::clamp(level, 0, 2)]));
 }
 
+Gdk::RGBA Surfaces::separator() { return colour(SurfaceColour::white(1, 0.16)); }
+
 Gdk::RGBA Surfaces::ink(const SurfaceInk& ink) {
     Gdk::RGBA colour = label(static_cast<int>(ink.role));
     if (ink.alpha != 1)

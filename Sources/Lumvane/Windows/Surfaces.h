@@ -22,6 +22,8 @@ struct Surfaces {
     static Gdk::RGBA colour(const SurfaceColour& colour);
     // The label colours of the dark look: primary, secondary and tertiary text.
     static Gdk::RGBA label(int level);
+    // The system separator's grey: rules between texts, outlines of controls that are off.
+    static Gdk::RGBA separator();
     // A label colour by its role, with the ink's own opacity when that is not 1.
     static Gdk::RGBA ink(const SurfaceInk& ink);
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include <gtk/gtk.h>
+#include <gtkmm/widget.h>
+
+namespace lumvane::testing {
+
+// What GTK's test accessibility functions found instead of the value asked for: empty when the
+// widget holds that value.
+inline std::string found(char* value) {
+    std::string text = value != nullptr ? value : "";
+    g_free(value);
+    return text;
+}
+
+inline std::string propertyMismatch(Gtk::Widget& widget, GtkAccessibleProperty property, const char* text) {
+    return found(gtk_test_accessible_check_property(GTK_ACCESSIBLE(widget.gobj()), property, text));
+}
+
+inline std::string propertyMismatch(Gtk::Widget& widget, GtkAccessibleProperty property, double number) {
+    return found(gtk_test_accessible_check_property(GTK_ACCESSIBLE(widget.gobj()), property, number));
+}
+
+inline std::string stateMismatch(Gtk::Widget& widget, GtkAccessibleState state, int value) {
+    return found(gtk_test_accessible_check_state(GTK_ACCESSIBLE(widget.gobj()), state, value));
+}
+
+inline bool hasRole(Gtk::Widget& widget, GtkAccessibleRole role) {
+    return gtk_test_accessible_has_role(GTK_ACCESSIBLE(widget.gobj()), role);
+}
+
+inline bool hasState(Gtk::Widget& widget, GtkAccessibleState state) {
+    return gtk_test_accessible_has_state(GTK_ACCESSIBLE(widget.gobj()), state);
+}
+
+} // namespace lumvane::testing
