@@ -275,6 +275,8 @@ SettingsFontPicker::SettingsFontPicker() : Glib::ObjectBase("LumvaneSettingsFont
     scroll_.set_overlay_scrolling(true);
     scroll_.set_has_frame(false);
     rows_ = std::make_unique<Rows>(scroll_.get_vadjustment());
+    // As high as its rows, also when they do not fill the view.
+    rows_->set_valign(Gtk::Align::START);
     rows_->pick = [this](const FontList::Row& row) {
         if (pick)
             pick(row);
