@@ -88,7 +88,7 @@ void SettingsStop::pressedAt(double x, double y) {
     if (get_focusable() && !has_focus())
         grab_focus();
     if (clicked)
-        clicked({x, y});
+        clicked({Layout::pressed(x), Layout::pressed(y)});
 }
 
 Glib::RefPtr<Pango::Layout> SettingsStop::text(const std::string& words, double points, bool tabularDigits) const {
@@ -388,10 +388,7 @@ SettingsSwitch::~SettingsSwitch() {
 
 void SettingsSwitch::show(bool on) {
     isOn_ = on;
-    // Putting the owner's state back is no request of the user's.
-    toggle_.block();
     control_.set_active(on);
-    toggle_.unblock();
     speakChecked(*this, on);
 }
 
@@ -414,6 +411,10 @@ bool SettingsSwitch::performPress() {
 }
 
 void SettingsSwitch::toggled() {
+    // Only a state away from the shown one is the user's; the switch also tells of the owner's
+    // state being put back, at times only after the handler that put it back has returned.
+    if (control_.get_active() == isOn_)
+        return;
     if (change)
         change(control_.get_active());
 }

@@ -15,6 +15,7 @@
 #include "Lumvane/Shell/FocusColour.h"
 #include "Lumvane/Windows/Surfaces.h"
 #include "LumvaneCore/ProgramOutput/TerminalFind.h"
+#include "LumvaneCore/State/SettingsControlLayout.h"
 
 namespace lumvane {
 
@@ -174,7 +175,7 @@ void SettingsFontPicker::Rows::scrollIn(Rect wanted) {
 }
 
 void SettingsFontPicker::Rows::pressedAt(double y) {
-    const auto index = layout().rowAt(y, rows_.size());
+    const auto index = layout().rowAt(SettingsControlLayout::pressed(y), rows_.size());
     if (index && pick)
         pick(rows_[*index]);
 }

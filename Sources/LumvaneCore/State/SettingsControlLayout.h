@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ struct SettingsControlLayout {
     InterfaceScale scale;
 
     double scaled(double length) const { return scale.scaled(length); }
+
+    // A press position as the toolkit delivers it, in single-precision floats, a few millionths
+    // off the pixel the pointer is on (64 arrives as 63.999996): held to the nearest 1/256 point,
+    // so a press on an edge shared by two parts lands on the one the edge belongs to.
+    static double pressed(double coordinate) { return std::round(coordinate * 256) / 256; }
 
     // The section list: one row per section, the pill on the shown one.
     Size sectionListSize() const;

@@ -124,5 +124,12 @@ TEST(SettingsControlLayoutTests, ButtonsFitTheirTitleAndSwitchesTheirNaturalSize
     EXPECT_EQ(at(150).switchSize({48, 26}), Size(80, 47));
 }
 
+TEST(SettingsControlLayoutTests, PressesAreHeldToTheNearestFineStep) {
+    struct Case { double delivered; double pressed; };
+    const Case cases[] = {{63.999996185302734, 64}, {2.0000002384185791, 2}, {26.5, 26.5}, {-0.0000001, 0}, {77.99, 77.98828125}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsControlLayout::pressed(c.delivered), c.pressed) << c.delivered;
+}
+
 } // namespace
 } // namespace lumvane
