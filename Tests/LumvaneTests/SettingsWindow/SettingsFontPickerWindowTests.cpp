@@ -27,7 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using lumvane::testing::FontPickerOwner;
 using lumvane::testing::hasRole;
-using lumvane::testing::Picture;
+using lumvane::testing::WidgetPicture;
 using lumvane::testing::propertyMismatch;
 using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
@@ -146,7 +146,7 @@ TEST_F(SettingsFontPickerWindowTests, RowsTagsFacesAndWhatAssistiveToolsRead) {
     // The lit band is drawn on its row only.
     spinFor(100ms);
     const auto selection = Surfaces::colour(DisplaySettings::shared().palette().selectionFill);
-    const Picture drawn = Picture::of(rows);
+    const WidgetPicture drawn = WidgetPicture::of(rows);
     EXPECT_NEAR(drawn.alpha(10, 2 * 26 + 4), std::lround(selection.get_alpha() * 255), 2);
     EXPECT_EQ(drawn.alpha(10, 1 * 26 + 4), 0);
     EXPECT_EQ(drawn.alpha(2, 2 * 26 + 13), 0) << "inside the row's sides";
