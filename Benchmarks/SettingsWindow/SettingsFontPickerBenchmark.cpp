@@ -8,10 +8,11 @@
 
 #include <cairo.h>
 #include <gtk/gtk.h>
-#include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/SettingsWindow/SettingsFontPicker.h"
+
+#include "../Support/BenchmarkDisplay.h"
 
 namespace lumvane {
 namespace {
@@ -77,15 +78,6 @@ int texts(GskRenderNode* node) {
     case GSK_ROUNDED_CLIP_NODE: return texts(gsk_rounded_clip_node_get_child(node));
     default: return 0;
     }
-}
-
-bool displayReady(benchmark::State& state) {
-    if (gtk_init_check()) {
-        Gtk::init_gtkmm_internals();
-        return true;
-    }
-    state.SkipWithError("no display");
-    return false;
 }
 
 // Records what the list draws, and, with `rasterized`, draws it into pixels of the view's size.

@@ -2,10 +2,23 @@
 
 #include <string>
 
+#include <cstdlib>
+
 #include <gtk/gtk.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/widget.h>
 
+#include "Support/GtkLoop.h"
+
 namespace lumvane::testing {
+
+// GTK with its own test accessibility context, which the checks below read, in the dark look the
+// drawn views are made for. The context is chosen when GTK starts, so this comes first.
+inline void startGtkForAccessibilityChecks() {
+    setenv("GTK_A11Y", "test", 1);
+    startGtk();
+    Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;
+}
 
 // What GTK's test accessibility functions found instead of the value asked for: empty when the
 // widget holds that value.

@@ -34,7 +34,7 @@ void speakRange(Gtk::Widget& widget, double lowest, double highest) {
                                    GTK_ACCESSIBLE_PROPERTY_VALUE_MAX, highest, -1);
 }
 
-void speakValue(Gtk::Widget& widget, double value, const std::string& words) {
+void speakNow(Gtk::Widget& widget, double value, const std::string& words) {
     gtk_accessible_update_property(accessible(widget), GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, value,
                                    GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, words.c_str(), -1);
 }
@@ -231,29 +231,10 @@ SettingsSizeStepper::SettingsSizeStepper()
     };
     speakLabel(*this, "Text size");
     speakRange(*this, TerminalTextSize::smallest, TerminalTextSize::largest);
-    speakValue(*this, value_.points(), Layout::sizeText(value_));
+    show(TerminalTextSize());
 }
 
-void SettingsSizeStepper::show(TerminalTextSize value) {
-    value_ = value;
-    queue_draw();
-    speakValue(*this, value.points(), Layout::sizeText(value));
-}
-
-bool SettingsSizeStepper::performIncrement() {
-    report(TerminalTextSize(value_.points() + 1));
-    return true;
-}
-
-bool SettingsSizeStepper::performDecrement() {
-    report(TerminalTextSize(value_.points() - 1));
-    return true;
-}
-
-void SettingsSizeStepper::report(TerminalTextSize size) {
-    if (change)
-        change(size);
-}
+void SettingsSizeStepper::speakValue() { speakNow(*this, value_.points(), Layout::sizeText(value_)); }
 
 Size SettingsSizeStepper::fitting() const { return layout().stepperSize(); }
 
@@ -281,29 +262,10 @@ SettingsScaleControl::SettingsScaleControl()
     };
     speakLabel(*this, "Interface scale");
     speakRange(*this, InterfaceScale::steps.front(), InterfaceScale::steps.back());
-    speakValue(*this, value_.percent, value_.label());
+    show(InterfaceScale{});
 }
 
-void SettingsScaleControl::show(InterfaceScale value) {
-    value_ = value;
-    queue_draw();
-    speakValue(*this, value.percent, value.label());
-}
-
-bool SettingsScaleControl::performIncrement() {
-    report(value_.bigger());
-    return true;
-}
-
-bool SettingsScaleControl::performDecrement() {
-    report(value_.smaller());
-    return true;
-}
-
-void SettingsScaleControl::report(InterfaceScale scale) {
-    if (change)
-        change(scale);
-}
+void SettingsScaleControl::speakValue() { speakNow(*this, value_.percent, value_.label()); }
 
 Size SettingsScaleControl::fitting() const { return {0, layout().controlHeight()}; }
 
@@ -321,44 +283,52 @@ void SettingsScaleControl::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& sna
     LocalKeyboardView::snapshot_vfunc(snapshot);
 }
 
-// SettingsButton
+// SettingsPressStop
 
-SettingsButton::SettingsButton(std::string title)
-    : Glib::ObjectBase("LumvaneSettingsButton"), AccessibleRole(GTK_ACCESSIBLE_ROLE_BUTTON), title_(std::move(title)) {
+SettingsPressStop::SettingsPressStop() {
     set_focusable(false);
-    clicked = [this](Point) { act(); };
-    speakLabel(*this, title_);
+    clicked = [this](Point) {
+        if (available_)
+            act();
+    };
     speakDisabled(*this, true);
 }
 
-void SettingsButton::setAvailable(bool available) {
+void SettingsPressStop::setAvailable(bool available) {
     if (available == available_)
         return;
     available_ = available;
     set_focusable(available);
-    queue_draw();
     speakDisabled(*this, !available);
+    availabilityChanged();
 }
 
-bool SettingsButton::performPress() {
-    if (!available_)
-        return false;
-    if (press)
-        press();
-    return true;
+bool SettingsPressStop::performPress() {
+    if (available_)
+        act();
+    return available_;
+}
+
+// SettingsButton
+
+SettingsButton::SettingsButton(std::string title)
+    : Glib::ObjectBase("LumvaneSettingsButton"), AccessibleRole(GTK_ACCESSIBLE_ROLE_BUTTON), title_(std::move(title)) {
+    speakLabel(*this, title_);
 }
 
 void SettingsButton::act() {
-    if (available_ && press)
+    if (press)
         press();
 }
+
+void SettingsButton::availabilityChanged() { queue_draw(); }
 
 Size SettingsButton::fitting() const { return layout().buttonSize(extent(text(title_, textPoints)).width); }
 
 void SettingsButton::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const Rect inner = bounds().insetBy(Layout::margin);
-    drawWell(snapshot, inner, available_);
-    drawCentred(snapshot, text(title_, textPoints), inner, Surfaces::label(available_ ? 0 : 2));
+    drawWell(snapshot, inner, available());
+    drawCentred(snapshot, text(title_, textPoints), inner, Surfaces::label(available() ? 0 : 2));
     LocalKeyboardView::snapshot_vfunc(snapshot);
 }
 
@@ -366,7 +336,8 @@ void SettingsButton::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot)
 
 SettingsSwitch::SettingsSwitch(const std::string& label)
     : Glib::ObjectBase("LumvaneSettingsSwitch"), AccessibleRole(GTK_ACCESSIBLE_ROLE_SWITCH) {
-    set_focusable(false);
+    // The system switch takes its own clicks; a press in the margin does nothing.
+    clicked = nullptr;
     // The stop holds the keyboard and speaks for the switch; the system switch only shows it and
     // takes its clicks.
     control_.set_focusable(false);
@@ -378,7 +349,6 @@ SettingsSwitch::SettingsSwitch(const std::string& label)
     DisplaySettings::shared().paint(*this, [](SettingsSwitch& view) { view.paintStrength(); });
     speakLabel(*this, label);
     speakChecked(*this, false);
-    speakDisabled(*this, true);
 }
 
 SettingsSwitch::~SettingsSwitch() {
@@ -392,22 +362,14 @@ void SettingsSwitch::show(bool on) {
     speakChecked(*this, on);
 }
 
-void SettingsSwitch::setAvailable(bool available) {
-    if (available == available_)
-        return;
-    available_ = available;
-    set_focusable(available);
-    control_.set_sensitive(available);
+void SettingsSwitch::availabilityChanged() {
+    control_.set_sensitive(available());
     paintStrength();
-    speakDisabled(*this, !available);
 }
 
-bool SettingsSwitch::performPress() {
-    if (!available_)
-        return false;
+void SettingsSwitch::act() {
     if (change)
         change(!isOn_);
-    return true;
 }
 
 void SettingsSwitch::toggled() {
@@ -419,7 +381,7 @@ void SettingsSwitch::toggled() {
         change(control_.get_active());
 }
 
-void SettingsSwitch::paintStrength() { control_.set_opacity(available_ ? 1.0 : Surfaces::label(2).get_alpha()); }
+void SettingsSwitch::paintStrength() { control_.set_opacity(available() ? 1.0 : Surfaces::label(2).get_alpha()); }
 
 Size SettingsSwitch::natural() const {
     int minimum = 0, width = 0, height = 0, baseline = 0;

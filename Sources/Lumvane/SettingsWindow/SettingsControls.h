@@ -113,84 +113,110 @@ private:
     std::vector<std::unique_ptr<Row>> rows_;
 };
 
-// The terminal text size between a minus well and a plus well.
-class SettingsSizeStepper : public AccessibleRole, public PassedOverByTab, public SettingsStop {
+// A stop showing one value of a stepped range (a text size, an interface size) that reports the
+// value asked for and never changes its own: its owner shows the value it settled on.
+template <typename Value>
+class SettingsSteppedStop : public SettingsStop {
+public:
+    std::function<void(Value)> change;
+
+    Value value() const { return value_; }
+    void show(Value value) {
+        value_ = value;
+        queue_draw();
+        speakValue();
+    }
+
+    // What assistive tools' increment and decrement would do; GTK gives them no such action on a
+    // drawn control. The next value up or down, the same one at either end; both answer true.
+    bool performIncrement() {
+        report(value_.bigger());
+        return true;
+    }
+    bool performDecrement() {
+        report(value_.smaller());
+        return true;
+    }
+
+protected:
+    void report(Value value) {
+        if (change)
+            change(value);
+    }
+    // Tells assistive tools the value now shown.
+    virtual void speakValue() = 0;
+
+    Value value_{};
+};
+
+// The terminal text size between a minus well and a plus well. Every report is held to the sizes
+// a terminal can take.
+class SettingsSizeStepper : public AccessibleRole, public PassedOverByTab, public SettingsSteppedStop<TerminalTextSize> {
 public:
     SettingsSizeStepper();
 
-    // Reports the size asked for, always held to the sizes a terminal can take.
-    std::function<void(TerminalTextSize)> change;
-
-    TerminalTextSize value() const { return value_; }
-    void show(TerminalTextSize value);
-
-    // What assistive tools' increment and decrement would do; GTK gives them no such action on a
-    // drawn control. Both always answer true.
-    bool performIncrement();
-    bool performDecrement();
-
 protected:
     Size fitting() const override;
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+    void speakValue() override;
 
 private:
-    void report(TerminalTextSize size);
     void drawWellWithGlyph(const Glib::RefPtr<Gtk::Snapshot>& snapshot, Rect well, const char* glyph, bool live);
-
-    TerminalTextSize value_;
 };
 
 // One cell per interface size, the chosen one lit. Its owner gives it its width.
-class SettingsScaleControl : public AccessibleRole, public PassedOverByTab, public SettingsStop {
+class SettingsScaleControl : public AccessibleRole, public PassedOverByTab, public SettingsSteppedStop<InterfaceScale> {
 public:
     SettingsScaleControl();
-
-    std::function<void(InterfaceScale)> change;
-
-    InterfaceScale value() const { return value_; }
-    void show(InterfaceScale value);
-
-    // As the stepper's: the next size up or down, the same one at either end; always true.
-    bool performIncrement();
-    bool performDecrement();
 
 protected:
     Size fitting() const override;
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
-
-private:
-    void report(InterfaceScale scale);
-
-    InterfaceScale value_;
+    void speakValue() override;
 };
 
-// A drawn push button that acts on the press. While unavailable it is faint, takes no focus and
-// ignores presses.
-class SettingsButton : public AccessibleRole, public PassedOverByTab, public SettingsStop {
+// A stop that can be unavailable: then it takes no focus, ignores presses and says so to
+// assistive tools; its drawing follows.
+class SettingsPressStop : public SettingsStop {
 public:
-    explicit SettingsButton(std::string title);
-
-    std::function<void()> press;
-
     bool available() const { return available_; }
+    // Only a change does anything.
     void setAvailable(bool available);
     // An assistive tool's press: acts and answers true while available, else false.
     bool performPress();
 
 protected:
-    Size fitting() const override;
-    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+    SettingsPressStop();
+
+    // What a press does while available.
+    virtual void act() = 0;
+    // Follows a change of availability beyond focus and speech.
+    virtual void availabilityChanged() {}
 
 private:
-    void act();
-
-    const std::string title_;
     bool available_ = false;
+};
+
+// A drawn push button that acts on the press, anywhere in its bounds, and is faint while unavailable.
+class SettingsButton : public AccessibleRole, public PassedOverByTab, public SettingsPressStop {
+public:
+    explicit SettingsButton(std::string title);
+
+    std::function<void()> press;
+
+protected:
+    Size fitting() const override;
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+    void act() override;
+    void availabilityChanged() override;
+
+private:
+    const std::string title_;
 };
 
 // The system switch, grown or shrunk with the interface size. A click flips the switch on screen
 // and reports the flipped state; showing the owner's state puts it back when the owner refused.
-class SettingsSwitch : public AccessibleRole, public PassedOverByTab, public SettingsStop {
+class SettingsSwitch : public AccessibleRole, public PassedOverByTab, public SettingsPressStop {
 public:
     explicit SettingsSwitch(const std::string& label);
     ~SettingsSwitch() override;
@@ -199,10 +225,6 @@ public:
 
     bool isOn() const { return isOn_; }
     void show(bool on);
-    bool available() const { return available_; }
-    void setAvailable(bool available);
-    // Reports the opposite of the shown state and answers true while available, else false.
-    bool performPress();
 
     // The switch the user sees; for tests that look at how strong it is drawn.
     const Gtk::Switch& control() const { return control_; }
@@ -212,6 +234,9 @@ protected:
     void size_allocate_vfunc(int width, int height, int baseline) override;
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
     double ringCorner(const Rect& shape) const override;
+    // An assistive tool's press asks for the opposite of the shown state.
+    void act() override;
+    void availabilityChanged() override;
 
 private:
     Size natural() const;
@@ -221,7 +246,6 @@ private:
     Gtk::Switch control_;
     sigc::connection toggle_;
     bool isOn_ = false;
-    bool available_ = false;
 };
 
 } // namespace lumvane

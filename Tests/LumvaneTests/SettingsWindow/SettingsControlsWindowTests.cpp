@@ -69,12 +69,7 @@ int strongestAlpha(const WidgetPicture& picture, Rect region) {
 
 class SettingsControlsWindowTests : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // GTK's own test accessibility context, which the accessibility checks read.
-        setenv("GTK_A11Y", "test", 1);
-        lumvane::testing::startGtk();
-        Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;
-    }
+    static void SetUpTestSuite() { lumvane::testing::startGtkForAccessibilityChecks(); }
 
     void TearDown() override {
         if (window_)

@@ -44,11 +44,7 @@ std::vector<std::string> numberedFamilies(int count) {
 
 class SettingsFontPickerWindowTests : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("GTK_A11Y", "test", 1);
-        lumvane::testing::startGtk();
-        Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;
-    }
+    static void SetUpTestSuite() { lumvane::testing::startGtkForAccessibilityChecks(); }
 
     void TearDown() override {
         if (window_)
