@@ -294,9 +294,10 @@ SettingsFontPicker::SettingsFontPicker() : Glib::ObjectBase("LumvaneSettingsFont
         [this, keys = keys.get()](unsigned keyval, unsigned keycode, Gdk::ModifierType state) {
             if (field_.holdsMarkedText())
                 return false;
-            if (compositionTime == KeyStamp{keys->get_current_event_time(), keycode})
+            const auto code = HardwareKeys::virtualKeyCode(keycode);
+            if (compositionTime == KeyStamp{keys->get_current_event_time(), code})
                 return true;
-            return pressed && pressed({HardwareKeys::virtualKeyCode(keycode), modifiers(state), keyval});
+            return pressed && pressed({code, modifiers(state), keyval});
         },
         false);
     field_.add_controller(keys);

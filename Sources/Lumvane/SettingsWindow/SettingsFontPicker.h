@@ -31,10 +31,10 @@ namespace lumvane {
 class SettingsFontPicker : public Gtk::Widget {
 public:
     // The key press the application's key hook saw while the field was composing. GDK's times are
-    // whole milliseconds, so two presses can share one; the key's hardware code tells them apart.
+    // whole milliseconds, so two presses can share one; the key's position tells them apart.
     struct KeyStamp {
         std::uint32_t time = 0;
-        unsigned keycode = 0;
+        std::optional<std::uint16_t> code; // the position's virtual key code; none off the table
         friend bool operator==(const KeyStamp&, const KeyStamp&) = default;
     };
 

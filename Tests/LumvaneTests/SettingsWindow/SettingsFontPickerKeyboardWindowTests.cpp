@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,7 +13,11 @@
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/window.h>
 
+#include "Lumvane/Engine/HardwareKeys.h"
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Shell/ChordMonitor.h"
+#include "Lumvane/Shell/ShellWindows.h"
+#include "LumvaneCore/Commands/Keymap.h"
 #include "LumvaneCore/Commands/LocalControlPress.h"
 #include "Support/FontPickerOwner.h"
 #include "Support/GtkLoop.h"
@@ -51,17 +56,20 @@ protected:
         hook->signal_key_pressed().connect(
             [this, hook = hook.get()](unsigned, unsigned keycode, Gdk::ModifierType) {
                 if (picker_->holdsMarkedText())
-                    picker_->compositionTime = SettingsFontPicker::KeyStamp{hook->get_current_event_time(), keycode};
+                    picker_->compositionTime =
+                        SettingsFontPicker::KeyStamp{hook->get_current_event_time(), HardwareKeys::virtualKeyCode(keycode)};
                 return redeliver_ && redeliver_(*hook, keycode);
             },
             false);
         window_->add_controller(hook);
+        picker_->field().focused = [this] { ++focusings_; };
         window_->present();
         ASSERT_TRUE(spinUntil([&] { return picker_->rows().get_height() > 0; }));
         xdotool("mousemove 350 280");
         ASSERT_TRUE(spinUntil([&] { return window_->is_active(); }, 3s)) << "the window never became active";
         picker_->field().grab_focus();
         ASSERT_TRUE(spinUntil([&] { return picker_->holdsKeyboard(); }));
+        EXPECT_GE(focusings_, 1) << "the field tells its owner it took the focus";
     }
 
     void TearDown() override {
@@ -83,6 +91,7 @@ protected:
     std::unique_ptr<Gtk::Window> window_;
     // Takes the press from the window and hands it to the field again, as the key road does.
     std::function<bool(Gtk::EventControllerKey&, unsigned keycode)> redeliver_;
+    int focusings_ = 0;
 };
 
 TEST_F(SettingsFontPickerKeyboardWindowTests, EveryTypedChangeIsToldAndListKeysReachTheOwner) {
@@ -97,6 +106,52 @@ TEST_F(SettingsFontPickerKeyboardWindowTests, EveryTypedChangeIsToldAndListKeysR
     EXPECT_EQ(picker_->field().get_text(), "") << "and the owner emptied the filter";
     type("x Home");
     EXPECT_EQ(picker_->field().get_position(), 0) << "Home is the field's while it holds text";
+}
+
+TEST_F(SettingsFontPickerKeyboardWindowTests, OptionCommandZIsNotTheFields) {
+    type("m o n o");
+    owner_->presses.clear();
+    type("super+alt+z");
+    EXPECT_EQ(picker_->field().get_text(), "mono");
+    EXPECT_EQ(owner_->presses.back(), 6) << "offered to the owner, which left it to the field";
+}
+
+TEST_F(SettingsFontPickerKeyboardWindowTests, TheKeyRoadsUndoRedoAndCutEditTheField) {
+    ShellWindows windows;
+    std::vector<Action> performed;
+    ChordMonitor monitor({[]() -> const Keymap& { return Keymap::standard(); },
+                          [&](Action action) {
+                              performed.push_back(action);
+                              return ChordMonitor::Performed::done;
+                          },
+                          [&] { return windows.inputFocus(); },
+                          [this](const KeyPress& press) {
+                              if (picker_->holdsMarkedText())
+                                  picker_->compositionTime = SettingsFontPicker::KeyStamp{press.time, press.code};
+                              return false;
+                          },
+                          [](TimestampedTerminalView&) {}, [](Modifiers) {}});
+    monitor.watch(*window_);
+    auto& field = picker_->field();
+    type("m o n o");
+    ASSERT_EQ(field.get_text(), "mono");
+    type("super+z");
+    EXPECT_EQ(field.get_text(), "");
+    type("super+shift+z");
+    EXPECT_EQ(field.get_text(), "mono");
+    spinFor(200ms);
+    field.select_region(0, 2);
+    spinFor(100ms);
+    type("super+x");
+    EXPECT_EQ(field.get_text(), "no");
+    EXPECT_EQ(owner_->edits.back(), "no");
+
+    // The road's own stamp, taken while the field composes, keeps the committing Return from the list.
+    owner_->presses.clear();
+    type("ctrl+shift+u e 9 Return");
+    EXPECT_EQ(field.get_text(), "éno");
+    EXPECT_TRUE(picker_->compositionTime.has_value());
+    EXPECT_EQ(std::count(owner_->presses.begin(), owner_->presses.end(), Code::returnKey), 0);
 }
 
 TEST_F(SettingsFontPickerKeyboardWindowTests, ACompositionKeepsItsKeysAndTheReturnThatEndsItNeverReachesTheOwner) {
@@ -122,7 +177,7 @@ TEST_F(SettingsFontPickerKeyboardWindowTests, ACompositionKeepsItsKeysAndTheRetu
 }
 
 TEST_F(SettingsFontPickerKeyboardWindowTests, ARedeliveredPressIsSwallowedOnlyWhenItIsTheStampedOne) {
-    // Each case stamps the press (with its own hardware code, or another one of the same time) and
+    // Each case stamps the press (with its own key code, or another one of the same time) and
     // hands it on to the field.
     struct Case { const char* key; int codeShift; Codes reached; };
     const Case cases[] = {{"Return", 0, {}},
@@ -132,8 +187,9 @@ TEST_F(SettingsFontPickerKeyboardWindowTests, ARedeliveredPressIsSwallowedOnlyWh
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << " stamped with a code " << c.codeShift << " off");
         redeliver_ = [&](Gtk::EventControllerKey& hook, unsigned keycode) {
-            picker_->compositionTime =
-                SettingsFontPicker::KeyStamp{hook.get_current_event_time(), keycode + static_cast<unsigned>(c.codeShift)};
+            const auto code = HardwareKeys::virtualKeyCode(keycode);
+            picker_->compositionTime = SettingsFontPicker::KeyStamp{
+                hook.get_current_event_time(), static_cast<std::uint16_t>(code.value_or(0) + c.codeShift)};
             gtk_event_controller_key_forward(hook.gobj(), GTK_WIDGET(picker_->field().gobj()));
             return true;
         };

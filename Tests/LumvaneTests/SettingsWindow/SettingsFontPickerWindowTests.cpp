@@ -245,6 +245,8 @@ TEST_F(SettingsFontPickerWindowTests, OnlyTheRowsInViewAreDrawnAndAScaleChangeMe
     ASSERT_TRUE(spinUntil([&] { return rows.facesLookedUp() == 4; }));
     EXPECT_EQ(rows.face("DejaVu Sans").get_size(), 16 * PANGO_SCALE);
     EXPECT_EQ(picker_->get_height(), FontPickerLayout{InterfaceScale{125}}.height());
+    rows.forgetFaces();
+    ASSERT_TRUE(spinUntil([&] { return rows.facesLookedUp() == 6; })) << "a new font set looks every face up again";
     TearDown();
 
     show(FontList(numberedFamilies(300), std::nullopt, {}));
