@@ -12,7 +12,7 @@
 
 #include "Lumvane/SettingsWindow/SettingsFontPicker.h"
 
-#include "../Support/BenchmarkDisplay.h"
+#include "../Sidebar/DisplayReady.h"
 
 namespace lumvane {
 namespace {

@@ -8,13 +8,12 @@
 
 #include <gtk/gtk.h>
 #include <gtkmm/box.h>
+#include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/Sidebar/SidebarRowView.h"
 #include "Lumvane/Sidebar/TextRuler.h"
 #include "DisplayReady.h"
-
-#include "../Support/BenchmarkDisplay.h"
 
 namespace lumvane {
 namespace {

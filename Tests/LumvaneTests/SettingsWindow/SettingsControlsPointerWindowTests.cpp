@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include <glibmm/spawn.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Support/GtkLoop.h"
+#include "Support/ScreenPointer.h"
 #include "Support/SettingsControlGallery.h"
 
 namespace lumvane {
@@ -18,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using lumvane::testing::SettingsControlGallery;
+using lumvane::testing::xdotool;
 using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 using Reports = std::vector<std::string>;
@@ -47,16 +48,7 @@ protected:
         gallery_.reset();
     }
 
-    static void xdotool(const std::string& arguments) { Glib::spawn_command_line_sync("xdotool " + arguments); }
-
-    // A point of a view on the screen.
-    std::string screen(Gtk::Widget& view, Point at) {
-        double x = 0, y = 0;
-        view.translate_coordinates(*window_, at.x, at.y, x, y);
-        double shiftX = 0, shiftY = 0;
-        gtk_native_get_surface_transform(GTK_NATIVE(window_->gobj()), &shiftX, &shiftY);
-        return std::to_string(static_cast<int>(x + shiftX)) + " " + std::to_string(static_cast<int>(y + shiftY));
-    }
+    std::string screen(Gtk::Widget& view, Point at) { return lumvane::testing::onScreen(*window_, view, at.x, at.y); }
 
     Reports click(Gtk::Widget& view, Point at) {
         gallery_->reports.clear();

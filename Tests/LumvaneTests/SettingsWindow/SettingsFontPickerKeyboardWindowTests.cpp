@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include <glibmm/spawn.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/window.h>
 
@@ -21,6 +20,7 @@
 #include "LumvaneCore/Commands/LocalControlPress.h"
 #include "Support/FontPickerOwner.h"
 #include "Support/GtkLoop.h"
+#include "Support/ScreenPointer.h"
 
 namespace lumvane {
 namespace {
@@ -30,6 +30,7 @@ using lumvane::testing::FontPickerOwner;
 using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 using lumvane::testing::testFonts;
+using lumvane::testing::xdotool;
 using Code = LocalControlPress::Code;
 using Codes = std::vector<std::uint16_t>;
 
@@ -78,8 +79,6 @@ protected:
         owner_.reset();
         picker_.reset();
     }
-
-    static void xdotool(const std::string& arguments) { Glib::spawn_command_line_sync("xdotool " + arguments); }
 
     void type(const std::string& keys) {
         xdotool("key --delay 40 " + keys);
@@ -203,12 +202,7 @@ TEST_F(SettingsFontPickerKeyboardWindowTests, AClickOnARowPicksItAndBelowTheRows
     auto& rows = picker_->rows();
     ASSERT_EQ(rows.rows().size(), 4u);
     const auto clickAt = [&](double y) {
-        double x = 0, at = 0;
-        rows.translate_coordinates(*window_, 60, y, x, at);
-        double shiftX = 0, shiftY = 0;
-        gtk_native_get_surface_transform(GTK_NATIVE(window_->gobj()), &shiftX, &shiftY);
-        xdotool("mousemove " + std::to_string(static_cast<int>(x + shiftX)) + " " +
-                std::to_string(static_cast<int>(at + shiftY)) + " click 1");
+        xdotool("mousemove " + lumvane::testing::onScreen(*window_, rows, 60, y) + " click 1");
         spinFor(200ms);
     };
     clickAt(2 * 26 + 13);
