@@ -109,10 +109,11 @@ protected:
     }
 };
 
-// A new session follows the selected line, starts in the folder the selection stands on (home
-// without one), and is current and selected with its shell there.
+// A new session follows the selected line, starts in the folder the selection stands on, and is
+// current and selected with its shell there. On a first start the selection is the session the
+// launch made at home.
 TEST_F(SessionActionsFocusWindowTests, NewSessionOpensAfterTheSelectedLineInItsFolder) {
-    enum class Selecting { firstSession, header, nothing };
+    enum class Selecting { firstSession, header, firstStart };
     struct Case {
         Selecting selecting;
         fs::path folder;
@@ -121,11 +122,11 @@ TEST_F(SessionActionsFocusWindowTests, NewSessionOpensAfterTheSelectedLineInItsF
     const std::vector<Case> cases{
         {Selecting::firstSession, inner(), 1},
         {Selecting::header, app(), 2},
-        {Selecting::nothing, home(), 0},
+        {Selecting::firstStart, home(), 1},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(static_cast<int>(each.selecting));
-        if (each.selecting == Selecting::nothing)
+        if (each.selecting == Selecting::firstStart)
             store({});
         else
             store({terminal(1, inner()), terminal(2, app())});

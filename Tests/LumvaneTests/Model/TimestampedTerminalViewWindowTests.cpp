@@ -68,7 +68,11 @@ protected:
     std::shared_ptr<TimestampedTerminalView> view_;
 };
 
-TEST_F(TimestampedTerminalViewWindowTests, APasteFollowsTheProgramsBracketedMode) {
+// The clipboard is the display's: the paste test runs alone (with the focus tests), so no other
+// test's copy replaces what it put there.
+class TimestampedTerminalViewFocusWindowTests : public TimestampedTerminalViewWindowTests {};
+
+TEST_F(TimestampedTerminalViewFocusWindowTests, APasteFollowsTheProgramsBracketedMode) {
     const auto image = Gdk::Texture::create_for_pixbuf(Gdk::Pixbuf::create(Gdk::Colorspace::RGB, false, 8, 1, 1));
     struct Case {
         std::string clipboard; // none for an image

@@ -148,7 +148,11 @@ TEST_F(SettingsFontPickerWindowTests, RowsTagsFacesAndWhatAssistiveToolsRead) {
     EXPECT_EQ(drawn.alpha(2, 2 * 26 + 13), 0) << "inside the row's sides";
 }
 
-TEST_F(SettingsFontPickerWindowTests, APasteWithLineBreaksLeavesOneSpaceForEach) {
+// The clipboard is the display's: the paste test runs alone (with the focus tests), so no other
+// test's copy replaces what it put there.
+class SettingsFontPickerFocusWindowTests : public SettingsFontPickerWindowTests {};
+
+TEST_F(SettingsFontPickerFocusWindowTests, APasteWithLineBreaksLeavesOneSpaceForEach) {
     show(testFonts());
     picker_->field().grab_focus();
     Gdk::Display::get_default()->get_clipboard()->set_text("a\r\nb\nc");
