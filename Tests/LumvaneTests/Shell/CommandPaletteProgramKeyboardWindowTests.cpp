@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include <giomm/application.h>
 #include <glibmm/spawn.h>
 #include <gtkmm/application.h>
 
@@ -42,6 +43,14 @@ protected:
 TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndItsAnswersAreCarriedOut) {
     bool quitting = false;
     const int status = runDelegate([&](AppDelegate& delegate) {
+        // A step that fails returns early: the program then ends here instead of running on.
+        struct EndUnlessChosen {
+            const bool& chosen;
+            ~EndUnlessChosen() {
+                if (!chosen)
+                    Gio::Application::get_default()->quit();
+            }
+        } end{quitting};
         const auto current = delegate.model().current();
         ASSERT_TRUE(current);
         ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
@@ -100,9 +109,15 @@ TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndIts
         // A command chosen in the palette runs: quitting ends the program.
         xdotool("key ctrl+shift+p");
         ASSERT_TRUE(paletteHasTheKeyboard(delegate));
+        sheet = delegate.palette()->sheet();
+        xdotool("type --delay 40 'quit lum'");
+        ASSERT_TRUE(spinUntil(
+            [&] {
+                const auto chosen = sheet->selectedEntry();
+                return sheet->field().get_text() == "quit lum" && chosen && chosen->action == Action::quit;
+            },
+            10s));
         quitting = true;
-        Glib::spawn_command_line_async("xdotool type --delay 40 'quit lum'");
-        spinFor(800ms);
         Glib::spawn_command_line_async("xdotool key Return");
     });
     EXPECT_EQ(status, 0);
