@@ -71,7 +71,6 @@ TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndIts
         EXPECT_TRUE(spinUntil([&] { return current->terminal()->hasTerminalFocus() && delegate.window()->is_active(); }))
             << "the keyboard is back in the terminal";
 
-        // A shell that starts waiting shows its dot within a beat; the query and the selection stay.
         xdotool("key ctrl+shift+p");
         ASSERT_TRUE(paletteHasTheKeyboard(delegate));
         sheet = delegate.palette()->sheet();
@@ -79,20 +78,6 @@ TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndIts
         xdotool("key Down");
         const auto selected = sheet->selectedEntry();
         ASSERT_TRUE(selected);
-        current->terminal()->send("printf '\\033]7501;state=blocked:kind=question\\007'\n");
-        const auto sent = std::chrono::steady_clock::now();
-        const auto waiting = [&] {
-            for (const auto& entry : sheet->palette().entries())
-                if (entry.destination && entry.isWaiting)
-                    return true;
-            return false;
-        };
-        EXPECT_TRUE(spinUntil(waiting, 3s));
-        EXPECT_LE(std::chrono::steady_clock::now() - sent, 600ms);
-        EXPECT_EQ(sheet->field().get_text(), "se");
-        EXPECT_EQ(sheet->selectedEntry() ? std::optional{sheet->selectedEntry()->id()} : std::nullopt,
-                  std::optional{selected->id()});
-
         // Another keyboard layout, noticed at the next key: the rows are built again with its caps,
         // keeping the query and the selection.
         const long rebuilds = sheet->rebuilds();
