@@ -110,11 +110,19 @@ struct Launched {
         if (model)
             model->endAll();
     }
-    // The model restores, the window shows the current session and its panes settle once.
+    // The model restores, the window shows the current session and its panes settle once. With
+    // nothing to restore the program makes one session at home and starts it once the window
+    // shows, so an empty start also starts one shell, as a restored start starts the shown one.
     void launch() {
         model = std::make_unique<AppModel>();
+        const auto first =
+            model->sessions().empty()
+                ? model->newSession(getenv("HOME"), SessionKind::terminal, std::nullopt, std::nullopt)
+                : nullptr;
         window = MainWindow::make(*model, model->current(), *menuBar);
         window->present();
+        if (first)
+            first->start(std::nullopt, ProcessEnvironment::own());
         spinUntil([&] { return window->pane().roomGeometry().current().has_value(); });
     }
     int started() const {

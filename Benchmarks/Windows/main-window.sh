@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the main window's benchmark program (MainWindowBenchmark) on a display of its own and
 # prints each figure beside its target:
-#   - a start with 100 restored sessions against an empty start (only the shown session starts),
+#   - a start with 100 restored sessions against an empty start (which makes and starts one
+#     session at home, as the program does; with 100 restored only the shown session starts),
 #     and how much of the difference is the model's restore;
 #   - one frame of the list column's walk;
 #   - the panes' settle after a resize (a row of four terminals);

@@ -43,7 +43,16 @@ namespace fs = std::filesystem;
 
 void countFontSet(GObject*, GParamSpec*, gpointer sets) { ++*static_cast<int*>(sets); }
 
-class AppModelWindowTests : public AppModelFixture {};
+class AppModelWindowTests : public AppModelFixture {
+protected:
+    // The coalesced redraw runs on an idle turn of the main loop, which a loaded machine can hold
+    // back: wait for it, then a little longer to see that no second one follows.
+    void expectRedraws(int count) {
+        EXPECT_TRUE(spinUntil([&] { return heard_.waiting >= count; }, std::chrono::seconds(2)));
+        spinFor(std::chrono::milliseconds(50));
+        EXPECT_EQ(heard_.waiting, count);
+    }
+};
 
 TEST_F(AppModelWindowTests, FirstLaunchHoldsNothingAndWritesOnlyWhatTheStoresMarked) {
     auto& model = launch();
@@ -140,8 +149,7 @@ TEST_F(AppModelWindowTests, StatusEventsAndTheCallbacksTheyRaise) {
     model.heard(blocked, one);
     model.heard(blocked, two);
     EXPECT_EQ(heard_.waiting, 0);
-    spinFor(50ms);
-    EXPECT_EQ(heard_.waiting, 1);
+    expectRedraws(1);
     EXPECT_EQ(heard_.started, ids({1, 2}));
     EXPECT_TRUE(one->session.isWaiting);
 
@@ -149,9 +157,8 @@ TEST_F(AppModelWindowTests, StatusEventsAndTheCallbacksTheyRaise) {
     model.heard(working, one);
     EXPECT_EQ(heard_.stopped, ids({1}));
     model.heard(blocked, one);
-    spinFor(50ms);
+    expectRedraws(2);
     EXPECT_EQ(heard_.started, ids({1, 2, 1}));
-    EXPECT_EQ(heard_.waiting, 2);
 
     // Answered: it stops waiting at once, with a direct redraw.
     model.answered(one);
@@ -168,9 +175,8 @@ TEST_F(AppModelWindowTests, StatusEventsAndTheCallbacksTheyRaise) {
 TEST_F(AppModelWindowTests, NoticesCountOnlyForASessionWithoutRecords) {
     auto& model = launchWithTwo();
     model.noticed(session(1));
-    spinFor(50ms);
+    expectRedraws(1);
     EXPECT_EQ(heard_.started, ids({1}));
-    EXPECT_EQ(heard_.waiting, 1);
     // A second notice, and a notice for a session that reports its status, do nothing.
     model.noticed(session(1));
     model.heard(working, session(2));
