@@ -159,6 +159,7 @@ void SessionActions::reach(MainWindow& window, std::function<void()> present) {
             window.pane().acknowledge(copy);
     };
     main.showWorkspaces = [&sidebar](const WorkspaceList& workspaces) { sidebar.show(workspaces); };
+    main.revealSession = [&sidebar](const Uuid& id) { sidebar.revealSession(id); };
     split.isDetached = [this](const Uuid& id) { return detached_.contains(id); };
     sidebar.isDetached = split.isDetached;
     split.setOnToggleSidebar([this] { routines.main.toggleSessionList(); });

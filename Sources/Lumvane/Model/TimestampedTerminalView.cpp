@@ -112,16 +112,17 @@ void TimestampedTerminalView::setFont(TerminalTextSize size, const std::optional
     TerminalView::setFont(drawn, size.points());
 }
 
-void TimestampedTerminalView::paste() { pasteFrom(get_clipboard()); }
+void TimestampedTerminalView::paste(std::function<void()> sent) { pasteFrom(get_clipboard(), std::move(sent)); }
 
-void TimestampedTerminalView::pastePrimary() { pasteFrom(get_primary_clipboard()); }
+void TimestampedTerminalView::pastePrimary() { pasteFrom(get_primary_clipboard(), {}); }
 
 // The clipboard answers later: the view may be gone by then, and the program's bracketed mode is
 // the one it has when the text arrives.
-void TimestampedTerminalView::pasteFrom(const Glib::RefPtr<Gdk::Clipboard>& clipboard) {
+void TimestampedTerminalView::pasteFrom(const Glib::RefPtr<Gdk::Clipboard>& clipboard, std::function<void()> sent) {
     const bool image = offersImage(clipboard);
     const std::weak_ptr<bool> present = lifetime_;
-    clipboard->read_text_async([this, present, clipboard, image](Glib::RefPtr<Gio::AsyncResult>& result) {
+    clipboard->read_text_async([this, present, clipboard, image, sent = std::move(sent)](
+                                   Glib::RefPtr<Gio::AsyncResult>& result) {
         std::optional<std::string> text;
         try {
             text = clipboard->read_text_finish(result).raw();
@@ -131,8 +132,11 @@ void TimestampedTerminalView::pasteFrom(const Glib::RefPtr<Gdk::Clipboard>& clip
         if (present.expired())
             return;
         const auto bytes = PasteBytes::bytes(PasteBytes::Clipboard::offering(text, image), bracketedPaste());
-        if (!bytes.empty())
-            send(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (bytes.empty())
+            return;
+        send(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (sent)
+            sent();
     });
 }
 

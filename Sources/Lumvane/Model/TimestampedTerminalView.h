@@ -47,7 +47,9 @@ public:
     bool resizeTo(lumvane::Size size);
 
     // Sends the clipboard's text (or, for an image alone, an empty bracketed paste) to the program.
-    void paste();
+    // The clipboard answers later: `sent` runs once the bytes went out, and never once the view is
+    // gone or the clipboard offered nothing to send.
+    void paste(std::function<void()> sent = {});
     // The same for the primary selection (a middle click).
     void pastePrimary();
 
@@ -55,7 +57,7 @@ protected:
     TimestampedTerminalView();
 
 private:
-    void pasteFrom(const Glib::RefPtr<Gdk::Clipboard>& clipboard);
+    void pasteFrom(const Glib::RefPtr<Gdk::Clipboard>& clipboard, std::function<void()> sent);
     bool mouse(const Glib::RefPtr<const Gdk::Event>& event);
     bool pressed(int button, const Glib::RefPtr<const Gdk::Event>& event);
     bool moved(const Glib::RefPtr<const Gdk::Event>& event) const;

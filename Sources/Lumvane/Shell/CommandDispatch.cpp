@@ -16,7 +16,13 @@ CommandDispatch::CommandDispatch(const AppModel& model, const ShellWindows& wind
     };
     menuBar_.onAction = [this](Action action) { performCaptured(action); };
     reachFirstResponder(Action::copy, &FirstResponder::copy);
-    reachFirstResponder(Action::paste, &FirstResponder::paste);
+    menuBar_.fill(Action::paste, [this](const CommandInvocation& invocation, const ChordFront::Target&) {
+        if (Gtk::Widget* responder = invocation.firstResponder.get())
+            FirstResponder::paste(*responder, [this](TimestampedTerminalView& view) {
+                if (pasted)
+                    pasted(view);
+            });
+    });
     reachFirstResponder(Action::selectAll, &FirstResponder::selectAll);
 }
 

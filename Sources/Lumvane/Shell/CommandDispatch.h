@@ -36,6 +36,9 @@ public:
     // Closes the open find of the invocation's window and gives its terminal the keyboard back;
     // installed by the owner of the finds.
     std::function<void(const CommandInvocation&)> dismissFind;
+    // A paste reached the program of this terminal (the clipboard answers on a later turn);
+    // installed by the owner of the sessions.
+    std::function<void(TimestampedTerminalView&)> pasted;
 
     Performed perform(Action action, const CommandInvocation& invocation);
     // For the window in front; with nothing to capture only what acts application-wide runs.

@@ -14,7 +14,10 @@ CommandRoad::CommandRoad(AppModel& model, const DetachedSessions& detached, cons
               if (modifiersChanged)
                   modifiersChanged(held);
           },
-      }) {}
+      }) {
+    // A paste is the user answering at the pane, as typing is.
+    dispatch.pasted = [this](TimestampedTerminalView& view) { answered(view); };
+}
 
 void CommandRoad::install(Gtk::Application& application, Gtk::Window& main) {
     windows.main = WeakWidget<Gtk::Window>(main);

@@ -66,10 +66,14 @@ void FirstResponder::copy(Gtk::Widget& widget) {
         activate(widget, "clipboard.copy");
 }
 
-void FirstResponder::paste(Gtk::Widget& widget) {
-    // A session's terminal pastes by its own road, which brackets and cleans the text.
+void FirstResponder::paste(Gtk::Widget& widget, const std::function<void(TimestampedTerminalView&)>& pasted) {
+    // A session's terminal pastes by its own road, which brackets and cleans the text; it tells
+    // of the bytes sent only while it still exists.
     if (TimestampedTerminalView* view = ShellWindows::terminalHolding(&widget))
-        view->paste();
+        view->paste([view, pasted] {
+            if (pasted)
+                pasted(*view);
+        });
     else
         activate(widget, "clipboard.paste");
 }

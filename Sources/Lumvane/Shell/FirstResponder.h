@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <gtkmm/widget.h>
 
+#include "Lumvane/Model/TimestampedTerminalView.h"
 #include "Lumvane/Shell/CommandVerdict.h"
 
 namespace lumvane {
@@ -15,7 +18,8 @@ struct FirstResponder {
 
     // Each does nothing on a widget that is neither a terminal nor a text widget.
     static void copy(Gtk::Widget& widget);
-    static void paste(Gtk::Widget& widget);
+    // A session's terminal is told `pasted` once the clipboard's text has reached its program.
+    static void paste(Gtk::Widget& widget, const std::function<void(TimestampedTerminalView&)>& pasted);
     static void selectAll(Gtk::Widget& widget);
 };
 

@@ -366,5 +366,113 @@ TEST_F(SessionActionsFocusWindowTests, CopyingTheSessionIDAndAbout) {
     });
 }
 
+// Copy, paste and select all act on the terminal the command came with. A paste reaches `cat -v`
+// bracketed, with no escape inside, once the program asked for it, and as it is otherwise; it is
+// the user answering at the pane, so a waiting session stops waiting.
+TEST_F(SessionActionsFocusWindowTests, EditCommandsActOnTheTerminalTheyCameWith) {
+    store({terminal(1, app())});
+    run([&](AppDelegate& delegate) {
+        const auto shown = delegate.model().current();
+        ASSERT_TRUE(shown && spinUntil([&] { return shown->lastByteAt().has_value(); }));
+        auto& view = *shown->terminal();
+        view.focusTerminal();
+        ASSERT_TRUE(spinUntil([&] { return view.hasTerminalFocus(); }));
+        const auto clipboard = Gdk::Display::get_default()->get_clipboard();
+        struct Case {
+            bool bracketed;
+            std::string shown;
+        };
+        const Case cases[] = {{false, "<pl^[ain>"}, {true, "<^[[200~brain^[[201~>"}};
+        for (const auto& each : cases) {
+            SCOPED_TRACE(each.bracketed ? "bracketed" : "plain");
+            view.send(std::string("clear; stty -echo; ") + (each.bracketed ? "printf '\\033[?2004h'; " : "") +
+                      "printf '<'; cat -v; echo; echo ended\n");
+            ASSERT_TRUE(spinUntil([&] { return view.screenText().find('<') == 0 && view.bracketedPaste() == each.bracketed; }));
+            // The shell works, then waits for an answer, as an agent asking a question does.
+            view.feed("\x1b]7501;state=working\x07\x1b]7501;state=blocked:kind=question\x07");
+            ASSERT_TRUE(spinUntil([&] { return shown->session.isWaiting; }));
+            clipboard->set_text(each.bracketed ? "br\x1b" "ain" : "pl\x1b" "ain");
+            ASSERT_EQ(perform(delegate, Action::paste), Performed::done);
+            ASSERT_TRUE(spinUntil([&] { return !shown->session.isWaiting; })) << "the paste answered the session";
+            view.send(">\n");
+            EXPECT_TRUE(spinUntil([&] { return view.screenText().find(each.shown) != std::string::npos; }))
+                << view.screenText();
+            // End of input at the start of a line ends cat, and the shell reads commands again.
+            view.send("\x04");
+            ASSERT_TRUE(spinUntil([&] { return view.screenText().find("ended") != std::string::npos; }));
+        }
+
+        ASSERT_EQ(perform(delegate, Action::selectAll), Performed::done);
+        ASSERT_EQ(perform(delegate, Action::copy), Performed::done);
+        std::optional<std::string> copied;
+        clipboard->read_text_async([&](const Glib::RefPtr<Gio::AsyncResult>& result) {
+            copied = clipboard->read_text_finish(result);
+        });
+        ASSERT_TRUE(spinUntil([&] { return copied.has_value(); }));
+        EXPECT_NE(copied->find("^[[200~brain^[[201~"), std::string::npos) << *copied;
+    });
+}
+
+// A project header closes its project when nothing of it runs; with a session running there the
+// command is refused with the note that says so, and the project stays.
+TEST_F(SessionActionsFocusWindowTests, ClosingAProjectHeader) {
+    store({terminal(1, app())});
+    run([&](AppDelegate& delegate) {
+        auto& model = delegate.model();
+        auto& dispatch = delegate.road()->dispatch;
+        ASSERT_TRUE(spinUntil([&] { return model.current()->lastByteAt().has_value(); }));
+        const auto running = model.projects().projectFor(app().string())->id;
+        fs::create_directories(home() / "quiet");
+        const auto quiet = model.newProject((home() / "quiet").string());
+        ASSERT_TRUE(quiet);
+        delegate.actions()->routines.settle();
+
+        model.selectProject(running);
+        delegate.actions()->routines.refresh();
+        const auto answer = dispatch.facts.answer(Action::closeSession, *dispatch.capture.capture());
+        EXPECT_EQ(answer.reason(), "app has 1 session still running. Stand on it and close it with ⌘W.");
+        EXPECT_EQ(perform(delegate, Action::closeSession), Performed::refused);
+        EXPECT_TRUE(model.projects().projectFor(app().string()));
+
+        model.selectProject(quiet->id);
+        delegate.actions()->routines.refresh();
+        ASSERT_EQ(perform(delegate, Action::closeSession), Performed::done);
+        const auto& shown = model.workspaceStore().list().current().projects;
+        EXPECT_EQ(std::ranges::count(shown, quiet->id), 0) << "the quiet project left the workspace";
+        EXPECT_EQ(std::ranges::count(shown, running), 1);
+    });
+}
+
+// Panes open beside the current one until the row has no room left; the refusal then names what
+// is missing, and nothing opens.
+TEST_F(SessionActionsFocusWindowTests, BesideIsRefusedWithItsReasonOnceTheRowIsFull) {
+    struct Case {
+        Action action;
+        std::string reason;
+    };
+    const Case cases[] = {{Action::newSessionRight, "There is not enough width for another pane."},
+                          {Action::newSessionDown, "There is not enough height for another pane."}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(caseName(each.action));
+        store({terminal(1, app())});
+        run([&](AppDelegate& delegate) {
+            auto& model = delegate.model();
+            auto& dispatch = delegate.road()->dispatch;
+            ASSERT_TRUE(spinUntil([&] { return model.current()->lastByteAt() && model.mainPaneRoom(); }));
+            std::size_t opened = 0;
+            while (opened < 20 && perform(delegate, each.action) == Performed::done) {
+                ++opened;
+                spinFor(std::chrono::milliseconds(50));
+            }
+            ASSERT_GT(opened, 0u);
+            ASSERT_LT(opened, 20u);
+            const auto panes = model.sessions().size();
+            EXPECT_EQ(dispatch.facts.answer(each.action, *dispatch.capture.capture()).reason(), each.reason);
+            EXPECT_EQ(perform(delegate, each.action), Performed::refused);
+            EXPECT_EQ(model.sessions().size(), panes);
+        });
+    }
+}
+
 } // namespace
 } // namespace lumvane
