@@ -175,6 +175,7 @@ void AppDelegate::makeActions() {
             (*held)->menuBar_->revalidateSoon();
     };
     actions_->install(*menuBar_);
+    makeRowActions();
 }
 
 void AppDelegate::makeMainWindow() {

@@ -8,6 +8,8 @@
 #include <glibmm/refptr.h>
 #include <gtkmm/application.h>
 
+#include "Lumvane/Actions/ListIntents.h"
+#include "Lumvane/Actions/RowActions.h"
 #include "Lumvane/Actions/SessionSheetActions.h"
 #include "Lumvane/Actions/SessionActions.h"
 #include "Lumvane/Model/AppModel.h"
@@ -60,6 +62,8 @@ public:
     CommandPaletteGlue* palette() { return palette_.get(); }
     PaletteContent* paletteContent() { return paletteContent_.get(); }
     SessionActions* actions() { return actions_.get(); }
+    RowActions* rowActions() { return rowActions_.get(); }
+    ListIntents* listIntents() { return listIntents_.get(); }
     const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
     // The updater and its bridge, when the program runs installed with a feed.
     ApplicationUpdates* updates() { return updates_.get(); }
@@ -96,6 +100,8 @@ private:
     void showCommandPalette();
     // The session, pane and window actions in their slots, reaching the main window's views.
     void makeActions();
+    // The row, pane and list actions and the session list's intents.
+    void makeRowActions();
     // Presents the main window, shown again when hidden.
     void showMainWindow();
     void installModelCallbacks();
@@ -126,6 +132,9 @@ private:
     std::unique_ptr<CommandPaletteGlue> palette_;
     std::unique_ptr<SessionSheetActions> sheetActions_;
     std::unique_ptr<SessionActions> actions_;
+    // After the session actions, whose routines they use.
+    std::unique_ptr<RowActions> rowActions_;
+    std::unique_ptr<ListIntents> listIntents_;
     // Whether one of the program's windows was active when the last one changed.
     bool anyActive_ = false;
     bool terminated_ = false;

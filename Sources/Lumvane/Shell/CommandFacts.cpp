@@ -122,11 +122,17 @@ CommandAnswer::Facts CommandFacts::answerFacts(const CommandInvocation& invocati
 }
 
 TreeAct::Place CommandFacts::place(const CommandInvocation& invocation) const {
+    if (invocation.context.pane() && invocation.window.get() == nullptr)
+        return TreeAct::Place::closedWindow();
+    return place(invocation.context.pane(), invocation.context.window, invocation.panelInFront);
+}
+
+TreeAct::Place CommandFacts::place(const std::optional<Uuid>& pane, const WindowRound::Window& host,
+                                   bool panelInFront) const {
     const SessionList mainList = model_.list();
     const auto [room, cell] = views.mainRoom ? views.mainRoom() : std::pair<Rect, Size>{};
-    const PanePlace::Hosts hosts{model_.joined(), mainList, detached_, views.frames, room, cell, invocation.panelInFront};
-    return PanePlace::place(invocation.context.pane(), invocation.context.window, invocation.window.get() == nullptr,
-                            hosts);
+    const PanePlace::Hosts hosts{model_.joined(), mainList, detached_, views.frames, room, cell, panelInFront};
+    return PanePlace::place(pane, host, false, hosts);
 }
 
 bool CommandFacts::stopped(const std::optional<Uuid>& session) const {

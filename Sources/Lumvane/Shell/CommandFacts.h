@@ -61,6 +61,8 @@ public:
     std::optional<Find> find(const CommandInvocation& invocation) const;
     // Where a pane-tree action of the invocation acts; the actions ask it again before acting.
     TreeAct::Place place(const CommandInvocation& invocation) const;
+    // Where a pane-tree action on the pane would act in a host that is there.
+    TreeAct::Place place(const std::optional<Uuid>& pane, const WindowRound::Window& host, bool panelInFront) const;
 
 private:
     CommandAnswer::Facts answerFacts(const CommandInvocation& invocation) const;
