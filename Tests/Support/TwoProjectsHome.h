@@ -20,6 +20,7 @@
 #include "LumvaneCore/Sessions/SessionStore.h"
 #include "LumvaneCore/State/StateFile.h"
 #include "Support/DelegateRun.h"
+#include "Support/DelegateSessions.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/TemporaryHome.h"
@@ -78,21 +79,6 @@ protected:
         auto& dispatch = delegate.road()->dispatch;
         const auto invocation = dispatch.capture.capture();
         return dispatch.facts.answer(action, invocation.value_or(dispatch.uncaptured()));
-    }
-    static SessionPointer session(AppDelegate& delegate, const Uuid& id) {
-        return delegate.actions()->routines.session(id);
-    }
-    static std::vector<Uuid> order(AppDelegate& delegate) {
-        std::vector<Uuid> found;
-        for (const auto& each : delegate.model().sessions())
-            found.push_back(each->session.id);
-        return found;
-    }
-    // Starts a session that is not shown, as its pane would once shown; its shell's pid.
-    static pid_t started(const SessionPointer& session) {
-        ActionRoutines::start(session, std::nullopt);
-        EXPECT_TRUE(spinUntil([&] { return session->tenure().started.has_value() && session->lastByteAt(); }));
-        return session->tenure().started ? session->tenure().started->pid : 0;
     }
     static bool alive(pid_t pid) {
         const auto table = ProcessTable::snapshot();

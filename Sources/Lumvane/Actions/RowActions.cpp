@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Lumvane/Actions/ActionSlots.h"
 #include "LumvaneCore/Panes/TreeChange.h"
 #include "LumvaneCore/SessionList/MoveDirection.h"
 
@@ -22,13 +23,7 @@ RowActions::~RowActions() {
 
 void RowActions::install(MenuBar& menuBar) {
     const std::weak_ptr self(self_);
-    const auto fill = [&](Action action, auto handler) {
-        menuBar.fill(action, [self, action, handler](const CommandInvocation& invocation,
-                                                     const ChordFront::Target& target) {
-            if (const auto held = self.lock())
-                handler(**held, action, invocation, target);
-        });
-    };
+    const auto fill = [&](Action action, auto handler) { fillSlot(menuBar, self, action, handler); };
     fill(Action::joinRows, [](RowActions& actions, Action, const CommandInvocation& invocation, const auto&) {
         actions.joinRows(invocation);
     });

@@ -7,6 +7,7 @@
 #include <gdkmm/display.h>
 #include <glibmm/main.h>
 
+#include "Lumvane/Actions/ActionSlots.h"
 #include "LumvaneCore/Panes/TreeAct.h"
 #include "LumvaneCore/ProgramOutput/WaitingNotice.h"
 #include "LumvaneCore/Sessions/NewSessionDirectory.h"
@@ -78,13 +79,7 @@ SessionActions::~SessionActions() {
 
 void SessionActions::install(MenuBar& menuBar) {
     const std::weak_ptr self(self_);
-    const auto fill = [&](Action action, auto handler) {
-        menuBar.fill(action, [self, action, handler](const CommandInvocation& invocation,
-                                                     const ChordFront::Target& target) {
-            if (const auto held = self.lock())
-                handler(**held, action, invocation, target);
-        });
-    };
+    const auto fill = [&](Action action, auto handler) { fillSlot(menuBar, self, action, handler); };
     fill(Action::newSession, [](SessionActions& actions, Action, const CommandInvocation& invocation, const auto&) {
         actions.newSession(invocation);
     });

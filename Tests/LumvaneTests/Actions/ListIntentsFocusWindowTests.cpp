@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -128,7 +129,7 @@ TEST_F(ListIntentsFocusWindowTests, DropsJoinReorderAndMoveOnlyWhereTheyMay) {
             EXPECT_EQ(sidebar.shown().groups.size(), model.list().groups.size()) << "the list shows the drop";
             for (const auto& [session, pid] : shells) {
                 SCOPED_TRACE(session.shownText());
-                EXPECT_EQ(TwoProjectsHome::session(delegate, session)->tenure().started->pid, pid);
+                EXPECT_EQ(testing::session(delegate, session)->tenure().started->pid, pid);
                 EXPECT_TRUE(alive(pid));
             }
         });

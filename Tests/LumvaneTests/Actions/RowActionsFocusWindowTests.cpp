@@ -31,7 +31,7 @@ protected:
     static void expectTheSameShells(AppDelegate& delegate, const std::map<Uuid, pid_t>& shells) {
         for (const auto& [session, pid] : shells) {
             SCOPED_TRACE(session.shownText());
-            const auto found = TwoProjectsHome::session(delegate, session);
+            const auto found = testing::session(delegate, session);
             ASSERT_TRUE(found && found->tenure().started);
             EXPECT_EQ(found->tenure().started->pid, pid);
             EXPECT_TRUE(alive(pid));
