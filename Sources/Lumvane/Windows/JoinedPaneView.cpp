@@ -13,6 +13,7 @@
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Shell/WeakWidget.h"
 #include "Lumvane/Windows/DroppedItems.h"
+#include "Lumvane/Windows/JoinedPaneViewGutter.h"
 #include "Lumvane/Windows/StoppedPaneWords.h"
 #include "Lumvane/Windows/Surfaces.h"
 #include "LumvaneCore/Commands/PasteBytes.h"
@@ -56,6 +57,8 @@ JoinedPaneView::JoinedPaneView(const Keymap& keymap)
 
 JoinedPaneView::~JoinedPaneView() {
     settling_.disconnect();
+    for (auto& gutter : gutters_)
+        gutter->retire();
     for (auto& [id, leaf] : leaves_)
         leaf->session->terminal()->onFocusRequest = nullptr;
 }
@@ -76,7 +79,7 @@ void JoinedPaneView::show(const PaneTree& tree, const std::vector<std::shared_pt
                           const SessionList& list, const std::optional<PaneFrames>& keeping) {
     const bool changed = !tree_ || tree_->focus != tree.focus || !(tree_->root == tree.root);
     if (!tree_ || !(*tree_ == tree))
-        invalidateHost();
+        invalidateHost(AdjustmentFocus::End::generationChange);
     tree_ = tree;
     std::unordered_map<Uuid, std::shared_ptr<TerminalSession>> given;
     for (const auto& session : sessions)
@@ -96,8 +99,7 @@ void JoinedPaneView::show(const PaneTree& tree, const std::vector<std::shared_pt
             frames_ = keeping;
             resizeTerminals(*keeping);
             placeChrome(*keeping);
-            if (onGuttersRebuilt)
-                onGuttersRebuilt(*keeping);
+            rebuildGutters(*keeping);
             startRestored(keeping->order());
         } else if (get_width() > 0 && get_height() > 0) {
             if (!geometry_.current())
@@ -165,7 +167,7 @@ void JoinedPaneView::dropLeaf(Leaf& leaf) {
 }
 
 void JoinedPaneView::release() {
-    invalidateHost();
+    invalidateHost(AdjustmentFocus::End::hostLoss);
     settling_.disconnect();
     if (tree_) {
         for (const Uuid& pane : tree_->panes()) {
@@ -178,6 +180,7 @@ void JoinedPaneView::release() {
     }
     tree_.reset();
     frames_.reset();
+    retireGutters();
 }
 
 void JoinedPaneView::refresh(const SessionList& list) {
@@ -253,7 +256,7 @@ void JoinedPaneView::replaceStopped(Leaf& leaf, const std::optional<StoppedPane>
 
 void JoinedPaneView::standing(const std::optional<SidebarSelection>& selection) {
     if (selection != standing_) {
-        invalidateHost();
+        invalidateHost(AdjustmentFocus::End::generationChange);
         standing_ = selection;
     }
     for (auto& [id, leaf] : leaves_)
@@ -291,18 +294,28 @@ bool JoinedPaneView::focusedIsStopped() const {
 
 void JoinedPaneView::setCoveredByTheList(Rect covered) {
     if (covered != coveredByTheList_)
-        invalidateHost();
+        invalidateHost(AdjustmentFocus::End::generationChange);
     coveredByTheList_ = covered;
     toggle_.setCoveredByTheList(covered);
     for (auto& [id, leaf] : leaves_)
         leaf->strip.setCoveredByTheList(covered);
 }
 
-// Transient editing (find, dividers) lives elsewhere and compares generations to end itself.
-void JoinedPaneView::invalidateHost() {
+void JoinedPaneView::setHost(const WindowRound::Window& host) {
+    if (host == host_)
+        return;
+    host_ = host;
+    invalidateHost(AdjustmentFocus::End::hostLoss);
+}
+
+void JoinedPaneView::invalidateHost(AdjustmentFocus::End cause) {
+    endDividerEditing(false, true, cause);
     ++generation_;
-    if (onHostInvalidated)
-        onHostInvalidated(generation_);
+    const bool previewed = preview_.has_value();
+    preview_.reset();
+    drag_.reset();
+    if (previewed && frames_)
+        placeChrome(*frames_);
 }
 
 std::optional<PaneFrames> JoinedPaneView::measured(const std::optional<PaneTree>& tree) const {
@@ -322,8 +335,7 @@ void JoinedPaneView::applyLayout(PaneLayoutCause cause) {
     frames_ = std::move(measuredFrames);
     resizeTerminals(*frames_);
     placeChrome(*frames_);
-    if (onGuttersRebuilt)
-        onGuttersRebuilt(*frames_);
+    rebuildGutters(*frames_);
     if (cause == PaneLayoutCause::hostRoom && onSettled)
         onSettled(frames_->room().size());
     startRestored(frames_->order());
@@ -344,14 +356,21 @@ void JoinedPaneView::resizeTerminals(const PaneFrames& frames) {
 }
 
 void JoinedPaneView::placeChrome(const PaneFrames& frames) {
+    placePanes(frames);
+    refreshButtons();
+}
+
+void JoinedPaneView::placePanes(const PaneFrames& frames) {
     const auto& order = frames.order();
+    const bool hinted = editing_ || roomPreview_;
     for (const Uuid& pane : order) {
         const auto found = leaves_.find(pane);
         const auto paneRect = frames.panes().find(pane);
         const auto terminal = frames.terminals().find(pane);
         if (found == leaves_.end() || paneRect == frames.panes().end() || terminal == frames.terminals().end())
             continue;
-        placeLeaf(*found->second, pane == order.front(), paneRect->second, terminal->second);
+        const bool aboveTheHint = hinted && paneRect->second.maxY() >= frames.room().maxY() - 0.5;
+        placeLeaf(*found->second, pane == order.front(), paneRect->second, terminal->second, aboveTheHint);
     }
     toggle_.set_visible(!ownWindow && !order.empty());
     if (!order.empty()) {
@@ -361,10 +380,9 @@ void JoinedPaneView::placeChrome(const PaneFrames& frames) {
             place(toggle_, {first->second.x + 8, first->second.y + 4, side, side});
         }
     }
-    refreshButtons();
 }
 
-void JoinedPaneView::placeLeaf(Leaf& leaf, bool first, Rect pane, Rect terminal) {
+void JoinedPaneView::placeLeaf(Leaf& leaf, bool first, Rect pane, Rect terminal, bool aboveTheHint) {
     place(leaf.card, pane);
     place(leaf.drop, pane);
     leaf.strip.setTerminalWidth(terminal.width);
@@ -379,8 +397,15 @@ void JoinedPaneView::placeLeaf(Leaf& leaf, bool first, Rect pane, Rect terminal)
         // A held room moves the terminal but keeps its applied size; the pane clips it.
         const Rect applied = frameOf(view);
         const Size size = applied.width > 0 ? applied.size() : terminal.size();
-        place(view, {terminal.x, terminal.y, size.width, size.height});
-        clip(view, pane);
+        if (aboveTheHint) {
+            // The terminal's lower part stays in sight above the hint line.
+            const double hintTop = placeTheHint(terminal.y);
+            place(view, {terminal.x, std::min(terminal.y, hintTop - size.height), size.width, size.height});
+            clip(view, Rect{pane.x, terminal.y, pane.width, std::max(hintTop - terminal.y, 0.0)});
+        } else {
+            place(view, {terminal.x, terminal.y, size.width, size.height});
+            clip(view, pane);
+        }
     }
     if (leaf.stopped != nullptr && leaf.stopped->get_visible()) {
         const Size words = StoppedPaneWords::fit(*leaf.stopped, std::max(pane.width - 16, 1.0));
@@ -396,6 +421,14 @@ void JoinedPaneView::placeLeaf(Leaf& leaf, bool first, Rect pane, Rect terminal)
     }
 }
 
+double JoinedPaneView::placeTheHint(double terminalTop) {
+    const double width = std::max(get_width() - 32.0, 1.0);
+    const double height = fitting(dividerHint_, width).height;
+    const double top = std::max(get_height() - (height + 12), terminalTop);
+    place(dividerHint_, {16, top, width, height + 6});
+    return top;
+}
+
 void JoinedPaneView::startRestored(const std::vector<Uuid>& order) {
     if (!canStartRestored)
         return;
@@ -409,19 +442,23 @@ void JoinedPaneView::startRestored(const std::vector<Uuid>& order) {
 void JoinedPaneView::layout(double width, double height) {
     if (!tree_ || width <= 0 || height <= 0)
         return;
+    if (roomPreview_) {
+        if (const auto previewed = measured(tree_))
+            placeChrome(*previewed);
+        return;
+    }
     const auto next = geometry_.wants({width, height});
     if (next.asApply() != nullptr) {
-        invalidateHost();
+        invalidateHost(AdjustmentFocus::End::windowResize);
         applyLayout(PaneLayoutCause::hostRoom);
     } else if (std::holds_alternative<PaneGeometry::Next::Hold>(next.value)) {
-        invalidateHost();
+        invalidateHost(AdjustmentFocus::End::windowResize);
         if (const auto held = measured(tree_))
             placeChrome(*held);
         settleLater();
     } else {
         settling_.disconnect();
-        if (frames_)
-            placeChrome(*frames_);
+        placeAgain();
     }
 }
 
@@ -438,11 +475,28 @@ void JoinedPaneView::settleLater() {
         settleMilliseconds);
 }
 
+// A pass at the same room keeps what is previewed: the edited dividers or the dragged one.
+void JoinedPaneView::placeAgain() {
+    if (editing_) {
+        showDividerPreview();
+        return;
+    }
+    if (drag_ && preview_) {
+        if (const auto dragged = measured(preview_))
+            placePanes(*dragged);
+        return;
+    }
+    if (!frames_)
+        return;
+    placeChrome(*frames_);
+    placeGutters(*frames_);
+}
+
 void JoinedPaneView::settle() {
     settling_.disconnect();
     if (geometry_.settle().asApply() == nullptr)
         return;
-    invalidateHost();
+    invalidateHost(AdjustmentFocus::End::windowResize);
     applyLayout(PaneLayoutCause::hostRoom);
 }
 

@@ -15,14 +15,21 @@
 #include <gtkmm/label.h>
 
 #include "Lumvane/Model/TerminalSession.h"
+#include "Lumvane/Shell/WeakWidget.h"
 #include "Lumvane/Windows/DropBorderView.h"
 #include "Lumvane/Windows/ManualLayout.h"
 #include "Lumvane/Windows/PaneCard.h"
 #include "Lumvane/Windows/PaneStripView.h"
 #include "Lumvane/Windows/SessionIDCopyView.h"
 #include "Lumvane/Windows/SidebarButton.h"
+#include "Lumvane/Shell/LocalKeyboardView.h"
 #include "LumvaneCore/Commands/Action.h"
+#include "LumvaneCore/Panes/AdjustmentFocus.h"
+#include "LumvaneCore/Panes/PaneDividerEditing.h"
+#include "LumvaneCore/Panes/PaneDividerReading.h"
+#include "LumvaneCore/Panes/PaneGutterDrag.h"
 #include "LumvaneCore/Panes/TreeAct.h"
+#include "LumvaneCore/Panes/WindowRound.h"
 #include "LumvaneCore/Panes/PaneFrames.h"
 #include "LumvaneCore/Panes/PaneGeometry.h"
 #include "LumvaneCore/Panes/PaneTree.h"
@@ -55,6 +62,9 @@ public:
     static constexpr unsigned settleMilliseconds = 100;
     static constexpr double toastMargin = 12;
 
+    using Fractions = std::unordered_map<PaneTree::Path, double>;
+    class Gutter;
+
     struct Leaf {
         explicit Leaf(std::shared_ptr<TerminalSession> session) : session(std::move(session)) {}
         std::shared_ptr<TerminalSession> session;
@@ -79,6 +89,41 @@ public:
     void refreshButtons();
     bool focusedIsStopped() const;
     void setCoveredByTheList(Rect covered);
+    Rect coveredByTheList() const { return coveredByTheList_; }
+    // Which window the view lives in; a change ends what was begun for the old one.
+    void setHost(const WindowRound::Window& host);
+    const WindowRound::Window& host() const { return host_; }
+    // The host changed under transient editing (a resize, a new tree or selection, a lost window):
+    // divider editing ends, and for every cause but a resize the find too.
+    void invalidateHost(AdjustmentFocus::End cause);
+
+    // Dividers. The gutter views stand over the frames' gutters, in their order.
+    static Rect gutterFrame(const PaneFrames::Gutter& gutter);
+    const std::vector<std::unique_ptr<Gutter>>& gutters() const { return gutters_; }
+    // The pointer: a press on the gutter of `path`, its moves and its release, in view points.
+    void beginDrag(const PaneTree::Path& path, Point pointer);
+    void moveDrag(Point pointer, bool release);
+    // The splitter's reading, from the edited preview while the keyboard edits.
+    std::optional<PaneDividerReading> dividerReading(const PaneTree::Path& path) const;
+    // An assistive tool sets the divider to `value` percent, or steps it by 1 % without one;
+    // whether that changed it.
+    bool changeDivider(const PaneTree::Path& path, std::optional<double> value, bool increasing);
+    // Keyboard editing from the divider of the branch directly holding `pane`.
+    void adjustDividers(const Uuid& pane);
+    // A key on a gutter while it has the focus; whether it was taken.
+    bool pressDivider(const LocalKeyboardView::Press& press);
+    void gutterTookFocus(Gutter& gutter);
+    // The keyboard left a gutter (told on the next turn of the main loop).
+    void dividerLostFocus();
+    void endDividerEditing(bool commit, bool restoreFocus, AdjustmentFocus::End cause);
+    // The room is previewed while the list's width is edited: the hint shows `hint` and the
+    // terminals keep their size until the preview ends.
+    void beginRoomPreview(const std::string& hint);
+    void endRoomPreview();
+    const std::optional<PaneDividerEditing>& editing() const { return editing_; }
+    const std::optional<PaneTree>& preview() const { return preview_; }
+    const std::optional<PaneGutterDrag>& drag() const { return drag_; }
+    const Gtk::Label& dividerHint() const { return dividerHint_; }
     // The room has its first settled size: restored sessions may start.
     void firstRoomSettled();
     // Applies a held size at once, as quiet would.
@@ -93,10 +138,10 @@ public:
     std::function<TreeAct::Answer(Action, const Uuid&)> answer;
     std::function<void(Action, const Uuid&)> onAct;
     std::function<void(Size)> onSettled;
-    // Hooks of the divider gutters, which are built elsewhere: called after every applied layout.
-    std::function<void(const PaneFrames&)> onGuttersRebuilt;
-    // The host changed (window resize, new tree or selection, lost host): transient editing ends.
-    std::function<void(std::uint64_t generation)> onHostInvalidated;
+    // A divider moved by the pointer (tree id, branch, fraction), and dividers moved by the keyboard
+    // or an assistive tool (tree id, every changed branch with its fraction).
+    std::function<void(const Uuid&, const PaneTree::Path&, double)> onFraction;
+    std::function<void(const Uuid&, const Fractions&)> onFractions;
     void setOnToggle(std::function<void()> press) { toggle_.onPress = std::move(press); }
 
     // The text a drop of `value` at (x, y) would type, with its pane; none when refused.
@@ -122,10 +167,26 @@ private:
     std::optional<PaneFrames> measured(const std::optional<PaneTree>& tree) const;
     void applyLayout(PaneLayoutCause cause);
     void placeChrome(const PaneFrames& frames);
-    void placeLeaf(Leaf& leaf, bool first, Rect pane, Rect terminal);
+    // The chrome without reading the split buttons again.
+    void placePanes(const PaneFrames& frames);
+    void placeLeaf(Leaf& leaf, bool first, Rect pane, Rect terminal, bool aboveTheHint);
+    // Places the hint line under the panes; its top.
+    double placeTheHint(double terminalTop);
+    void placeAgain();
     void resizeTerminals(const PaneFrames& frames);
     void startRestored(const std::vector<Uuid>& order);
-    void invalidateHost();
+    void rebuildGutters(const PaneFrames& frames);
+    void retireGutters();
+    void placeGutters(const PaneFrames& frames);
+    void redrawGutters();
+    Gutter* gutterAt(const PaneTree::Path& path) const;
+    bool focusIsOurGutter(const Gtk::Window* window) const;
+    void captureDividerFocus(const Uuid& pane);
+    void showDividerPreview();
+    void focusDivider();
+    void takeTheKeys();
+    std::optional<PaneFrames> previewFrames(const PaneTree& tree) const;
+    std::optional<PaneDividerEditing> freshEditing(const Uuid& pane) const;
     void makeLeaf(const std::shared_ptr<TerminalSession>& session);
     void dropLeaf(Leaf& leaf);
     void refreshLeaf(Leaf& leaf, const SessionList& list);
@@ -147,6 +208,17 @@ private:
     sigc::connection settling_;
     std::optional<SidebarSelection> standing_;
     Rect coveredByTheList_;
+    WindowRound::Window host_ = WindowRound::Window::main();
+    std::vector<std::unique_ptr<Gutter>> gutters_;
+    // Gutters dropped by a rebuild that may be inside one of their own handlers: freed on idle.
+    std::vector<std::unique_ptr<Gutter>> retired_;
+    std::optional<PaneTree> preview_;
+    std::optional<PaneGutterDrag> drag_;
+    std::optional<PaneDividerEditing> editing_;
+    std::optional<AdjustmentFocus> dividerFocus_;
+    WeakWidget<Gtk::Widget> dividerReturnView_;
+    WeakWidget<Gtk::Window> dividerReturnWindow_;
+    bool roomPreview_ = false;
     InterfaceScale builtAt_;
     SidebarButton toggle_;
     Gtk::Label dividerHint_;

@@ -254,6 +254,14 @@ void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared
         joined_ = std::make_unique<JoinedPaneView>(keymap_);
         joined_->ownWindow = ownWindow_;
         joined_->setOnToggle(toggle_.onPress);
+        joined_->onFraction = [this](const Uuid& tree, const PaneTree::Path& path, double fraction) {
+            if (onFractions)
+                onFractions(tree, {{path, fraction}});
+        };
+        joined_->onFractions = [this](const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
+            if (onFractions)
+                onFractions(tree, fractions);
+        };
         add(*joined_);
     }
     settling_.disconnect();
@@ -342,11 +350,15 @@ void PaneContainer::beginRoomPreview() {
         card_.add(roomHint_);
     roomHint_.set_visible(true);
     card_.queue_allocate();
+    if (joined_ != nullptr && joined_->get_visible())
+        joined_->beginRoomPreview(std::string(SidebarDividerEditing::hint));
 }
 
 void PaneContainer::endRoomPreview() {
     localRoomPreview_ = false;
     roomHint_.set_visible(false);
+    if (joined_ != nullptr)
+        joined_->endRoomPreview();
     if (pane_ != nullptr)
         card_.clip(*pane_, std::nullopt);
     queue_allocate();

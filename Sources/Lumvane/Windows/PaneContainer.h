@@ -73,6 +73,8 @@ public:
     std::function<void()> onFirstRoomSettled;
     // Text to paste into the single pane after a drop.
     std::function<void(const std::string&)> onPaste;
+    // Dividers of the joined view moved (tree id, every moved branch with its fraction).
+    std::function<void(const Uuid&, const JoinedPaneView::Fractions&)> onFractions;
     // The sidebar toggle's press.
     void setOnToggle(std::function<void()> press);
 

@@ -16,6 +16,7 @@
 #include "Lumvane/Windows/SessionWindow.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/FileContents.h"
+#include "Support/JoinedPaneFixture.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/SessionListBuilders.h"
@@ -29,87 +30,7 @@ using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 namespace t = lumvane::testing;
 
-// Gives the view whatever size the test asks for, as a container would.
-class Host : public ManualLayout {
-public:
-    explicit Host(JoinedPaneView& view) : view_(view) {
-        add(view_);
-        onLayout = [this](double, double) { place(view_, {0, 0, width, height}); };
-    }
-    void resize(double w, double h) {
-        width = w;
-        height = h;
-        view_.size_allocate(Gtk::Allocation(0, 0, static_cast<int>(w), static_cast<int>(h)), -1);
-        queue_allocate();
-    }
-    double width = 900;
-    double height = 540;
-
-private:
-    JoinedPaneView& view_;
-};
-
-class JoinedPaneViewWindowTests : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        t::startGtk();
-        setenv("SHELL", "/bin/sh", 1);
-    }
-
-    void SetUp() override {
-        window_ = std::make_unique<Gtk::Window>();
-        window_->set_default_size(900, 540);
-        view_ = std::make_unique<JoinedPaneView>(Keymap::standard());
-        host_ = std::make_unique<Host>(*view_);
-        WindowBackdrop::install(*window_, *host_);
-        for (std::uint8_t number : {1, 2, 3})
-            sessions_.push_back(std::make_shared<TerminalSession>(
-                Session(t::id(number), SessionKind::terminal, folder_.string()), true, [](const Diagnostics::Event&) {}));
-        window_->present();
-        ASSERT_TRUE(spinUntil([&] { return host_->get_mapped() && host_->get_width() > 0; }));
-    }
-
-    void TearDown() override {
-        for (auto& session : sessions_)
-            static_cast<void>(session->end(Diagnostics::Ending::closed));
-        view_->release();
-        window_->destroy();
-        window_.reset();
-        host_.reset();
-        view_.reset();
-    }
-
-    // Right, then down: 1 at the left, 2 above 3 at the right.
-    static PaneTree threePanes(std::uint8_t focus = 1) {
-        return PaneTree(t::id(200), t::right(0.5, t::pane(1), t::down(0.5, t::pane(2), t::pane(3))), t::id(focus));
-    }
-
-    void showAndSettle(const PaneTree& tree) {
-        view_->show(tree, sessions_, SessionList(), std::nullopt);
-        ASSERT_TRUE(spinUntil([&] { return view_->frames().has_value(); }));
-        spinFor(50ms);
-    }
-
-    TimestampedTerminalView& terminal(int index) { return *sessions_[index]->terminal(); }
-
-    std::string sttySize(int index) {
-        const auto out = folder_.path() / ("size" + std::to_string(index));
-        std::filesystem::remove(out);
-        terminal(index).send("stty size > " + out.string() + "\n");
-        std::string text;
-        spinUntil([&] {
-            text = t::contents(out);
-            return !text.empty() && text.back() == '\n';
-        });
-        return text;
-    }
-
-    t::TemporaryFolder folder_;
-    std::vector<std::shared_ptr<TerminalSession>> sessions_;
-    std::unique_ptr<Gtk::Window> window_;
-    std::unique_ptr<JoinedPaneView> view_;
-    std::unique_ptr<Host> host_;
-};
+class JoinedPaneViewWindowTests : public t::JoinedPaneFixture {};
 
 TEST_F(JoinedPaneViewWindowTests, EveryPieceStandsAtItsFramesAndTerminalsMoveNotRebuild) {
     showAndSettle(threePanes());
