@@ -13,19 +13,12 @@
 
 #include "Lumvane/Windows/JoinedPaneView.h"
 #include "Lumvane/Windows/JoinedPaneViewGutter.h"
+#include "Support/PaneTreeBuilders.h"
 
 namespace lumvane {
 namespace {
 
-Uuid numbered(std::uint8_t number) {
-    Uuid::Bytes bytes{};
-    bytes[6] = 0x40;
-    bytes[8] = 0x80;
-    bytes[15] = number;
-    return Uuid(bytes);
-}
-
-PaneTree::Node pane(std::uint8_t number) { return PaneTree::Node::pane(numbered(number)); }
+namespace t = lumvane::testing;
 
 void DividerDragStep(benchmark::State& state) {
     if (!gtk_init_check()) {
@@ -35,13 +28,10 @@ void DividerDragStep(benchmark::State& state) {
     Gtk::init_gtkmm_internals();
     std::vector<std::shared_ptr<TerminalSession>> sessions;
     for (std::uint8_t number = 1; number <= 4; ++number)
-        sessions.push_back(std::make_shared<TerminalSession>(Session(numbered(number), SessionKind::terminal, "/tmp"),
+        sessions.push_back(std::make_shared<TerminalSession>(Session(t::id(number), SessionKind::terminal, "/tmp"),
                                                              true, [](const Diagnostics::Event&) {}));
-    using D = PaneTree::Direction;
-    const PaneTree tree(numbered(200),
-                        PaneTree::Node::branch(D::right, 0.5, PaneTree::Node::branch(D::down, 0.5, pane(1), pane(4)),
-                                               PaneTree::Node::branch(D::down, 0.5, pane(2), pane(3))),
-                        numbered(1));
+    const PaneTree tree(t::id(200), t::right(0.5, t::down(0.5, t::pane(1), t::pane(4)), t::down(0.5, t::pane(2), t::pane(3))),
+                        t::id(1));
     Gtk::Window window;
     window.set_default_size(1200, 800);
     auto view = std::make_unique<JoinedPaneView>(Keymap::standard());
