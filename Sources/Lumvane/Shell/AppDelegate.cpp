@@ -110,8 +110,11 @@ void AppDelegate::launched() {
     makeMainWindow();
     // The menu writes its chords again itself; the main window's views are told here.
     layoutChanged_ = KeyboardLabels::layoutChanged().connect([self = Self(self_)] {
-        if (const auto held = self.lock())
+        if (const auto held = self.lock()) {
             (*held)->window_->split().refreshKeyLabels();
+            if ((*held)->settingsWindow_)
+                (*held)->settingsWindow_->refreshKeyLabels();
+        }
     });
     installModelCallbacks();
     makeCommandRoad();
@@ -164,6 +167,7 @@ void AppDelegate::makeCommandRoad() {
     road_->install(*application_, *window_);
     makePalette();
     makeActions();
+    installSettingsGlue();
 }
 
 void AppDelegate::makeActions() {
@@ -208,7 +212,7 @@ void AppDelegate::installModelCallbacks() {
     // A font installed or removed may change the family the panes are drawn in.
     TerminalFonts::observeChanges([self] {
         if (const auto held = self.lock())
-            (*held)->model_->drawPanes(false);
+            (*held)->fontsChanged();
     });
 }
 
@@ -253,6 +257,9 @@ void AppDelegate::willTerminate() {
     terminated_ = true;
     if (window_)
         window_->keepTheFrame();
+    // A family browsed in the settings and not yet reported is the user's choice too.
+    if (settingsWindow_)
+        settingsWindow_->commitFont();
     for (const auto& session : model_->sessions())
         if (session->session.kind != SessionKind::terminal)
             session->readTitle();

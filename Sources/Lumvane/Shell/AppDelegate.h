@@ -14,6 +14,7 @@
 #include "Lumvane/Actions/SessionActions.h"
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/Notifier.h"
+#include "Lumvane/SettingsWindow/SettingsWindow.h"
 #include "Lumvane/Shell/ApplicationUpdates.h"
 #include "Lumvane/Shell/CommandPaletteGlue.h"
 #include "Lumvane/Shell/CommandRoad.h"
@@ -64,6 +65,8 @@ public:
     SessionActions* actions() { return actions_.get(); }
     RowActions* rowActions() { return rowActions_.get(); }
     ListIntents* listIntents() { return listIntents_.get(); }
+    // Made on the first request for it and kept for the run.
+    SettingsWindow* settingsWindow() { return settingsWindow_.get(); }
     const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
     // The updater and its bridge, when the program runs installed with a feed.
     ApplicationUpdates* updates() { return updates_.get(); }
@@ -105,6 +108,18 @@ private:
     // Presents the main window, shown again when hidden.
     void showMainWindow();
     void installModelCallbacks();
+    // The settings window's glue: the command, the palette's pages, the key road's slot and the
+    // model's changes shown in it.
+    void installSettingsGlue();
+    SettingsWindow& makeSettingsWindow();
+    void showSettings(const CommandInvocation* invocation);
+    void landSettings(SettingsWalk::Section section, const CommandInvocation& invocation);
+    Gtk::Window* settingsInvoker(const CommandInvocation* invocation);
+    void settingsChanged();
+    void settingsClosed(bool wasKey);
+    void keyboardAfterSettings(const WindowRound::Window& previous);
+    bool isShowing(const WindowRound::Window& window);
+    void fontsChanged();
     void observeWindow(Gtk::Window& window, WindowRound::Window place);
     void windowActivity(Gtk::Window& window, WindowRound::Window place);
     void terminateOnSignals();
@@ -135,6 +150,7 @@ private:
     // After the session actions, whose routines they use.
     std::unique_ptr<RowActions> rowActions_;
     std::unique_ptr<ListIntents> listIntents_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
     // Whether one of the program's windows was active when the last one changed.
     bool anyActive_ = false;
     bool terminated_ = false;

@@ -33,7 +33,7 @@ bool KeyIntercepts::settingsTake(const KeyPress& press) const {
     if (!settings.isActive || !settings.isActive())
         return false;
     if (settings.composing && settings.stampComposition && settings.composing())
-        settings.stampComposition(press.time);
+        settings.stampComposition(press);
     return press.code && InputOwnership::closesSettings(*press.code, press.held) && !mapIsShowing() &&
            settings.pressedEscape && settings.pressedEscape(press);
 }

@@ -25,7 +25,8 @@ public:
         std::function<bool()> isActive;
         // Whether the font picker's filter field is composing text with an input method.
         std::function<bool()> composing;
-        std::function<void(std::uint32_t time)> stampComposition;
+        // The press the filter field's composition will see: its time and its key.
+        std::function<void(const KeyPress&)> stampComposition;
         // An Escape without modifiers; true when the window took it.
         std::function<bool(const KeyPress&)> pressedEscape;
     };

@@ -37,8 +37,8 @@ public:
         };
         intercepts_.settings.isActive = [this] { return up_.settingsActive; };
         intercepts_.settings.composing = [this] { return up_.composing; };
-        intercepts_.settings.stampComposition = [this](std::uint32_t time) {
-            log_.push_back("stamp " + std::to_string(time));
+        intercepts_.settings.stampComposition = [this](const KeyPress& press) {
+            log_.push_back("stamp " + std::to_string(press.time) + " key " + std::to_string(press.code.value_or(0)));
         };
         intercepts_.settings.pressedEscape = [this](const KeyPress&) {
             log_.push_back("settings escape");
@@ -88,8 +88,8 @@ TEST(KeyInterceptsTests, EachSurfaceHasItsTurnInOrder) {
          {"quit nothing by key"}},
         {"the settings window's Escape", {.settingsActive = true, .findOpen = true}, plainEscape, true,
          {"settings escape"}},
-        {"a composing filter field is stamped with the press's time", {.settingsActive = true, .composing = true},
-         {keyF, Modifiers{}, false, 0, 42}, false, {"stamp 42"}},
+        {"a composing filter field is stamped with the press's time and key", {.settingsActive = true, .composing = true},
+         {keyF, Modifiers{}, false, 0, 42}, false, {"stamp 42 key 3"}},
         {"Escape with a modifier is not the settings window's", {.settingsActive = true},
          {escape, Modifiers::shift, false, 0, 0}, false, {}},
         {"over the settings window an open map closes on Escape first", {.settingsActive = true, .mapShowing = true},
