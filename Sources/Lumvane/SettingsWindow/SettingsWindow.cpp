@@ -14,9 +14,11 @@
 
 namespace lumvane {
 
-SettingsWindow::SettingsWindow(AppSettings shown, std::shared_ptr<SettingsUpdates> updater)
+SettingsWindow::SettingsWindow(AppSettings shown, std::shared_ptr<SettingsUpdates> updater,
+                               std::optional<std::vector<std::string>> installed)
     : settings(std::move(shown)), updater_(std::move(updater)),
-      fonts_(TerminalFonts::families(), settings.fontFamily, KeyboardLabels::carriedToLatin()) {
+      fonts_(installed ? std::move(*installed) : TerminalFonts::families(), settings.fontFamily,
+             KeyboardLabels::carriedToLatin()) {
     buildContent();
     wireStops();
     refreshKeyLabels();

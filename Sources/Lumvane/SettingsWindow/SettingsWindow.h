@@ -44,7 +44,9 @@ public:
     // How long a family browsed by keyboard waits before it reaches the model.
     static constexpr unsigned restMilliseconds = 200;
 
-    SettingsWindow(AppSettings settings, std::shared_ptr<SettingsUpdates> updater);
+    // The font list offers the installed fixed-pitch families, unless others are given.
+    SettingsWindow(AppSettings settings, std::shared_ptr<SettingsUpdates> updater,
+                   std::optional<std::vector<std::string>> installed = std::nullopt);
     ~SettingsWindow() override;
 
     // Each told with whether the window was active when it closed.
