@@ -148,44 +148,25 @@ void SettingsWindow::wireStops() {
     wireKeys(automaticSwitch_, Stop::checkAutomatically);
     wireKeys(checkNow_, Stop::checkNow);
     wirePicker();
-    // Every callback is the window's own member's: the controls go with the window.
+    // Every callback is the window's own member's: the controls go with the window. A control's
+    // report first moves the walk to it, then acts, then redraws.
+    const auto acting = [this](Stop stop, auto act) {
+        return [this, stop, act](auto... value) {
+            walkTo(stop);
+            act(value...);
+            redraw();
+        };
+    };
     list_.choose = [this](SettingsWalk::Section section) {
         static_cast<void>(walk_.choose(section));
         redraw();
     };
-    bannersSwitch_.change = [this](bool on) {
-        walkTo(Stop::banners);
-        if (setWaitingBanners)
-            setWaitingBanners(on);
-        redraw();
-    };
-    automaticSwitch_.change = [this](bool on) {
-        walkTo(Stop::checkAutomatically);
-        setAutomaticChecks(on);
-        redraw();
-    };
-    checkNow_.press = [this] {
-        walkTo(Stop::checkNow);
-        checkForUpdates();
-        redraw();
-    };
-    stepper_.change = [this](TerminalTextSize size) {
-        walkTo(Stop::textSize);
-        if (size != settings.textSize && setTextSize)
-            setTextSize(size);
-        redraw();
-    };
-    scaleControl_.change = [this](InterfaceScale scale) {
-        walkTo(Stop::interfaceScale);
-        if (scale != settings.interfaceScale && setInterfaceScale)
-            setInterfaceScale(scale);
-        redraw();
-    };
-    reset_.press = [this] {
-        walkTo(Stop::reset);
-        resetEverything();
-        redraw();
-    };
+    bannersSwitch_.change = acting(Stop::banners, [this](bool on) { reportBanners(on); });
+    automaticSwitch_.change = acting(Stop::checkAutomatically, [this](bool on) { setAutomaticChecks(on); });
+    checkNow_.press = acting(Stop::checkNow, [this] { checkForUpdates(); });
+    stepper_.change = acting(Stop::textSize, [this](TerminalTextSize size) { reportTextSize(size); });
+    scaleControl_.change = acting(Stop::interfaceScale, [this](InterfaceScale scale) { reportScale(scale); });
+    reset_.press = acting(Stop::reset, [this] { resetEverything(); });
 }
 
 void SettingsWindow::wirePicker() {
@@ -226,18 +207,6 @@ bool SettingsWindow::pressed(const LocalKeyboardView::Press& press) {
 
 void SettingsWindow::carryOut(const SettingsWalk::Answer& answer) {
     using Answer = SettingsWalk::Answer;
-    const auto reportSize = [this](TerminalTextSize size) {
-        if (size != settings.textSize && setTextSize)
-            setTextSize(size);
-    };
-    const auto reportScale = [this](InterfaceScale scale) {
-        if (scale != settings.interfaceScale && setInterfaceScale)
-            setInterfaceScale(scale);
-    };
-    const auto reportBanners = [this](bool on) {
-        if (setWaitingBanners)
-            setWaitingBanners(on);
-    };
     std::visit(
         [&](const auto& asked) {
             using Asked = std::decay_t<decltype(asked)>;
@@ -250,9 +219,9 @@ void SettingsWindow::carryOut(const SettingsWalk::Answer& answer) {
             else if constexpr (std::is_same_v<Asked, Answer::ToggleAutomaticChecks>)
                 setAutomaticChecks(updater_ && !updater_->controller.automaticallyChecksForUpdates());
             else if constexpr (std::is_same_v<Asked, Answer::Smaller>)
-                reportSize(settings.textSize.smaller());
+                reportTextSize(settings.textSize.smaller());
             else if constexpr (std::is_same_v<Asked, Answer::Bigger>)
-                reportSize(settings.textSize.bigger());
+                reportTextSize(settings.textSize.bigger());
             else if constexpr (std::is_same_v<Asked, Answer::ScaleDown>)
                 reportScale(settings.interfaceScale.smaller());
             else if constexpr (std::is_same_v<Asked, Answer::ScaleUp>)
@@ -265,6 +234,21 @@ void SettingsWindow::carryOut(const SettingsWalk::Answer& answer) {
                 closeWindow();
         },
         answer.value);
+}
+
+void SettingsWindow::reportTextSize(TerminalTextSize size) {
+    if (size != settings.textSize && setTextSize)
+        setTextSize(size);
+}
+
+void SettingsWindow::reportScale(InterfaceScale scale) {
+    if (scale != settings.interfaceScale && setInterfaceScale)
+        setInterfaceScale(scale);
+}
+
+void SettingsWindow::reportBanners(bool on) {
+    if (setWaitingBanners)
+        setWaitingBanners(on);
 }
 
 bool SettingsWindow::fontPressed(const LocalKeyboardView::Press& press) {

@@ -147,6 +147,9 @@ private:
     double layoutNotifications(double width, Frames& frames);
     double layoutUpdates(double width, Frames& frames);
     static void placeAll(const Frames& frames);
+    // A note under a rule, `above` below y and `between` under the rule; answers the note's foot.
+    static double ruledNote(Frames& frames, Gtk::Separator& rule, Gtk::Label& note, double y, double above,
+                            double between, double width);
     double pageWidth() const;
     void redrawFoot();
 
@@ -158,6 +161,10 @@ private:
     void stopTookFocus(SettingsWalk::Stop stop, bool gained);
     bool pressed(const LocalKeyboardView::Press& press);
     void carryOut(const SettingsWalk::Answer& answer);
+    // Each reports only what differs from the settings shown.
+    void reportTextSize(TerminalTextSize size);
+    void reportScale(InterfaceScale scale);
+    void reportBanners(bool on);
     bool fontPressed(const LocalKeyboardView::Press& press);
     void restFont();
     void resetEverything();

@@ -335,15 +335,8 @@ double SettingsWindow::layoutNotifications(double width, Frames& frames) {
     const double noteHeight = fitting(bannersNote_, text).height;
     frames.emplace_back(&bannersNote_, Rect{s(20), y, text, noteHeight});
     y += noteHeight;
-    if (permissionNote_.get_visible()) {
-        y += s(14);
-        frames.emplace_back(&permissionLine_, Rect{s(20) + 2, y, text - 2, 1});
-        y += s(12);
-        const double height = fitting(permissionNote_, text).height;
-        frames.emplace_back(&permissionNote_, Rect{s(20), y, text, height});
-        y += height;
-    }
-    return y;
+    return permissionNote_.get_visible() ? ruledNote(frames, permissionLine_, permissionNote_, y, s(14), s(12), text)
+                                         : y;
 }
 
 double SettingsWindow::layoutUpdates(double width, Frames& frames) {
@@ -365,15 +358,17 @@ double SettingsWindow::layoutUpdates(double width, Frames& frames) {
     const Size note = fitting(checkingNote_);
     frames.emplace_back(&checkingNote_, Rect{s(20), y + (button.height - note.height) / 2, note.width, note.height});
     y += button.height;
-    if (!updater_) {
-        y += s(20) - 4;
-        frames.emplace_back(&unavailableLine_, Rect{s(20) + 2, y, text - 2, 1});
-        y += s(18);
-        const double height = fitting(unavailableNote_, text).height;
-        frames.emplace_back(&unavailableNote_, Rect{s(20), y, text, height});
-        y += height;
-    }
-    return y;
+    return updater_ ? y : ruledNote(frames, unavailableLine_, unavailableNote_, y, s(20) - 4, s(18), text);
+}
+
+double SettingsWindow::ruledNote(Frames& frames, Gtk::Separator& rule, Gtk::Label& note, double y, double above,
+                                 double between, double width) {
+    y += above;
+    frames.emplace_back(&rule, Rect{s(20) + 2, y, width - 2, 1});
+    y += between;
+    const double height = fitting(note, width).height;
+    frames.emplace_back(&note, Rect{s(20), y, width, height});
+    return y + height;
 }
 
 // Drawing -----------------------------------------------------------------------------------------

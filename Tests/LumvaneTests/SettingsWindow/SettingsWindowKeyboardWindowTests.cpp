@@ -14,6 +14,9 @@
 
 #include "Lumvane/Shell/AppDelegate.h"
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Shell/KeyboardLabels.h"
+#include "LumvaneCore/Commands/Keymap.h"
+#include "LumvaneCore/Commands/LocalControlPress.h"
 #include "LumvaneCore/State/StateFile.h"
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
@@ -30,6 +33,11 @@ using Stop = SettingsWalk::Stop;
 
 class SettingsWindowKeyboardWindowTests : public HomeWithOneSession {
 protected:
+    void TearDown() override {
+        Glib::spawn_command_line_sync("setxkbmap us");
+        HomeWithOneSession::TearDown();
+    }
+
     static void keys(const std::string& keys) {
         Glib::spawn_command_line_sync("xdotool key --delay 60 " + keys);
         spinFor(150ms);
@@ -146,6 +154,16 @@ TEST_F(SettingsWindowKeyboardWindowTests, TheListChangesPagesAndTheSwitchesAnswe
         EXPECT_EQ(window->walk().stop, Stop::list);
         keys("Tab");
         EXPECT_EQ(window->walk().stop, Stop::list);
+
+        // Another layout: the keys of the size commands are written in its caps.
+        const std::string usKeys = window->chords().get_text();
+        Glib::spawn_command_line_sync("setxkbmap de");
+        keys("z"); // a key the new layout prints otherwise tells it apart
+        EXPECT_TRUE(spinUntil([&] { return std::string(window->chords().get_text()) != usKeys; }, 3s)) << usKeys;
+        const auto waiting = Keymap::standard()[Action::goToWaitingSession];
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(std::string(window->bannersNote().get_text()),
+                  WaitingNotice::eitherWay(KeyboardLabels::current().text(*waiting)));
     });
     EXPECT_EQ(status, 0);
     const auto kept = AppSettings::decoded(nlohmann::json::parse(settingsFile(), nullptr, false));
@@ -177,6 +195,20 @@ TEST_F(SettingsWindowKeyboardWindowTests, EscapeClearsTheFilterThenClosesButAHel
         spinFor(200ms);
         EXPECT_TRUE(window->get_visible()) << "holding Escape clears the filter and no more";
         EXPECT_EQ(window->fonts().filter(), "");
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// Closing ends a sheet of ours over the window unanswered first; the palette is one.
+TEST_F(SettingsWindowKeyboardWindowTests, ClosingEndsThePaletteOverTheWindowUnanswered) {
+    const int status = run([&](AppDelegate& delegate) {
+        SettingsWindow* window = opened(delegate);
+        ASSERT_NE(window, nullptr);
+        keys("super+p");
+        ASSERT_TRUE(spinUntil([&] { return delegate.palette()->isUp(); }, 3s));
+        ASSERT_EQ(delegate.palette()->sheet()->host().covered(), window);
+        EXPECT_TRUE(window->pressedEscape(KeyPress{LocalControlPress::Code::escape, Modifiers{}, false, 0, 0}));
+        EXPECT_TRUE(spinUntil([&] { return !delegate.palette()->isUp() && !window->get_visible(); }, 3s));
     });
     EXPECT_EQ(status, 0);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "Support/CommandOutput.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
 
@@ -21,25 +22,13 @@ using namespace std::chrono_literals;
 using namespace lumvane::testing;
 namespace fs = std::filesystem;
 
-// What a shell command prints; empty when it exits unsuccessfully.
-std::string outputOf(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return "";
-    std::array<char, 512> buffer{};
-    while (const std::size_t size = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), size);
-    return ::pclose(pipe) == 0 ? output : "";
-}
-
 // The size the display gives the program's window whose title matches, as "WxH"; empty when
 // there is no such window.
 std::string windowSize(pid_t pid, const std::string& title = ".*") {
     const std::string found = outputOf("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                                        " --name '^" + title + "$' getwindowgeometry %1");
     const auto at = found.find("Geometry: ");
-    return at == std::string::npos ? "" : found.substr(at + 10, found.find('\n', at) - at - 10);
+    return at == std::string::npos || found.ends_with("failed") ? "" : found.substr(at + 10, found.find('\n', at) - at - 10);
 }
 
 class SettingsWindowProgramKeyboardWindowTests : public ::testing::Test {

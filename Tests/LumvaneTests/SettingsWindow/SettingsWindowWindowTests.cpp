@@ -200,7 +200,9 @@ TEST_F(SettingsWindowWindowTests, WithoutAnUpdaterTheUpdatesPageSaysWhyAndOffers
     SettingsWindowOwner owner;
     ASSERT_TRUE(owner.open());
     SettingsWindow& window = *owner.window;
+    ASSERT_TRUE(spinUntil([&] { return window.is_active(); }));
     window.land(Section::updates, nullptr);
+    EXPECT_EQ(window.walk().section, Section::updates) << "landing switches the section of an active window";
     EXPECT_EQ(window.walk().stop, Stop::list) << "no control of the page can hold the keyboard";
     EXPECT_EQ(std::string(window.heading().get_text()), "Updates");
     EXPECT_EQ(std::string(window.unavailableNote().get_text()), "Updates are checked in the installed app.");

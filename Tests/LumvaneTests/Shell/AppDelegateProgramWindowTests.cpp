@@ -21,6 +21,7 @@
 
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 #include "Support/ChildProcess.h"
+#include "Support/CommandOutput.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
 
@@ -30,18 +31,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace lumvane::testing;
 namespace fs = std::filesystem;
-
-// What a shell command prints; "failed" when it exits unsuccessfully.
-std::string outputOf(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return "failed";
-    std::array<char, 512> buffer{};
-    while (const std::size_t size = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), size);
-    return ::pclose(pipe) == 0 ? output : output + "failed";
-}
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
