@@ -166,6 +166,7 @@ void AppDelegate::makeCommandRoad() {
     sheetActions_->install(*menuBar_);
     road_->install(*application_, *window_);
     makePalette();
+    makeShortcutMap();
     makeActions();
     installSettingsGlue();
 }

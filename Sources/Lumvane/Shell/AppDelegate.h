@@ -20,6 +20,7 @@
 #include "Lumvane/Shell/CommandRoad.h"
 #include "Lumvane/Shell/PaletteContent.h"
 #include "Lumvane/Shell/MenuBar.h"
+#include "Lumvane/Shell/ShortcutMapGlue.h"
 #include "Lumvane/Windows/MainWindow.h"
 #include "LumvaneCore/Panes/DetachedSessions.h"
 #include "LumvaneCore/Panes/WindowRound.h"
@@ -67,6 +68,7 @@ public:
     ListIntents* listIntents() { return listIntents_.get(); }
     // Made on the first request for it and kept for the run.
     SettingsWindow* settingsWindow() { return settingsWindow_.get(); }
+    ShortcutMapGlue* shortcutMap() { return map_.get(); }
     const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
     // The updater and its bridge, when the program runs installed with a feed.
     ApplicationUpdates* updates() { return updates_.get(); }
@@ -99,6 +101,8 @@ private:
     // The key watch and the dispatch of commands, with the slots the delegate fills itself.
     void makeCommandRoad();
     void makePalette();
+    // The shortcut map, hidden in the main window, with its command and its key slot.
+    void makeShortcutMap();
     // Opens the command palette over the window in front; nothing while one is up.
     void showCommandPalette();
     // The session, pane and window actions in their slots, reaching the main window's views.
@@ -145,6 +149,7 @@ private:
     // After the road, so that they go before it.
     std::unique_ptr<PaletteContent> paletteContent_;
     std::unique_ptr<CommandPaletteGlue> palette_;
+    std::unique_ptr<ShortcutMapGlue> map_;
     std::unique_ptr<SessionSheetActions> sheetActions_;
     std::unique_ptr<SessionActions> actions_;
     // After the session actions, whose routines they use.

@@ -23,8 +23,9 @@ constexpr double returnDrop = 2.5 / 11;
 
 } // namespace
 
-ChordBadge::ChordBadge(std::string text, Fill fill, std::optional<Gdk::RGBA> glyph)
-    : Glib::ObjectBase("LumvaneChordBadge"), drawn(std::move(text)), ink(std::move(glyph)), fill_(fill) {
+ChordBadge::ChordBadge(std::string text, Fill fill, std::optional<Gdk::RGBA> glyph, Metrics metrics)
+    : Glib::ObjectBase("LumvaneChordBadge"), drawn(std::move(text)), ink(std::move(glyph)), fill_(fill),
+      metrics_(metrics) {
     set_hexpand(false);
     set_halign(Gtk::Align::CENTER);
     set_valign(Gtk::Align::CENTER);
@@ -41,7 +42,7 @@ Glib::RefPtr<Pango::Layout> ChordBadge::textLayout() const {
     // Measuring is const in GTK's eyes, but a layout comes only from the widget's own context.
     auto* self = const_cast<ChordBadge*>(this);
     auto layout = self->create_pango_layout(drawn);
-    const double size = InterfaceSize::shared().scale().scaled(textSize) * (drawn == returnSymbol ? returnGrowth : 1);
+    const double size = InterfaceSize::shared().scale().scaled(metrics_.textSize) * (drawn == returnSymbol ? returnGrowth : 1);
     Pango::FontDescription font = self->get_pango_context()->get_font_description();
     // Lengths here are device-independent pixels, so the text size is one too.
     font.set_absolute_size(size * PANGO_SCALE);
@@ -50,13 +51,13 @@ Glib::RefPtr<Pango::Layout> ChordBadge::textLayout() const {
     return layout;
 }
 
-double ChordBadge::scaledHeight() const { return InterfaceSize::shared().scale().scaled(height); }
+double ChordBadge::scaledHeight() const { return InterfaceSize::shared().scale().scaled(metrics_.height); }
 
 int ChordBadge::width() const {
     int textWidth = 0;
     int textHeight = 0;
     textLayout()->get_pixel_size(textWidth, textHeight);
-    const double inset = InterfaceSize::shared().scale().scaled(sideInset);
+    const double inset = InterfaceSize::shared().scale().scaled(metrics_.sideInset);
     return static_cast<int>(std::max(std::ceil(scaledHeight()), std::ceil(textWidth + 2 * inset)));
 }
 
@@ -83,7 +84,7 @@ void ChordBadge::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     layout->get_pixel_size(textWidth, textHeight);
     double y = (h - textHeight) / 2;
     if (drawn == returnSymbol)
-        y += InterfaceSize::shared().scale().scaled(textSize) * returnDrop;
+        y += InterfaceSize::shared().scale().scaled(metrics_.textSize) * returnDrop;
     Gdk::Cairo::set_source_rgba(cairo, ink.value_or(PaletteColours::rgba(palette.badgeGlyph, get_style_context()->get_color())));
     cairo->move_to((w - textWidth) / 2, y);
     layout->show_in_cairo_context(cairo);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gdkmm/rgba.h>
 #include <gtkmm/widget.h>
@@ -24,8 +25,17 @@ public:
     static constexpr double sideInset = 4;
     static constexpr double cornerRadius = 5; // not scaled
 
+    // A badge's lengths at 100 %; the corner radius is the same at every size.
+    struct Metrics {
+        double height = 0;
+        double textSize = 0;
+        double sideInset = 0;
+    };
+
     // Without a glyph colour the text is drawn in the palette's badge glyph ink.
-    ChordBadge(std::string text, Fill fill, std::optional<Gdk::RGBA> glyph = std::nullopt);
+    ChordBadge(std::string text, Fill fill, std::optional<Gdk::RGBA> glyph = std::nullopt)
+        : ChordBadge(std::move(text), fill, std::move(glyph), Metrics{height, textSize, sideInset}) {}
+    ChordBadge(std::string text, Fill fill, std::optional<Gdk::RGBA> glyph, Metrics metrics);
 
     // The text shown; a change takes effect at redraw().
     std::string drawn;
@@ -47,6 +57,7 @@ private:
     int width() const;
 
     Fill fill_;
+    Metrics metrics_;
 };
 
 } // namespace lumvane

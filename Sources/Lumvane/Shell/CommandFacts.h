@@ -59,6 +59,8 @@ public:
     // verdict.
     CommandAnswer paletteAnswer(Action action, const CommandInvocation& invocation, bool offered);
     std::optional<Find> find(const CommandInvocation& invocation) const;
+    // The session in front at the invocation ran and its program has ended.
+    bool frontStopped(const CommandInvocation& invocation) const { return stopped(invocation.context.pane()); }
     // Where a pane-tree action of the invocation acts; the actions ask it again before acting.
     TreeAct::Place place(const CommandInvocation& invocation) const;
     // Where a pane-tree action on the pane would act in a host that is there.

@@ -34,11 +34,24 @@ std::vector<PaletteContent::Entry> PaletteContent::entries(const CommandInvocati
         detached_.ids(), offeredSet, Keymap::standard());
     for (Entry& entry : CommandDestinations::settingsEntries(invocation.context.window.isSettings()))
         entries.push_back(std::move(entry));
+    const ShortcutHelp::Answers answers = answered(invocation, actions);
     for (Action action : CommandCatalog::actions()) {
-        const CommandAnswer answer = dispatch_.facts.paletteAnswer(action, invocation, offeredSet.contains(action));
+        const CommandAnswer& answer = answers.at(action);
         entries.push_back(Entry::acting(action, answer.title(), false, std::nullopt, answer.scope(), answer.reason()));
     }
     return entries;
+}
+
+ShortcutHelp::Answers PaletteContent::answers(const CommandInvocation& invocation) {
+    return answered(invocation, offered(invocation));
+}
+
+ShortcutHelp::Answers PaletteContent::answered(const CommandInvocation& invocation, const std::vector<Action>& offered) {
+    const std::unordered_set<Action> offeredSet(offered.begin(), offered.end());
+    ShortcutHelp::Answers answers;
+    for (Action action : CommandCatalog::actions())
+        answers.emplace(action, dispatch_.facts.paletteAnswer(action, invocation, offeredSet.contains(action)));
+    return answers;
 }
 
 std::string PaletteContent::title(const CommandInvocation& invocation) const {

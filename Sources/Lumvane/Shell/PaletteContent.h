@@ -9,6 +9,7 @@
 #include "Lumvane/Shell/CommandInvocation.h"
 #include "Lumvane/Shell/ShellWindows.h"
 #include "LumvaneCore/Commands/CommandPalette.h"
+#include "LumvaneCore/Commands/ShortcutHelp.h"
 #include "LumvaneCore/Panes/DetachedSessions.h"
 #include "LumvaneCore/State/SettingsWalk.h"
 
@@ -31,6 +32,8 @@ public:
     // The places to go, the settings pages and one entry per command the place offers, each titled,
     // scoped and refused as every surface shows it while the palette is open.
     std::vector<Entry> entries(const CommandInvocation& invocation);
+    // Every command's answer at the place while the palette is open, for the shortcut map.
+    ShortcutHelp::Answers answers(const CommandInvocation& invocation);
     // While the session list holds the keyboard, what its focus stands on; otherwise "Commands for "
     // and the settings, the workspace's title or the session window's title.
     std::string title(const CommandInvocation& invocation) const;
@@ -39,6 +42,7 @@ public:
 
 private:
     std::vector<Action> offered(const CommandInvocation& invocation);
+    ShortcutHelp::Answers answered(const CommandInvocation& invocation, const std::vector<Action>& offered);
     void switchWorkspace(const Uuid& workspace);
     void showMainWindow();
     void showDetached(const Uuid& session);

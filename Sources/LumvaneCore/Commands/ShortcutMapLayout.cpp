@@ -59,13 +59,18 @@ double ShortcutMapLayout::textHeight(std::string_view words, const Font& font, d
     return std::ceil(measure_.wrapped(words, font, std::max(width - measuringSlack, 1.0))) + 2;
 }
 
-ShortcutMapLayout::CapMetrics ShortcutMapLayout::metrics(CapSize size) const {
+ShortcutMapLayout::CapMetrics ShortcutMapLayout::baseMetrics(CapSize size) {
     switch (size) {
-    case CapSize::tile: return {scaled(26), scaled(14), scaled(7)};
-    case CapSize::bright: return {scaled(22), scaled(12), scaled(6)};
+    case CapSize::tile: return {26, 14, 7};
+    case CapSize::bright: return {22, 12, 6};
     case CapSize::foot: break;
     }
-    return {scaled(18), scaled(11), scaled(4)};
+    return {18, 11, 4};
+}
+
+ShortcutMapLayout::CapMetrics ShortcutMapLayout::metrics(CapSize size) const {
+    const CapMetrics base = baseMetrics(size);
+    return {scaled(base.height), scaled(base.font), scaled(base.inset)};
 }
 
 ShortcutMapLayout::Font ShortcutMapLayout::capFont(std::string_view words, CapSize size) const {
@@ -230,6 +235,7 @@ ShortcutMapLayout::QuietSection ShortcutMapLayout::quietSection(const ShortcutHe
         Piece chordPiece = text(Kind::chord, Rect(0, 0, chord.width + chordSpacing(line.chord), chord.height), words,
                                 plain(12));
         chordPiece.chord = line.chord;
+        chordPiece.font.spacing = scaled(2);
         chords.push_back(chordPiece.frame.width);
         made.chords.push_back(std::move(chordPiece));
         // A wrapping label is as wide as its text and the slack it is measured with.

@@ -58,7 +58,7 @@ public:
             title,     // a daily line's title, wrapping
             quietTitle,
             note,      // a quiet section's note, wrapping
-            chord,     // a quiet line's chord as text: `chord` with its slashes spaced
+            chord,     // a quiet line's chord as text: `chord`, each slash `font.spacing` clear of its neighbours
             heading,   // a section's heading in upper case
             footNote,  // the content's note in the foot, wrapping
             hintWords, // "Scroll for more"
@@ -109,6 +109,8 @@ public:
     Caps caps(const ShortcutHelp::Chord& chord, CapSize size) const;
     // The up and down caps and their words.
     Caps scrollHint() const;
+    // At 100 %, and scaled.
+    static CapMetrics baseMetrics(CapSize size);
     CapMetrics metrics(CapSize size) const;
     // A cap's text font: the return arrow stands larger than other texts of its size.
     Font capFont(std::string_view text, CapSize size) const;

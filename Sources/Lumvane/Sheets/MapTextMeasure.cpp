@@ -1,0 +1,50 @@
+#include "Lumvane/Sheets/MapTextMeasure.h"
+
+#include <cmath>
+
+#include <gtkmm/label.h>
+
+#include "Lumvane/Windows/Surfaces.h"
+
+namespace lumvane {
+
+MapTextMeasure::MapTextMeasure() {
+    Gtk::Label probe;
+    layout_ = Pango::Layout::create(probe.get_pango_context());
+    layout_->set_wrap(Pango::WrapMode::WORD_CHAR);
+}
+
+Pango::FontDescription MapTextMeasure::description(const ShortcutMapLayout::Font& font) {
+    return Surfaces::systemFont(font.size, font.semibold ? Pango::Weight::SEMIBOLD : Pango::Weight::NORMAL);
+}
+
+Pango::AttrList MapTextMeasure::attributes(const ShortcutMapLayout::Font& font) {
+    Pango::AttrList list;
+    auto described = Pango::Attribute::create_attr_font_desc(description(font));
+    list.insert(described);
+    if (font.spacing != 0) {
+        auto spacing = Pango::Attribute::create_attr_letter_spacing(static_cast<int>(std::lround(font.spacing * PANGO_SCALE)));
+        list.insert(spacing);
+    }
+    return list;
+}
+
+Size MapTextMeasure::measured(std::string_view text, const ShortcutMapLayout::Font& font, int width) const {
+    layout_->set_width(width);
+    Pango::AttrList list = attributes(font);
+    layout_->set_attributes(list);
+    layout_->set_text(Glib::ustring(std::string(text)));
+    int w = 0, h = 0;
+    layout_->get_size(w, h);
+    return Size(std::ceil(static_cast<double>(w) / PANGO_SCALE), std::ceil(static_cast<double>(h) / PANGO_SCALE));
+}
+
+Size MapTextMeasure::line(std::string_view text, const ShortcutMapLayout::Font& font) const {
+    return measured(text, font, -1);
+}
+
+double MapTextMeasure::wrapped(std::string_view text, const ShortcutMapLayout::Font& font, double width) const {
+    return measured(text, font, static_cast<int>(std::floor(width * PANGO_SCALE))).height;
+}
+
+} // namespace lumvane
