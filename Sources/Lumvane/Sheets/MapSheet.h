@@ -33,6 +33,7 @@ public:
 
     // The text's attributes for the palette now.
     void repaint();
+    ShortcutMapLayout::Piece::Kind kind() const { return kind_; }
 
 private:
     Gdk::RGBA ink(const SurfacePalette& palette) const;

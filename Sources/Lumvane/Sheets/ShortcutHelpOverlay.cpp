@@ -35,29 +35,37 @@ MapCard::MapCard() {
     set_focusable(false);
     DisplaySettings::shared().redraws(*this);
     onLayout = [this](double width, double height) {
-        const double foot = foot_ != nullptr ? foot_->height() : 0;
-        if (body_ != nullptr)
-            ManualLayout::place(*body_, Rect(0, 0, width, height - foot));
-        if (foot_ != nullptr)
-            ManualLayout::place(*foot_, Rect(0, height - foot, width, foot));
+        const double foot = content_.foot ? content_.foot->height() : 0;
+        if (content_.body)
+            ManualLayout::place(*content_.body, Rect(0, 0, width, height - foot));
+        if (content_.foot)
+            ManualLayout::place(*content_.foot, Rect(0, height - foot, width, foot));
     };
 }
 
-void MapCard::hold(MapScrollView& body, MapSheet* foot, Size size) {
+MapCard::~MapCard() { release(); }
+
+// Out of the card first, then the body before the document it holds.
+void MapCard::release() {
     while (Gtk::Widget* child = get_first_child())
         remove(*child);
-    body_ = &body;
-    foot_ = foot;
-    size_ = size;
-    add(body);
-    if (foot != nullptr)
-        add(*foot);
+    content_.body.reset();
+    content_.document.reset();
+    content_.foot.reset();
+}
+
+void MapCard::hold(Content content) {
+    release();
+    content_ = std::move(content);
+    add(*content_.body);
+    if (content_.foot)
+        add(*content_.foot);
     queue_resize();
 }
 
 void MapCard::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural, int& minimumBaseline,
                             int& naturalBaseline) const {
-    const double length = orientation == Gtk::Orientation::HORIZONTAL ? size_.width : size_.height;
+    const double length = orientation == Gtk::Orientation::HORIZONTAL ? content_.size.width : content_.size.height;
     minimum = natural = static_cast<int>(std::ceil(length));
     minimumBaseline = naturalBaseline = -1;
 }
@@ -165,10 +173,13 @@ void ShortcutHelpOverlay::place() {
 void ShortcutHelpOverlay::build(Size room) {
     const ShortcutMapLayout layout(measure_, InterfaceSize::shared().scale());
     const ShortcutMapLayout::Card built = layout.build(drawn_, room);
-    auto* document = Gtk::make_managed<MapSheet>(built.document, built.documentSize);
-    auto* body = Gtk::make_managed<MapScrollView>(*document, built.lineScroll, layout.scaled(pageOverlap));
-    MapSheet* foot = built.foot ? Gtk::make_managed<MapSheet>(built.foot->pieces, built.foot->size) : nullptr;
-    card_.hold(*body, foot, built.size);
+    MapCard::Content content;
+    content.document = std::make_unique<MapSheet>(built.document, built.documentSize);
+    content.body = std::make_unique<MapScrollView>(*content.document, built.lineScroll, layout.scaled(pageOverlap));
+    if (built.foot)
+        content.foot = std::make_unique<MapSheet>(built.foot->pieces, built.foot->size);
+    content.size = built.size;
+    card_.hold(std::move(content));
     laidOutFor_ = room;
     ++builds_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <gtkmm/overlay.h>
@@ -35,11 +36,20 @@ class MapCard : public ManualLayout {
 public:
     MapCard();
 
-    // Replaces what the card held; `foot` may be null.
-    void hold(MapScrollView& body, MapSheet* foot, Size size);
-    MapScrollView* body() const { return body_; }
-    MapSheet* foot() const { return foot_; }
-    Size size() const { return size_; }
+    // What the card shows: the body over its document, and the foot when there is one.
+    struct Content {
+        std::unique_ptr<MapSheet> document;
+        std::unique_ptr<MapScrollView> body;
+        std::unique_ptr<MapSheet> foot;
+        Size size;
+    };
+
+    ~MapCard() override;
+    // Replaces what the card held.
+    void hold(Content content);
+    MapScrollView* body() const { return content_.body.get(); }
+    MapSheet* foot() const { return content_.foot.get(); }
+    Size size() const { return content_.size; }
 
     static constexpr double radius = 18;      // not scaled
     static constexpr double shadowBlur = 14;  // not scaled
@@ -51,9 +61,9 @@ protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
 
 private:
-    MapScrollView* body_ = nullptr;
-    MapSheet* foot_ = nullptr;
-    Size size_;
+    void release();
+
+    Content content_;
 };
 
 // The shortcut map: a backdrop over a window and the card over it, both children of that window's
