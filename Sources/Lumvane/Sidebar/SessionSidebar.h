@@ -152,6 +152,7 @@ public:
     void refreshKeyLabels();
     // While the shortcut map is up, headers show the new-session chord.
     void teachTheChord(bool teaching);
+    bool teachingTheChord() const { return teachingTheChord_; }
 
     // What the owner selected; drawn by showSelection().
     std::optional<SidebarSelection> selected;
