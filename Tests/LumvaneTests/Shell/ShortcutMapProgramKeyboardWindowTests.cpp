@@ -39,6 +39,14 @@ protected:
         spinFor(100ms);
     }
 
+    // The session's shell runs and holds the keyboard in the active main window.
+    static bool shellHasTheKeyboard(AppDelegate& delegate, TerminalSession& session) {
+        if (!spinUntil([&] { return session.tenure().started.has_value(); }))
+            return false;
+        session.terminal()->focusTerminal();
+        return spinUntil([&] { return session.terminal()->hasTerminalFocus() && delegate.window()->is_active(); });
+    }
+
     static bool showing(ShortcutMapGlue& map, bool shown) {
         return spinUntil([&] { return map.help().isVisible() == shown && (!shown || map.help().card().get_width() > 0); }, 3s);
     }
@@ -67,9 +75,7 @@ TEST_F(ShortcutMapProgramKeyboardWindowTests, TheKeysShowScrollAndCloseTheMapOve
         } guard{quitting};
         const auto current = delegate.model().current();
         ASSERT_TRUE(current);
-        ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
-        current->terminal()->focusTerminal();
-        ASSERT_TRUE(spinUntil([&] { return current->terminal()->hasTerminalFocus() && delegate.window()->is_active(); }));
+        ASSERT_TRUE(shellHasTheKeyboard(delegate, *current));
         ShortcutMapGlue& map = *delegate.shortcutMap();
         EXPECT_EQ(map.help().host(), delegate.window()) << "hidden in the main window from launch on";
         EXPECT_EQ(map.help().drawn(), ShortcutHelp(Keymap::standard(), std::nullopt, false, false, {}, KeyLabels::ansi()));
@@ -150,9 +156,7 @@ TEST_F(ShortcutMapProgramKeyboardWindowTests, AnotherWindowBecomingActiveHidesTh
         } end;
         const auto current = delegate.model().current();
         ASSERT_TRUE(current);
-        ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
-        current->terminal()->focusTerminal();
-        ASSERT_TRUE(spinUntil([&] { return current->terminal()->hasTerminalFocus() && delegate.window()->is_active(); }));
+        ASSERT_TRUE(shellHasTheKeyboard(delegate, *current));
         ShortcutMapGlue& map = *delegate.shortcutMap();
         xdotool("mousemove 200 200 key super+slash");
         ASSERT_TRUE(showing(map, true));
