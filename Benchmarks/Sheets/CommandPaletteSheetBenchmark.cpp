@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../GtkDisplay.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,18 +47,6 @@ Gtk::Window& covered() {
         return made;
     }();
     return *window;
-}
-
-bool started(benchmark::State& state) {
-    static const bool display = [] {
-        if (!gtk_init_check())
-            return false;
-        Gtk::init_gtkmm_internals();
-        return true;
-    }();
-    if (!display)
-        state.SkipWithError("no display");
-    return display;
 }
 
 // Lays the sheet's content out now, as the next frame would: every row in view gets its widget.

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "Lumvane/Windows/Surfaces.h"
+#include "LumvaneCore/Foundation/HashCombine.h"
 
 namespace lumvane {
 
@@ -29,14 +30,28 @@ Pango::AttrList MapTextMeasure::attributes(const ShortcutMapLayout::Font& font) 
     return list;
 }
 
+std::size_t MapTextMeasure::AskedHash::operator()(const Asked& asked) const noexcept {
+    std::size_t seed = std::hash<std::string>{}(asked.text);
+    hashCombine(seed, asked.size);
+    hashCombine(seed, asked.semibold);
+    hashCombine(seed, asked.spacing);
+    hashCombine(seed, asked.width);
+    return seed;
+}
+
 Size MapTextMeasure::measured(std::string_view text, const ShortcutMapLayout::Font& font, int width) const {
+    Asked asked{std::string(text), font.size, font.semibold, font.spacing, width};
+    if (const auto found = known_.find(asked); found != known_.end())
+        return found->second;
     layout_->set_width(width);
     Pango::AttrList list = attributes(font);
     layout_->set_attributes(list);
     layout_->set_text(Glib::ustring(std::string(text)));
     int w = 0, h = 0;
     layout_->get_size(w, h);
-    return Size(std::ceil(static_cast<double>(w) / PANGO_SCALE), std::ceil(static_cast<double>(h) / PANGO_SCALE));
+    const Size size(std::ceil(static_cast<double>(w) / PANGO_SCALE), std::ceil(static_cast<double>(h) / PANGO_SCALE));
+    known_.emplace(std::move(asked), size);
+    return size;
 }
 
 Size MapTextMeasure::line(std::string_view text, const ShortcutMapLayout::Font& font) const {

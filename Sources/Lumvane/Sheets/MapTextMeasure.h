@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include <pangomm/attrlist.h>
 #include <pangomm/fontdescription.h>
 #include <pangomm/layout.h>
@@ -22,9 +25,24 @@ public:
     static Pango::AttrList attributes(const ShortcutMapLayout::Font& font);
 
 private:
+    // A text in a font at a width in Pango units, -1 for one line.
+    struct Asked {
+        std::string text;
+        double size = 0;
+        bool semibold = false;
+        double spacing = 0;
+        int width = 0;
+        friend bool operator==(const Asked&, const Asked&) = default;
+    };
+    struct AskedHash {
+        std::size_t operator()(const Asked& asked) const noexcept;
+    };
+
     Size measured(std::string_view text, const ShortcutMapLayout::Font& font, int width) const;
 
     Glib::RefPtr<Pango::Layout> layout_;
+    // Most texts of new content were measured for the content before it.
+    mutable std::unordered_map<Asked, Size, AskedHash> known_;
 };
 
 } // namespace lumvane
