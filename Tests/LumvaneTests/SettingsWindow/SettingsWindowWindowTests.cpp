@@ -52,7 +52,8 @@ TEST_F(SettingsWindowWindowTests, TheWindowsPartsStandWhereTheInterfaceSizePutsT
         int percent;
         double width, height, column, foot;
     };
-    for (const Case& scale : {Case{100, 560, 520, 160, 40}, Case{125, 700, 650, 200, 50}}) {
+    for (const Case& scale :
+         {Case{100, 560, 520, 160, 40}, Case{125, 700, 650, 200, 50}, Case{150, 840, 780, 240, 60}}) {
         SCOPED_TRACE(scale.percent);
         AppSettings settings;
         settings.interfaceScale = InterfaceScale{scale.percent};
@@ -78,8 +79,7 @@ TEST_F(SettingsWindowWindowTests, TheWindowsPartsStandWhereTheInterfaceSizePutsT
         EXPECT_NEAR(foot.y + foot.height / 2, scale.height - scale.foot / 2, 1);
         EXPECT_EQ(foot.x + foot.width, scale.width - scale.foot / 2) << "hints end s(20) from the right";
         EXPECT_EQ(std::string(window.heading().get_text()), "Appearance");
-        if (scale.percent == 100)
-            screenshot("settings-appearance-100");
+        screenshot("settings-appearance-" + std::to_string(scale.percent));
     }
 }
 
@@ -88,8 +88,8 @@ TEST_F(SettingsWindowWindowTests, EachNoteMovesWhatFollowsItByItsHeightAndGaps) 
     AppSettings missing;
     missing.fontFamily = "Nowhere Mono";
     SettingsWindowOwner plain, noted(missing);
-    ASSERT_TRUE(plain.open());
     ASSERT_TRUE(noted.open());
+    ASSERT_TRUE(plain.open());
     ASSERT_TRUE(noted.window->fontNote().get_visible());
     EXPECT_FALSE(plain.window->fontNote().get_visible());
     const double note = ManualLayout::frameOf(noted.window->fontNote()).height;
@@ -97,7 +97,9 @@ TEST_F(SettingsWindowWindowTests, EachNoteMovesWhatFollowsItByItsHeightAndGaps) 
     EXPECT_EQ(ManualLayout::frameOf(noted.window->stepper()).y,
               ManualLayout::frameOf(plain.window->stepper()).y + note + 4);
     EXPECT_EQ(ManualLayout::frameOf(noted.window->reset()).y, ManualLayout::frameOf(plain.window->reset()).y + note + 4);
+    plain.window->hide();
     screenshot("settings-appearance-not-installed");
+    ASSERT_TRUE(plain.open());
 
     // The refused permission: its rule and note follow the banners note; hidden, they take no room.
     for (SettingsWindowOwner* owner : {&plain, &noted})
@@ -117,6 +119,7 @@ TEST_F(SettingsWindowWindowTests, EachNoteMovesWhatFollowsItByItsHeightAndGaps) 
     EXPECT_EQ(plain.window->notificationsPage().get_height(), banners);
     EXPECT_EQ(noted.window->notificationsPage().get_height(),
               banners + 26 + ManualLayout::frameOf(noted.window->permissionNote()).height);
+    plain.window->hide();
     screenshot("settings-notifications-refused");
 }
 
