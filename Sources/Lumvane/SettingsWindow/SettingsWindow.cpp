@@ -38,6 +38,9 @@ SettingsWindow::SettingsWindow(AppSettings shown, std::shared_ptr<SettingsUpdate
 }
 
 SettingsWindow::~SettingsWindow() {
+    // The stops go before the window: none may still hold the focus, or its loss would be told to
+    // a stop half destroyed.
+    unset_focus();
     rest_.disconnect();
     if (updater_)
         updater_->changed = nullptr;
