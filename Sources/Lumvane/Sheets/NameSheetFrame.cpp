@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include <gtkmm/eventcontrollerkey.h>
-#include <gtkmm/snapshot.h>
 
-#include "Lumvane/SettingsWindow/DisplaySettings.h"
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Windows/Surfaces.h"
 
@@ -27,16 +25,6 @@ constexpr double footText = 11;
 constexpr double saveBeforeKey = 8;
 
 } // namespace
-
-NameSheetFrame::Ground::Ground() : Gtk::Box(Gtk::Orientation::VERTICAL) { DisplaySettings::shared().redraws(*this); }
-
-void NameSheetFrame::Ground::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
-    const graphene_rect_t ground = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(get_width()),
-                                                      static_cast<float>(get_height()));
-    gtk_snapshot_append_color(snapshot->gobj(), Surfaces::colour(DisplaySettings::shared().palette().paletteFill).gobj(),
-                              &ground);
-    Gtk::Box::snapshot_vfunc(snapshot);
-}
 
 NameSheetFrame::NameSheetFrame(Gtk::Entry& field, const std::string& placeholder, const std::string& note)
     : field_(field), header_(Gtk::Orientation::VERTICAL), clip_(field, placeholder),

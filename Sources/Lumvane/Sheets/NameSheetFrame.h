@@ -10,6 +10,7 @@
 #include <gtkmm/separator.h>
 
 #include "Lumvane/Sheets/NameFieldClip.h"
+#include "Lumvane/Sheets/SheetGround.h"
 #include "Lumvane/Sheets/SheetHost.h"
 #include "Lumvane/Shell/ChordBadge.h"
 
@@ -43,20 +44,11 @@ public:
     Gtk::Entry& field() { return field_; }
 
 private:
-    // The palette's ground under the sections, in the colour of the moment.
-    class Ground : public Gtk::Box {
-    public:
-        Ground();
-
-    protected:
-        void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
-    };
-
     void build(const std::string& note);
     void watchKeys();
 
     Gtk::Entry& field_;
-    Ground root_;
+    SheetGround root_;
     Gtk::Box header_;
     NameFieldClip clip_;
     Gtk::Label note_;

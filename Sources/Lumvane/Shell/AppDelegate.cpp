@@ -103,9 +103,7 @@ void AppDelegate::launched() {
     updateFeed_ = UpdateFeed::read(InformationList::main());
     makeUpdater();
     menuBar_ = std::make_unique<MenuBar>(*application_);
-    // Until the quit question is asked, quitting ends the program as an ending signal does.
-    menuBar_->fill(Action::quit, [quit = guarded(&AppDelegate::terminateNow)](const CommandInvocation&,
-                                                                              const ChordFront::Target&) { quit(); });
+    makeQuitFlow();
     const auto first = model_->sessions().empty() ? firstSession() : nullptr;
     makeMainWindow();
     // The menu writes its chords again itself; the main window's views are told here.
@@ -114,6 +112,7 @@ void AppDelegate::launched() {
             (*held)->window_->split().refreshKeyLabels();
             if ((*held)->settingsWindow_)
                 (*held)->settingsWindow_->refreshKeyLabels();
+            (*held)->quitFlow_->refreshKeyLabels();
         }
     });
     installModelCallbacks();
@@ -148,12 +147,22 @@ void AppDelegate::makeUpdater() {
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     updates_ = ApplicationUpdates::make(InformationList::main(), executable.string(), quitRequest_,
                                         [self = Self(self_)] {
-                                            if (const auto held = self.lock()) (*held)->application_->quit();
+                                            if (const auto held = self.lock())
+                                                (*held)->quitFlow_->quitAsked(QuitDecision::Reason::person,
+                                                                              UpdateRelaunch::updaterIdentifier);
                                         });
 }
 
 void AppDelegate::makeCommandRoad() {
     road_ = std::make_unique<CommandRoad>(*model_, detached_, round_, *menuBar_);
+    road_->intercepts.quit.asking = [self = Self(self_)] {
+        const auto held = self.lock();
+        return held && (*held)->quitFlow_->asking();
+    };
+    road_->intercepts.quit.answer = [self = Self(self_)](QuitPress press, std::string_view by) {
+        if (const auto held = self.lock())
+            (*held)->quitFlow_->answer(press, by);
+    };
     road_->dispatch.facts.views.updaterCanCheck = [self = Self(self_)] {
         const auto held = self.lock();
         return held && (*held)->updates_ && (*held)->updates_->canCheckForUpdates();
@@ -290,6 +299,11 @@ void AppDelegate::terminateNow() {
         return;
     willTerminate();
     application_->quit();
+}
+
+void AppDelegate::terminateFor(QuitDecision::Reason reason) {
+    ending_ = reason;
+    terminateNow();
 }
 
 } // namespace lumvane

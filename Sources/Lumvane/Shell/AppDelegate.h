@@ -19,6 +19,7 @@
 #include "Lumvane/Shell/CommandPaletteGlue.h"
 #include "Lumvane/Shell/CommandRoad.h"
 #include "Lumvane/Shell/PaletteContent.h"
+#include "Lumvane/Shell/QuitFlow.h"
 #include "Lumvane/Shell/MenuBar.h"
 #include "Lumvane/Shell/ShortcutMapGlue.h"
 #include "Lumvane/Windows/MainWindow.h"
@@ -56,6 +57,8 @@ public:
     DetachedSessions& detached() { return detached_; }
     WindowRound& round() { return round_; }
     QuitRequest& quitRequest() { return quitRequest_; }
+    // Every quit goes through here, from launching on.
+    QuitFlow* quitFlow() { return quitFlow_.get(); }
     // These exist once launching has finished (the first activation).
     MenuBar* menuBar() { return menuBar_.get(); }
     MainWindow* window() { return window_.get(); }
@@ -97,6 +100,11 @@ private:
 
     AppModel::SessionPointer firstSession();
     void makeUpdater();
+    // The quit flow with its hooks into the model and the windows, and the Quit action's slot.
+    void makeQuitFlow();
+    QuitFlow::Hooks quitHooks();
+    // Ends every sheet standing in front of a window, unanswered.
+    static void dismissSheets();
     void makeMainWindow();
     // The key watch and the dispatch of commands, with the slots the delegate fills itself.
     void makeCommandRoad();
@@ -128,6 +136,7 @@ private:
     void windowActivity(Gtk::Window& window, WindowRound::Window place);
     void terminateOnSignals();
     void terminateNow();
+    void terminateFor(QuitDecision::Reason reason);
 
     Glib::RefPtr<Gtk::Application> application_;
     std::unique_ptr<StateLock> stateLock_;
@@ -140,6 +149,7 @@ private:
     QuitRequest quitRequest_;
     std::optional<UpdateFeed> updateFeed_;
     std::unique_ptr<ApplicationUpdates> updates_;
+    std::unique_ptr<QuitFlow> quitFlow_;
     // Why the program ends: a person's quit until an ending signal makes it a log out, which
     // installs no staged update.
     QuitDecision::Reason ending_ = QuitDecision::Reason::person;

@@ -58,10 +58,10 @@ void ApplicationUpdates::willRelaunch() {
     answered();
 }
 
-// The relaunch quits as the updater's helper would: a quit sent under its identifier. A quit the
-// open question handles needs nothing more.
+// The relaunch quits as the updater's helper would: a quit sent under its identifier, through the
+// application's quit flow.
 void ApplicationUpdates::relaunchRequested() {
-    if (relaunch_.quitEvent(QuitDecision::Reason::person, UpdateRelaunch::updaterIdentifier) && quit_) quit_();
+    if (quit_) quit_();
 }
 
 void ApplicationUpdates::willTerminate(QuitDecision::Reason reason) {

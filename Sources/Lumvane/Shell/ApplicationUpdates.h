@@ -30,7 +30,8 @@ public:
     SoftwareUpdater& updater() { return updater_; }
     const std::shared_ptr<SettingsUpdates>& bridge() const { return bridge_; }
     UpdateRelaunch& relaunch() { return relaunch_; }
-    // The open quit sheet's re-ask, once there is one.
+    // The open quit sheet's re-ask, once there is one; `quit` (given at making) asks the
+    // application's quit flow for the relaunch.
     std::function<void()> reconsider;
 
     // The Check for Updates action.

@@ -62,10 +62,10 @@ bool journalIsListening() {
     return ::stat("/run/systemd/journal/socket", &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
-bool sentToJournal(const Diagnostics::Event& event, const std::string& text) {
+bool sentToJournal(std::string_view categoryName, const Diagnostics::Event& event, const std::string& text) {
     if (!journalIsListening()) return false;
     const std::string identifier(Diagnostics::subsystem);
-    const std::string category(rawValue(event.category));
+    const std::string category(categoryName);
     return sd_journal_send("SYSLOG_IDENTIFIER=%s", identifier.c_str(), "LUMVANE_CATEGORY=%s", category.c_str(),
                            "PRIORITY=%d", Diagnostics::priority(event.level), "MESSAGE=%s", text.c_str(),
                            nullptr) >= 0;
@@ -156,9 +156,12 @@ std::optional<Diagnostics::Event> Diagnostics::AuthorizationLog::answered(bool g
     return notificationsAuthorized(granted);
 }
 
-void Diagnostics::record(const Event& event) {
+void Diagnostics::record(const Event& event) { recordUnder(rawValue(event.category), event); }
+
+void Diagnostics::recordUnder(std::string_view category, const Event& event) {
     const bool shown = showsPrivate(std::getenv("LUMVANE_LOG_PRIVATE"));
-    if (!sentToJournal(event, message(event, shown))) writeToStandardError(fallbackLine(event, shown));
+    if (!sentToJournal(category, event, message(event, shown)))
+        writeToStandardError(fallbackLine(category, event, shown));
 }
 
 std::string Diagnostics::message(const Event& event, bool showsPrivate) {
@@ -167,8 +170,17 @@ std::string Diagnostics::message(const Event& event, bool showsPrivate) {
 }
 
 std::string Diagnostics::fallbackLine(const Event& event, bool showsPrivate) {
-    return joined({subsystem, " ", rawValue(event.category), " ", levelWord(event.level), ": ",
+    return fallbackLine(rawValue(event.category), event, showsPrivate);
+}
+
+std::string Diagnostics::fallbackLine(std::string_view category, const Event& event, bool showsPrivate) {
+    return joined({subsystem, " ", category, " ", levelWord(event.level), ": ",
                    withoutControlCharacters(message(event, showsPrivate)), "\n"});
+}
+
+Diagnostics::Event Diagnostics::quitAnswered(bool yes, std::string_view by) {
+    return {Category::session, Level::notice, joined({"LMVN-426: quit answered ", yes ? "true" : "false", " by ", by}),
+            std::nullopt};
 }
 
 bool Diagnostics::showsPrivate(const char* environmentValue) {

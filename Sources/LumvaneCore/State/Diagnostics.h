@@ -67,12 +67,18 @@ struct Diagnostics {
     // Writes the event to the journal, or one line to stderr when the journal cannot take it.
     // Never fails. The private detail is written as "<private>" unless LUMVANE_LOG_PRIVATE=1.
     static void record(const Event& event);
+    // The same under a category outside the enumeration (the quit answer's "quit"); the event's
+    // own category is not written.
+    static void recordUnder(std::string_view category, const Event& event);
+    // The name of the quit answer's category.
+    static constexpr std::string_view quitCategory = "quit";
 
     // The journal's MESSAGE of an event: the text, then ": " and the detail (or "<private>").
     static std::string message(const Event& event, bool showsPrivate);
     // The one stderr line used when there is no journal, newline included; control characters
     // and invalid UTF-8 are replaced so that a hostile path cannot break or colour the line.
     static std::string fallbackLine(const Event& event, bool showsPrivate);
+    static std::string fallbackLine(std::string_view category, const Event& event, bool showsPrivate);
     // Whether the value of LUMVANE_LOG_PRIVATE (none when unset) asks for private details.
     static bool showsPrivate(const char* environmentValue);
     // The journal's PRIORITY: notice 5, error 3.
@@ -82,6 +88,9 @@ struct Diagnostics {
     // empty text for no status. The status is the value the system's wait call reports.
     static std::string describe(std::optional<std::int32_t> status);
 
+    // How the quit question was answered and by what: "key", "escape", "quit", "system", "window".
+    // Recorded under quitCategory.
+    static Event quitAnswered(bool yes, std::string_view by);
     static Event sessionStarted(SessionKind kind);
     static Event sessionStartFailed(SessionKind kind);
     static Event sessionEnded(SessionKind kind, Ending ending, std::optional<std::int32_t> status);

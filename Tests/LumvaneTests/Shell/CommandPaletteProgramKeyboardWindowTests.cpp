@@ -91,7 +91,7 @@ TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndIts
         xdotool("key Escape");
         ASSERT_TRUE(spinUntil([&] { return !delegate.palette()->isUp(); }));
 
-        // A command chosen in the palette runs: quitting ends the program.
+        // A command chosen in the palette runs: quitting, once answered, ends the program.
         xdotool("key ctrl+shift+p");
         ASSERT_TRUE(paletteHasTheKeyboard(delegate));
         sheet = delegate.palette()->sheet();
@@ -103,7 +103,13 @@ TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndIts
             },
             10s));
         quitting = true;
-        Glib::spawn_command_line_async("xdotool key Return");
+        xdotool("key Return");
+        // The shell still runs, so Quit asks first; its key answers.
+        ASSERT_TRUE(spinUntil([&] {
+            QuitSheet* asked = delegate.quitFlow()->sheet();
+            return asked != nullptr && asked->host().window()->is_active();
+        }, 5s));
+        Glib::spawn_command_line_async("xdotool key super+q");
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(quitting) << "the program ended before the palette chose";

@@ -1,0 +1,83 @@
+// The delegate's glue of the quit flow: what the flow reads of the model and the windows, and the
+// Quit action.
+
+#include "Lumvane/Shell/AppDelegate.h"
+
+#include "Lumvane/Shell/ShellWindows.h"
+
+namespace lumvane {
+
+void AppDelegate::makeQuitFlow() {
+    quitFlow_ = std::make_unique<QuitFlow>(quitRequest_, quitHooks());
+    if (updates_) {
+        quitFlow_->relaunchThrough(updates_->relaunch());
+        updates_->reconsider = [self = Self(self_)] {
+            if (const auto held = self.lock())
+                (*held)->quitFlow_->reconsider();
+        };
+    }
+    menuBar_->fill(Action::quit, [self = Self(self_)](const CommandInvocation&, const ChordFront::Target&) {
+        if (const auto held = self.lock())
+            (*held)->quitFlow_->quitCommand();
+    });
+}
+
+// Every hook holds the delegate weakly; the road and the main window are found through it, since
+// the flow is made before them.
+QuitFlow::Hooks AppDelegate::quitHooks() {
+    const Self self(self_);
+    QuitFlow::Hooks hooks;
+    hooks.loss = [self] {
+        const auto held = self.lock();
+        return held ? (*held)->model_->census().quitLoss((*held)->model_->activity()) : SessionCensus::QuitLoss::none();
+    };
+    hooks.question = [self](std::string_view verb) {
+        const auto held = self.lock();
+        if (!held)
+            return QuitQuestion({}, verb);
+        const AppModel& model = *(*held)->model_;
+        return model.census().quitQuestion(model.activity(), model.projects(), model.workspaceStore().list(), verb);
+    };
+    hooks.activeSettings = [self]() -> Gtk::Window* {
+        const auto held = self.lock();
+        Gtk::Window* settings = held && (*held)->road_ ? (*held)->road_->windows.settings.get() : nullptr;
+        return settings != nullptr && settings->is_active() ? settings : nullptr;
+    };
+    hooks.main = [self]() -> Gtk::Window* {
+        const auto held = self.lock();
+        return held ? (*held)->window_.get() : nullptr;
+    };
+    hooks.showMain = guarded(&AppDelegate::showMainWindow);
+    hooks.hideMap = [self] {
+        const auto held = self.lock();
+        if (!held || !(*held)->road_)
+            return;
+        const auto& map = (*held)->road_->intercepts.map;
+        if (map.isShowing && map.isShowing() && map.hide)
+            map.hide();
+    };
+    // The sheet's window joins the application, so the key road sees its keys first.
+    hooks.opened = [self](Gtk::Window& sheet) {
+        if (const auto held = self.lock())
+            (*held)->application_->add_window(sheet);
+    };
+    hooks.sheetInFront = [self] {
+        const auto held = self.lock();
+        return held && (*held)->road_ && (*held)->road_->windows.panelInFront();
+    };
+    hooks.dismissSheets = &AppDelegate::dismissSheets;
+    hooks.terminate = [self](QuitDecision::Reason reason) {
+        if (const auto held = self.lock())
+            (*held)->terminateFor(reason);
+    };
+    return hooks;
+}
+
+// A sheet closed as its window's close button would: each ends itself without an answer.
+void AppDelegate::dismissSheets() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (window->get_visible() && window->get_modal() && window->get_transient_for() != nullptr)
+            window->close();
+}
+
+} // namespace lumvane

@@ -1,0 +1,168 @@
+// The quit question of the running program, asked and answered with xdotool over the main window
+// and real shells (these tests run alone, see CMakeLists.txt).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <giomm/application.h>
+#include <glibmm/spawn.h>
+#include <nlohmann/json.hpp>
+
+#include "Lumvane/Shell/AppDelegate.h"
+#include "Lumvane/Shell/ProcessEnvironment.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/SessionStore.h"
+#include "LumvaneCore/State/StateFile.h"
+#include "Support/CapturedErrors.h"
+#include "Support/DelegateRun.h"
+#include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
+#include "Support/ProcessTrees.h"
+#include "Support/TemporaryHome.h"
+
+namespace lumvane {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace lumvane::testing;
+namespace fs = std::filesystem;
+
+class QuitSheetProgramKeyboardWindowTests : public TemporaryHome {
+protected:
+    static void SetUpTestSuite() { startGtk(); }
+
+    void SetUp() override {
+        TemporaryHome::SetUp();
+        ProjectStore projects(ProjectStore::defaultPath());
+        ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
+        ASSERT_TRUE(projects.writeIfNeeded());
+    }
+
+    void storeTerminals(std::uint8_t count) {
+        std::vector<Session> sessions;
+        for (std::uint8_t number = 1; number <= count; ++number)
+            sessions.emplace_back(id(number), SessionKind::terminal, home().string());
+        SessionStore store(SessionStore::defaultPath());
+        store.record(sessions, id(1), {});
+        ASSERT_TRUE(store.writeIfNeeded());
+    }
+
+    static void xdotool(const std::string& arguments) {
+        Glib::spawn_command_line_sync("xdotool " + arguments);
+        spinFor(150ms);
+    }
+
+    // Every restored session started, the main window active.
+    static void startAll(AppDelegate& delegate) {
+        ASSERT_TRUE(spinUntil([&] { return delegate.window()->get_mapped(); }));
+        for (const auto& each : delegate.model().sessions())
+            if (!each->tenure().started)
+                each->start(std::nullopt, ProcessEnvironment::own());
+        ASSERT_TRUE(spinUntil([&] { return delegate.window()->is_active(); }));
+    }
+
+    static bool asksOverTheMainWindow(AppDelegate& delegate) {
+        return spinUntil([&] {
+            QuitSheet* sheet = delegate.quitFlow()->sheet();
+            return sheet != nullptr && sheet->host().window()->is_active() &&
+                   sheet->host().covered() == delegate.window();
+        }, 5s);
+    }
+
+    std::size_t storedSessions() const {
+        std::ifstream in(fs::path(StateFile::folder()) / "sessions.json");
+        return nlohmann::json::parse(in)["sessions"].size();
+    }
+};
+
+// Super+Q asks with three shells running; Escape keeps them; a Super+Q held from before the
+// question answers nothing; Ctrl+Shift+Q answers yes: the state is written and every tree ends.
+TEST_F(QuitSheetProgramKeyboardWindowTests, TheQuitKeyAsksAndItsAnswersAreCarriedOut) {
+    storeTerminals(3);
+    ProcessTable::Table trees;
+    std::string logged;
+    bool answered = false;
+    {
+        const CapturedErrors errors(folder_.path() / "log");
+        const int status = runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
+            struct EndUnlessAnswered {
+                const bool& answered;
+                Gtk::Application& application;
+                ~EndUnlessAnswered() {
+                    if (!answered)
+                        application.quit();
+                }
+            } end{answered, application};
+            startAll(delegate);
+            ASSERT_TRUE(spinUntil([&] {
+                const auto standing = standingTrees(delegate.model().sessions(), 1);
+                trees = standing.value_or(trees);
+                return standing.has_value();
+            }));
+
+            xdotool("key super+q");
+            ASSERT_TRUE(asksOverTheMainWindow(delegate));
+            QuitSheet* sheet = delegate.quitFlow()->sheet();
+            EXPECT_EQ(sheet->heading().get_text(), "3 sessions are still running.");
+            EXPECT_EQ(sheet->line().get_text(), "Quitting ends them.");
+            EXPECT_EQ(sheet->marks().size(), 3u);
+            xdotool("key a Return");
+            EXPECT_EQ(delegate.quitFlow()->sheet(), sheet) << "other keys answer nothing";
+            xdotool("key Escape");
+            ASSERT_TRUE(spinUntil([&] { return delegate.quitFlow()->sheet() == nullptr; }));
+            EXPECT_TRUE(delegate.window()->get_visible());
+            EXPECT_EQ(delegate.model().sessions().size(), 3u);
+
+            // Held from rest: the first press asks, its repeats answer nothing.
+            xdotool("keydown super+q");
+            spinFor(1200ms);
+            xdotool("keyup super+q");
+            ASSERT_TRUE(asksOverTheMainWindow(delegate));
+            spinFor(300ms);
+            ASSERT_NE(delegate.quitFlow()->sheet(), nullptr);
+
+            answered = true;
+            Glib::spawn_command_line_async("xdotool key ctrl+shift+q");
+        });
+        EXPECT_EQ(status, 0);
+        logged = errors.text();
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(storedSessions(), 3u);
+    expectEveryProcessEnded(trees);
+    for (const char* line : {"LMVN-426: quit answered false by escape", "LMVN-426: quit answered true by key"})
+        EXPECT_NE(logged.find(line), std::string::npos) << logged;
+}
+
+// With nothing running Quit asks nothing; the palette in front is ended before the end.
+TEST_F(QuitSheetProgramKeyboardWindowTests, NothingRunningQuitsAtOnceAfterTheSheetInFront) {
+    storeTerminals(1);
+    bool paletteWasUp = false;
+    const int status = runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
+        ASSERT_TRUE(spinUntil([&] { return delegate.window()->is_active(); }));
+        const auto current = delegate.model().current();
+        ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
+        current->terminal()->send("exit\n");
+        ASSERT_TRUE(spinUntil([&] {
+            return delegate.model().census().quitLoss(delegate.model().activity()).running == 0;
+        }));
+        xdotool("key super+p");
+        paletteWasUp = spinUntil([&] { return delegate.palette()->isUp(); }, 3s);
+        if (!paletteWasUp) {
+            application.quit();
+            return;
+        }
+        delegate.quitFlow()->quitCommand();
+        EXPECT_TRUE(spinUntil([&] { return !delegate.palette()->isUp(); }, 2s));
+        EXPECT_EQ(delegate.quitFlow()->sheet(), nullptr);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(paletteWasUp);
+}
+
+} // namespace
+} // namespace lumvane
