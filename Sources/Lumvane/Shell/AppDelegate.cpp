@@ -34,6 +34,7 @@ AppDelegate::AppDelegate(Glib::RefPtr<Gtk::Application> application) : applicati
     application_->signal_startup().connect(guarded(&AppDelegate::startup));
     application_->signal_activate().connect(guarded(&AppDelegate::activate));
     application_->signal_shutdown().connect(guarded(&AppDelegate::shutdown));
+    followTheSystemsEnd();
 }
 
 AppDelegate::~AppDelegate() {
@@ -104,6 +105,7 @@ void AppDelegate::launched() {
     makeUpdater();
     menuBar_ = std::make_unique<MenuBar>(*application_);
     makeQuitFlow();
+    inhibitor_ = std::make_unique<ShutdownInhibitor>(guarded(&AppDelegate::shuttingDown));
     const auto first = model_->sessions().empty() ? firstSession() : nullptr;
     makeMainWindow();
     // The menu writes its chords again itself; the main window's views are told here.
@@ -275,6 +277,8 @@ void AppDelegate::willTerminate() {
             session->readTitle();
     model_->writeState();
     model_->endAll();
+    if (inhibitor_)
+        inhibitor_->release();
     if (updates_)
         updates_->willTerminate(ending_);
 }

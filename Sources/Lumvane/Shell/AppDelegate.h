@@ -20,6 +20,7 @@
 #include "Lumvane/Shell/CommandRoad.h"
 #include "Lumvane/Shell/PaletteContent.h"
 #include "Lumvane/Shell/QuitFlow.h"
+#include "Lumvane/Shell/ShutdownInhibitor.h"
 #include "Lumvane/Shell/MenuBar.h"
 #include "Lumvane/Shell/ShortcutMapGlue.h"
 #include "Lumvane/Windows/MainWindow.h"
@@ -81,7 +82,8 @@ public:
     }
 
     // Everything that must happen before the process ends, once: agent titles read, the state
-    // written, every session ended and its processes collected.
+    // written, every session ended and its processes collected, and only then the system's shut
+    // down let go on.
     void willTerminate();
 
 private:
@@ -102,6 +104,10 @@ private:
     void makeUpdater();
     // The quit flow with its hooks into the model and the windows, and the Quit action's slot.
     void makeQuitFlow();
+    // The session manager's end of session and logind's shut down, each a quit of the system's.
+    void followTheSystemsEnd();
+    void sessionEnding();
+    void shuttingDown();
     QuitFlow::Hooks quitHooks();
     // Ends every sheet standing in front of a window, unanswered.
     static void dismissSheets();
@@ -150,6 +156,7 @@ private:
     std::optional<UpdateFeed> updateFeed_;
     std::unique_ptr<ApplicationUpdates> updates_;
     std::unique_ptr<QuitFlow> quitFlow_;
+    std::unique_ptr<ShutdownInhibitor> inhibitor_;
     // Why the program ends: a person's quit until an ending signal makes it a log out, which
     // installs no staged update.
     QuitDecision::Reason ending_ = QuitDecision::Reason::person;

@@ -73,6 +73,25 @@ QuitFlow::Hooks AppDelegate::quitHooks() {
     return hooks;
 }
 
+// GTK answers the session manager's query itself once the application was told; when it quits the
+// application on the end of the session, the shutdown runs everything before the end.
+void AppDelegate::followTheSystemsEnd() {
+    application_->property_register_session() = true;
+    application_->signal_query_end().connect([self = Self(self_)] {
+        if (const auto held = self.lock())
+            (*held)->sessionEnding();
+    });
+}
+
+void AppDelegate::sessionEnding() {
+    if (quitFlow_)
+        quitFlow_->quitAsked(QuitDecision::Reason::logout, std::nullopt);
+    else
+        terminateFor(QuitDecision::Reason::logout);
+}
+
+void AppDelegate::shuttingDown() { quitFlow_->quitAsked(QuitDecision::Reason::shutdown, std::nullopt); }
+
 // A sheet closed as its window's close button would: each ends itself without an answer.
 void AppDelegate::dismissSheets() {
     for (Gtk::Window* window : Gtk::Window::list_toplevels())

@@ -26,6 +26,7 @@ namespace lumvane {
 namespace {
 
 using namespace lumvane::testing;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 class CommandRoadKeyboardWindowTests : public HomeWithOneSession {};
@@ -51,6 +52,12 @@ TEST_F(CommandRoadKeyboardWindowTests, ThePressesOfAPersonReachTheShellOrTheComm
         EXPECT_TRUE(spinUntil([&] { return !current->session.isWaiting; })) << "typing answers the waiting session";
         EXPECT_TRUE(spinUntil([&] { return contents(home() / "keys").size() == 3; }))
             << "the shell read " << contents(home() / "keys");
+        // The shell still runs: the first Super+Q asks, the second answers.
+        Glib::spawn_command_line_sync("xdotool key super+q");
+        ASSERT_TRUE(spinUntil([&] {
+            QuitSheet* asked = delegate.quitFlow()->sheet();
+            return asked != nullptr && asked->host().window()->is_active();
+        }, 5s));
         quitting = true;
         Glib::spawn_command_line_async("xdotool key super+q");
     });

@@ -1,0 +1,84 @@
+#include "Lumvane/Shell/ShutdownInhibitor.h"
+
+#include <unistd.h>
+
+#include <gio/gunixfdlist.h>
+
+namespace lumvane {
+
+namespace {
+
+constexpr const char* logind = "org.freedesktop.login1";
+constexpr const char* managerPath = "/org/freedesktop/login1";
+constexpr const char* manager = "org.freedesktop.login1.Manager";
+// A missing or stuck logind must not hold up the start for long.
+constexpr int callMilliseconds = 2000;
+
+} // namespace
+
+ShutdownInhibitor::ShutdownInhibitor(std::function<void()> preparing) : preparing_(std::move(preparing)) {
+    // A connection of its own: the shared one ends the process when the bus goes away.
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
+    if (address != nullptr)
+        bus_ = g_dbus_connection_new_for_address_sync(
+            address,
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+    g_free(address);
+    if (bus_ == nullptr)
+        return;
+    subscription_ = g_dbus_connection_signal_subscribe(bus_, logind, manager, "PrepareForShutdown", managerPath,
+                                                       nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &ShutdownInhibitor::announced,
+                                                       this, nullptr);
+    takeLock();
+}
+
+ShutdownInhibitor::~ShutdownInhibitor() {
+    release();
+    if (bus_ == nullptr)
+        return;
+    g_dbus_connection_signal_unsubscribe(bus_, subscription_);
+    g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+    g_object_unref(bus_);
+}
+
+void ShutdownInhibitor::takeLock() {
+    GUnixFDList* descriptors = nullptr;
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+        bus_, logind, managerPath, manager, "Inhibit",
+        g_variant_new("(ssss)", "shutdown", "Lumvane", "Saving the sessions and ending them", "delay"),
+        G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, callMilliseconds, nullptr, &descriptors, nullptr,
+        &error);
+    g_clear_error(&error);
+    if (reply != nullptr && descriptors != nullptr) {
+        gint32 index = -1;
+        g_variant_get(reply, "(h)", &index);
+        // A duplicate that closes on exec: the sessions' programs never hold the lock.
+        lock_ = g_unix_fd_list_get(descriptors, index, nullptr);
+    }
+    if (reply != nullptr)
+        g_variant_unref(reply);
+    if (descriptors != nullptr)
+        g_object_unref(descriptors);
+}
+
+void ShutdownInhibitor::release() {
+    if (lock_ < 0)
+        return;
+    ::close(lock_);
+    lock_ = -1;
+}
+
+void ShutdownInhibitor::announced(GDBusConnection*, const char*, const char*, const char*, const char*,
+                                  GVariant* parameters, gpointer inhibitor) {
+    gboolean starting = FALSE;
+    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)")))
+        g_variant_get(parameters, "(b)", &starting);
+    auto& self = *static_cast<ShutdownInhibitor*>(inhibitor);
+    if (starting && self.preparing_)
+        self.preparing_();
+}
+
+} // namespace lumvane
