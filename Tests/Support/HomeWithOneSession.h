@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <gtkmm/application.h>
 
@@ -27,8 +29,17 @@ protected:
         ProjectStore projects(ProjectStore::defaultPath());
         ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
         ASSERT_TRUE(projects.writeIfNeeded());
+        storeTerminals(1);
+    }
+
+    // The stored sessions become plain terminals id(1) to id(count) in the home folder, the first
+    // of them current.
+    void storeTerminals(std::uint8_t count) const {
+        std::vector<Session> sessions;
+        for (std::uint8_t number = 1; number <= count; ++number)
+            sessions.emplace_back(id(number), SessionKind::terminal, home().string());
         SessionStore store(SessionStore::defaultPath());
-        store.record({Session(id(1), SessionKind::terminal, home().string())}, id(1), {});
+        store.record(sessions, id(1), {});
         ASSERT_TRUE(store.writeIfNeeded());
     }
 

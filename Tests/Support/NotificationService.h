@@ -36,6 +36,8 @@ struct Banner {
     std::uint32_t id = 0;
     std::string summary;
     std::string body;
+    // The action keys and labels, in pairs, as the application gave them.
+    std::vector<std::string> actions;
 };
 
 // The desktop's notification service, as far as the application uses it.
@@ -66,11 +68,11 @@ public:
     std::vector<Banner> shown;
     std::vector<std::uint32_t> closed;
 
-    // The user clicks the banner.
-    void click(std::uint32_t id) {
+    // The user clicks the banner, or one of its buttons by its action key.
+    void click(std::uint32_t id, const std::string& action = "default") {
         connection_->emit_signal(servicePath, serviceName, "ActionInvoked", {},
                                  Glib::VariantContainerBase::create_tuple({Glib::Variant<guint32>::create(id),
-                                                                           Glib::Variant<Glib::ustring>::create("default")}));
+                                                                           Glib::Variant<Glib::ustring>::create(action)}));
     }
 
 private:
@@ -80,11 +82,15 @@ private:
         if (method == "Notify") {
             Glib::Variant<Glib::ustring> summary, body;
             Glib::Variant<guint32> replacing;
+            Glib::Variant<std::vector<Glib::ustring>> actions;
             parameters.get_child(replacing, 1);
             parameters.get_child(summary, 3);
             parameters.get_child(body, 4);
+            parameters.get_child(actions, 5);
             const std::uint32_t id = replacing.get() != 0 ? replacing.get() : ++next_;
-            shown.push_back({id, summary.get(), body.get()});
+            shown.push_back({id, summary.get(), body.get(), {}});
+            for (const auto& each : actions.get())
+                shown.back().actions.push_back(each.raw());
             invocation->return_value(Glib::VariantContainerBase::create_tuple(Glib::Variant<guint32>::create(id)));
         } else if (method == "CloseNotification") {
             Glib::Variant<guint32> id;

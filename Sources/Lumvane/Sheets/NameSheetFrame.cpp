@@ -5,6 +5,7 @@
 #include <gtkmm/eventcontrollerkey.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Sheets/SheetFoot.h"
 #include "Lumvane/Windows/Surfaces.h"
 
 namespace lumvane {
@@ -21,8 +22,6 @@ constexpr double clipLeadingOverhang = 2; // fixed: the field's caret stands whe
 constexpr double noteTop = 4;
 constexpr double headerBottom = 16;
 constexpr double noteText = 13;
-constexpr double footText = 11;
-constexpr double saveBeforeKey = 8;
 
 } // namespace
 
@@ -50,18 +49,7 @@ void NameSheetFrame::build(const std::string& note) {
     header_.append(clip_);
     header_.append(note_);
 
-    // The foot only names the key: neither of its views is a control.
-    Surfaces::font(save_, scaled(footText));
-    Surfaces::ink(save_, Surfaces::label(1));
-    save_.set_text("Save");
-    save_.set_hexpand(true);
-    save_.set_xalign(1);
-    save_.set_margin_end(whole(scaled(saveBeforeKey)));
-    returnKey_.set_valign(Gtk::Align::CENTER);
-    returnKey_.set_margin_end(whole(scaled(sideInset)));
-    foot_.set_size_request(-1, whole(scaled(footHeight)));
-    foot_.append(save_);
-    foot_.append(returnKey_);
+    SheetFoot::build(foot_, save_, returnKey_, "Save");
 
     root_.append(header_);
     root_.append(hairline_);

@@ -6,6 +6,7 @@
 #include <glibmm/main.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Sheets/SheetFoot.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Sidebar/AccessibleRole.h"
 #include "Lumvane/Windows/ManualLayout.h"
@@ -26,14 +27,12 @@ constexpr double lineText = 13;
 constexpr double titleText = 13;
 constexpr double projectText = 11;
 constexpr double moreText = 12;
-constexpr double footText = 11;
 constexpr double headerTop = 16;
 constexpr double lineTop = 4;
 constexpr double headerBottom = 16;
 constexpr double listInset = 10;
 constexpr double titleAfterMark = 9;
 constexpr double titleBeforeProject = 12;
-constexpr double wordBeforeKey = 8;
 constexpr unsigned beatMilliseconds = 500;
 constexpr unsigned motionMilliseconds = 150;
 constexpr int phases = 6;
@@ -124,7 +123,8 @@ void QuitSheet::build() {
     list_.set_margin_bottom(whole(scaled(listInset)));
     list_.set_margin_start(whole(scaled(sideInset)));
     list_.set_margin_end(whole(scaled(sideInset)));
-    buildFoot();
+    SheetFoot::build(foot_, quitWord_, quitKey_, "Quit");
+    refreshKeyLabels();
     root_.append(header_);
     root_.append(listRule_);
     root_.append(list_);
@@ -146,22 +146,6 @@ void QuitSheet::buildHeader() {
     heading_.set_margin_top(whole(scaled(headerTop)));
     line_.set_margin_top(whole(scaled(lineTop)));
     line_.set_margin_bottom(whole(scaled(headerBottom)));
-}
-
-// The foot only names the key: neither of its views is a control.
-void QuitSheet::buildFoot() {
-    Surfaces::font(quitWord_, scaled(footText));
-    Surfaces::ink(quitWord_, Surfaces::label(1));
-    quitWord_.set_text("Quit");
-    quitWord_.set_hexpand(true);
-    quitWord_.set_xalign(1);
-    quitWord_.set_margin_end(whole(scaled(wordBeforeKey)));
-    quitKey_.set_valign(Gtk::Align::CENTER);
-    quitKey_.set_margin_end(whole(scaled(sideInset)));
-    foot_.set_size_request(-1, whole(scaled(footHeight)));
-    foot_.append(quitWord_);
-    foot_.append(quitKey_);
-    refreshKeyLabels();
 }
 
 void QuitSheet::refreshKeyLabels() {

@@ -33,7 +33,6 @@ public:
     static constexpr double baseWidth = 420;
     static constexpr double rowHeight = 26;
     static constexpr double sideInset = 20;
-    static constexpr double footHeight = 40;
 
     // Asks the question once, so the sheet shows the question of the moment it is made.
     static std::shared_ptr<QuitSheet> make(Asking asItStandsNow);
@@ -73,7 +72,6 @@ private:
 
     void build();
     void buildHeader();
-    void buildFoot();
     void showRows(const QuitQuestion& question);
     std::unique_ptr<Gtk::Widget> rowView(const QuitQuestion::Row& row, SessionStateMark& mark);
     std::unique_ptr<Gtk::Widget> moreView(const std::string& remainder);

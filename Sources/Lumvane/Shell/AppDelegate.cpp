@@ -105,6 +105,7 @@ void AppDelegate::launched() {
     makeUpdater();
     menuBar_ = std::make_unique<MenuBar>(*application_);
     makeQuitFlow();
+    keptRunning_ = std::make_unique<KeptRunningNotice>(application_);
     inhibitor_ = std::make_unique<ShutdownInhibitor>(guarded(&AppDelegate::shuttingDown));
     const auto first = model_->sessions().empty() ? firstSession() : nullptr;
     makeMainWindow();
@@ -206,6 +207,7 @@ void AppDelegate::showMainWindow() {
     if (!window_->get_application())
         application_->add_window(*window_);
     window_->present();
+    keptRunning_->withdraw();
 }
 
 // The sessions the detached windows show, whether banners are on (the banners themselves are the
@@ -233,8 +235,9 @@ void AppDelegate::installModelCallbacks() {
 void AppDelegate::observeWindow(Gtk::Window& window, WindowRound::Window place) {
     if (place.isMain())
         window.signal_close_request().connect(
-            [&window] {
+            [this, &window] {
                 window.hide();
+                mainWindowClosed();
                 return true;
             },
             false);
@@ -248,6 +251,7 @@ void AppDelegate::windowActivity(Gtk::Window& window, WindowRound::Window place)
         anyActive_ = anyActive_ || each->is_active();
     if (!window.is_active())
         return;
+    keptRunning_->withdraw();
     static_cast<void>(round_.cameForward(place));
     // The desktop may have changed whether banners can be shown while the program was in the
     // background.
@@ -269,6 +273,8 @@ void AppDelegate::willTerminate() {
     terminated_ = true;
     if (window_)
         window_->keepTheFrame();
+    if (keptRunning_)
+        keptRunning_->withdraw();
     // A family browsed in the settings and not yet reported is the user's choice too.
     if (settingsWindow_)
         settingsWindow_->commitFont();

@@ -19,6 +19,7 @@
 #include "Lumvane/Shell/CommandPaletteGlue.h"
 #include "Lumvane/Shell/CommandRoad.h"
 #include "Lumvane/Shell/PaletteContent.h"
+#include "Lumvane/Shell/KeptRunningNotice.h"
 #include "Lumvane/Shell/QuitFlow.h"
 #include "Lumvane/Shell/ShutdownInhibitor.h"
 #include "Lumvane/Shell/MenuBar.h"
@@ -108,6 +109,13 @@ private:
     void followTheSystemsEnd();
     void sessionEnding();
     void shuttingDown();
+    // The main window closed: with no window of ours left shown the notice says what runs on, and
+    // with nothing running this is a person's quit.
+    void mainWindowClosed();
+    // Posts the notice while no window of ours shows and sessions would end.
+    void noticeWhatRunsOn();
+    bool showsAWindow() const;
+    SessionCensus::QuitLoss quitLoss() const;
     QuitFlow::Hooks quitHooks();
     // Ends every sheet standing in front of a window, unanswered.
     static void dismissSheets();
@@ -157,6 +165,7 @@ private:
     std::unique_ptr<ApplicationUpdates> updates_;
     std::unique_ptr<QuitFlow> quitFlow_;
     std::unique_ptr<ShutdownInhibitor> inhibitor_;
+    std::unique_ptr<KeptRunningNotice> keptRunning_;
     // Why the program ends: a person's quit until an ending signal makes it a log out, which
     // installs no staged update.
     QuitDecision::Reason ending_ = QuitDecision::Reason::person;

@@ -3,6 +3,8 @@
 
 #include "Lumvane/Shell/AppDelegate.h"
 
+#include <giomm/simpleaction.h>
+
 #include "Lumvane/Shell/ShellWindows.h"
 
 namespace lumvane {
@@ -20,6 +22,37 @@ void AppDelegate::makeQuitFlow() {
         if (const auto held = self.lock())
             (*held)->quitFlow_->quitCommand();
     });
+    // The kept-running notice's way back.
+    auto open = Gio::SimpleAction::create(KeptRunningNotice::openAction);
+    open->signal_activate().connect([self = Self(self_)](const Glib::VariantBase&) {
+        if (const auto held = self.lock(); held && (*held)->window_)
+            (*held)->showMainWindow();
+    });
+    application_->add_action(open);
+}
+
+SessionCensus::QuitLoss AppDelegate::quitLoss() const { return model_->census().quitLoss(model_->activity()); }
+
+bool AppDelegate::showsAWindow() const {
+    for (const Gtk::Window* window : application_->get_windows())
+        if (window->get_visible())
+            return true;
+    return false;
+}
+
+void AppDelegate::mainWindowClosed() {
+    if (showsAWindow())
+        return;
+    if (quitLoss().running == 0)
+        quitFlow_->quitCommand();
+    else
+        noticeWhatRunsOn();
+}
+
+void AppDelegate::noticeWhatRunsOn() {
+    const std::size_t running = showsAWindow() ? 0 : quitLoss().running;
+    if (running > 0)
+        keptRunning_->post(running);
 }
 
 // Every hook holds the delegate weakly; the road and the main window are found through it, since
@@ -29,7 +62,7 @@ QuitFlow::Hooks AppDelegate::quitHooks() {
     QuitFlow::Hooks hooks;
     hooks.loss = [self] {
         const auto held = self.lock();
-        return held ? (*held)->model_->census().quitLoss((*held)->model_->activity()) : SessionCensus::QuitLoss::none();
+        return held ? (*held)->quitLoss() : SessionCensus::QuitLoss::none();
     };
     hooks.question = [self](std::string_view verb) {
         const auto held = self.lock();
@@ -66,6 +99,11 @@ QuitFlow::Hooks AppDelegate::quitHooks() {
         return held && (*held)->road_ && (*held)->road_->windows.panelInFront();
     };
     hooks.dismissSheets = &AppDelegate::dismissSheets;
+    // A no with the main window hidden again leaves the program running without a window.
+    hooks.settled = [self] {
+        if (const auto held = self.lock())
+            (*held)->noticeWhatRunsOn();
+    };
     hooks.terminate = [self](QuitDecision::Reason reason) {
         if (const auto held = self.lock())
             (*held)->terminateFor(reason);

@@ -115,6 +115,8 @@ void QuitFlow::ended(bool yes) {
     }
     putMainBack();
     request_.settled();
+    if (hooks_.settled)
+        hooks_.settled();
 }
 
 void QuitFlow::putMainBack() {

@@ -45,6 +45,8 @@ public:
         // sheet unanswered.
         std::function<bool()> sheetInFront;
         std::function<void()> dismissSheets;
+        // The question was answered no and its windows put back.
+        std::function<void()> settled;
         // Everything before the end, then the application's end, for this reason.
         std::function<void(Reason)> terminate;
     };

@@ -80,6 +80,16 @@ protected:
 
     std::vector<Gtk::Widget*> listed() { return children(sheet_->list()); }
 
+    // Ends the sheet, awaits its answer and drops it with its window, stopped.
+    void close() {
+        sheet_->end();
+        ASSERT_TRUE(spinUntil([&] { return answers_.size() == 1; }));
+        EXPECT_FALSE(sheet_->moving());
+        answers_.clear();
+        sheet_.reset();
+        delete std::exchange(covered_, nullptr);
+    }
+
     QuitQuestion question_{{}, "Quitting"};
     Gtk::Window* covered_ = nullptr;
     std::shared_ptr<QuitSheet> sheet_;
@@ -123,11 +133,7 @@ TEST_F(QuitSheetWindowTests, TheRowsAndWordsFollowTheQuestion) {
             EXPECT_EQ(leftIn(*more, sheet_->list()), leftIn(*title, sheet_->list()));
             EXPECT_EQ(leftIn(*title, *views.front()), SessionStateMark::side() + 9);
         }
-        sheet_->end();
-        ASSERT_TRUE(spinUntil([&] { return answers_.size() == 1; }));
-        answers_.clear();
-        sheet_.reset();
-        delete std::exchange(covered_, nullptr);
+        close();
     }
 }
 
@@ -187,12 +193,7 @@ TEST_F(QuitSheetWindowTests, WorkingMarksStepOnlyWhileSomeRowWorksAndAnimationsA
         spinFor(400ms);
         EXPECT_EQ(sheet_->marks().front()->phase() > 0, c.moves);
         EXPECT_EQ(sheet_->marks().back()->phase(), sheet_->marks().front()->phase()) << "every mark steps alike";
-        sheet_->end();
-        ASSERT_TRUE(spinUntil([&] { return answers_.size() == 1; }));
-        EXPECT_FALSE(sheet_->moving());
-        answers_.clear();
-        sheet_.reset();
-        delete std::exchange(covered_, nullptr);
+        close();
     }
 }
 
@@ -201,11 +202,7 @@ TEST_F(QuitSheetWindowTests, TheWidthIsHeldInsideANarrowWindow) {
         SCOPED_TRACE(window);
         show(rows(2), window);
         EXPECT_EQ(sheet_->content().get_width(), sheet);
-        sheet_->end();
-        ASSERT_TRUE(spinUntil([&] { return answers_.size() == 1; }));
-        answers_.clear();
-        sheet_.reset();
-        delete std::exchange(covered_, nullptr);
+        close();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "Support/DelegateRun.h"
 #include "Support/GtkLoop.h"
 #include "Support/HomeWithOneSession.h"
+#include "Support/NotificationService.h"
 
 namespace lumvane {
 namespace {
@@ -82,6 +84,16 @@ struct SessionManagerDouble {
 
 class QuitFlowBusTests : public HomeWithOneSession {
 protected:
+    // Ends the run should the system's word not end it; disconnected by a run that ended by itself.
+    static sigc::connection endAfter(Gtk::Application& application, std::chrono::milliseconds limit) {
+        return Glib::signal_timeout().connect(
+            [&application] {
+                application.quit();
+                return false;
+            },
+            static_cast<unsigned>(limit.count()));
+    }
+
     void SetUp() override {
         HomeWithOneSession::SetUp();
         ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run under dbus-run-session";
@@ -121,12 +133,7 @@ TEST_F(QuitFlowBusTests, TheSessionManagersQueryEndsTheRunAtOnce) {
             const CapturedErrors errors(folder_.path() / "log");
             const int status = testing::runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
                 // Ended here should the query not end it.
-                guard = Glib::signal_timeout().connect(
-                    [&application] {
-                        application.quit();
-                        return false;
-                    },
-                    8000);
+                guard = endAfter(application, 8s);
                 runningTwo(delegate);
                 held = delegate.model().sessions().size();
                 if (askedFirst) {
@@ -228,12 +235,7 @@ TEST_F(QuitFlowBusTests, LogindsShutDownLetsTheLockGoOnlyOnceTheStateIsWritten) 
     bool heldAtLaunch = false;
     sigc::connection guard;
     const int status = testing::runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
-        guard = Glib::signal_timeout().connect(
-                    [&application] {
-                        application.quit();
-                        return false;
-                    },
-                    8000);
+        guard = endAfter(application, 8s);
         runningTwo(delegate);
         heldAtLaunch = logind.inhibits() == std::vector<std::string>{"shutdown delay"};
         logind.prepareForShutdown();
@@ -245,6 +247,67 @@ TEST_F(QuitFlowBusTests, LogindsShutDownLetsTheLockGoOnlyOnceTheStateIsWritten) 
     EXPECT_TRUE(heldAtLaunch) << logind.inhibits().size();
     logind.released();
     EXPECT_EQ(logind.storedAtRelease, 2u);
+}
+
+// The program running on with its window closed: the notice's words and actions, "Open" bringing
+// the window back, "Quit" asking over it and, on no, hiding it and posting again, a second launch
+// taking the notice back, and with nothing left running, closing the window quits.
+TEST_F(QuitFlowBusTests, AClosedWindowLeavesANoticeOfWhatRunsOn) {
+    setenv("GNOTIFICATION_BACKEND", "freedesktop", 1);
+    NotificationService service;
+    ASSERT_TRUE(service.owned());
+    const auto notices = [&] {
+        return std::count_if(service.shown.begin(), service.shown.end(),
+                             [](const Banner& banner) { return banner.summary.rfind("Lumvane keeps ", 0) == 0; });
+    };
+    sigc::connection guard;
+    bool closedQuits = false;
+    const int status = testing::runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
+        guard = endAfter(application, 30s);
+        runningTwo(delegate);
+        auto& window = *delegate.window();
+        window.close();
+        ASSERT_TRUE(spinUntil([&] { return notices() == 1; }));
+        const Banner notice = service.shown.back();
+        EXPECT_EQ(notice.summary, "Lumvane keeps 2 sessions running");
+        EXPECT_EQ(notice.body, "Its window is closed. Open brings it back, as starting Lumvane again does.");
+        EXPECT_EQ(notice.actions, (std::vector<std::string>{"default", "", "app.present-main-window", "Open",
+                                                            "app.quit", "Quit"}));
+
+        service.click(notice.id, "app.present-main-window");
+        ASSERT_TRUE(spinUntil([&] { return window.get_mapped(); }));
+        EXPECT_TRUE(spinUntil([&] { return !service.closed.empty(); })) << "withdrawn once the window shows";
+
+        window.close();
+        ASSERT_TRUE(spinUntil([&] { return notices() == 2; }));
+        service.click(service.shown.back().id, "app.quit");
+        ASSERT_TRUE(spinUntil([&] { return delegate.quitFlow()->sheet() != nullptr; }));
+        EXPECT_EQ(delegate.quitFlow()->sheet()->host().covered(), &window);
+        EXPECT_TRUE(window.get_visible()) << "shown to carry the question";
+        delegate.quitFlow()->answer(QuitPress::cancel, "escape");
+        ASSERT_TRUE(spinUntil([&] { return notices() == 3; })) << "posted again on no";
+        EXPECT_FALSE(window.get_visible());
+
+        // The desktop's answer to the post comes first: a notice it has not numbered yet cannot be
+        // taken back by number.
+        spinFor(300ms);
+        const std::size_t closed = service.closed.size();
+        application.activate();
+        ASSERT_TRUE(spinUntil([&] { return window.get_mapped(); }));
+        EXPECT_TRUE(spinUntil([&] { return service.closed.size() > closed; })) << "a second launch takes it back";
+
+        for (const auto& each : delegate.model().sessions())
+            if (each->tenure().started)
+                each->terminal()->send("exit\n");
+        ASSERT_TRUE(spinUntil([&] { return delegate.model().census().quitLoss(delegate.model().activity()).running == 0; }));
+        closedQuits = true;
+        window.close();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(guard.connected()) << "closing with nothing running quit";
+    guard.disconnect();
+    EXPECT_TRUE(closedQuits);
+    EXPECT_EQ(notices(), 3);
 }
 
 } // namespace

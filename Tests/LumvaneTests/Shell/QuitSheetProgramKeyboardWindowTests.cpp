@@ -14,15 +14,13 @@
 
 #include "Lumvane/Shell/AppDelegate.h"
 #include "Lumvane/Shell/ProcessEnvironment.h"
-#include "LumvaneCore/Sessions/ProjectStore.h"
-#include "LumvaneCore/Sessions/SessionStore.h"
 #include "LumvaneCore/State/StateFile.h"
 #include "Support/CapturedErrors.h"
 #include "Support/DelegateRun.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/ProcessTrees.h"
-#include "Support/TemporaryHome.h"
+#include "Support/HomeWithOneSession.h"
 
 namespace lumvane {
 namespace {
@@ -31,26 +29,8 @@ using namespace std::chrono_literals;
 using namespace lumvane::testing;
 namespace fs = std::filesystem;
 
-class QuitSheetProgramKeyboardWindowTests : public TemporaryHome {
+class QuitSheetProgramKeyboardWindowTests : public HomeWithOneSession {
 protected:
-    static void SetUpTestSuite() { startGtk(); }
-
-    void SetUp() override {
-        TemporaryHome::SetUp();
-        ProjectStore projects(ProjectStore::defaultPath());
-        ASSERT_TRUE(projects.add(home().string(), Project::Icon::folder, Project::Colour::graphite));
-        ASSERT_TRUE(projects.writeIfNeeded());
-    }
-
-    void storeTerminals(std::uint8_t count) {
-        std::vector<Session> sessions;
-        for (std::uint8_t number = 1; number <= count; ++number)
-            sessions.emplace_back(id(number), SessionKind::terminal, home().string());
-        SessionStore store(SessionStore::defaultPath());
-        store.record(sessions, id(1), {});
-        ASSERT_TRUE(store.writeIfNeeded());
-    }
-
     static void xdotool(const std::string& arguments) {
         Glib::spawn_command_line_sync("xdotool " + arguments);
         spinFor(150ms);
@@ -88,7 +68,7 @@ TEST_F(QuitSheetProgramKeyboardWindowTests, TheQuitKeyAsksAndItsAnswersAreCarrie
     bool answered = false;
     {
         const CapturedErrors errors(folder_.path() / "log");
-        const int status = runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
+        const int status = testing::runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
             struct EndUnlessAnswered {
                 const bool& answered;
                 Gtk::Application& application;
@@ -140,9 +120,8 @@ TEST_F(QuitSheetProgramKeyboardWindowTests, TheQuitKeyAsksAndItsAnswersAreCarrie
 
 // With nothing running Quit asks nothing; the palette in front is ended before the end.
 TEST_F(QuitSheetProgramKeyboardWindowTests, NothingRunningQuitsAtOnceAfterTheSheetInFront) {
-    storeTerminals(1);
     bool paletteWasUp = false;
-    const int status = runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
+    const int status = testing::runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
         ASSERT_TRUE(spinUntil([&] { return delegate.window()->is_active(); }));
         const auto current = delegate.model().current();
         ASSERT_TRUE(spinUntil([&] { return current->tenure().started.has_value(); }));
