@@ -16,7 +16,6 @@ double scaled(double length) { return InterfaceSize::shared().scale().scaled(len
 int whole(double length) { return static_cast<int>(std::lround(length)); }
 
 // Lengths at 100 %.
-constexpr double sideInset = 20;
 constexpr double clipTop = 16;
 constexpr double clipLeadingOverhang = 2; // fixed: the field's caret stands where the note's text starts
 constexpr double noteTop = 4;
@@ -25,39 +24,68 @@ constexpr double noteText = 13;
 
 } // namespace
 
+NameSheetFrame::StandardHeader::StandardHeader(Gtk::Entry& field, const std::string& placeholder,
+                                               const std::string& text)
+    : box(Gtk::Orientation::VERTICAL), clip(field, placeholder) {
+    clip.set_margin_top(whole(scaled(clipTop)));
+    clip.set_margin_start(whole(scaled(sideInset) - clipLeadingOverhang));
+    clip.set_margin_end(whole(scaled(sideInset)));
+    Surfaces::font(note, scaled(noteText));
+    Surfaces::ink(note, Surfaces::label(1));
+    note.set_text(text);
+    note.set_xalign(0);
+    note.set_wrap(true);
+    note.set_margin_top(whole(scaled(noteTop)));
+    note.set_margin_start(whole(scaled(sideInset)));
+    note.set_margin_end(whole(scaled(sideInset)));
+    note.set_margin_bottom(whole(scaled(headerBottom)));
+    box.append(clip);
+    box.append(note);
+}
+
 NameSheetFrame::NameSheetFrame(Gtk::Entry& field, const std::string& placeholder, const std::string& note)
-    : field_(field), header_(Gtk::Orientation::VERTICAL), clip_(field, placeholder),
+    : field_(field), standard_(std::make_unique<StandardHeader>(field, placeholder, note)),
       returnKey_("↩", &SurfacePalette::paletteBadgeFill) {
-    build(note);
+    build(standard_->box);
+}
+
+NameSheetFrame::NameSheetFrame(Gtk::Entry& field, Gtk::Widget& header)
+    : field_(field), returnKey_("↩", &SurfacePalette::paletteBadgeFill) {
+    build(header);
+}
+
+void NameSheetFrame::build(Gtk::Widget& header) {
+    SheetFoot::build(foot_, save_, returnKey_, "Save");
+    root_.append(header);
+    lastSection_ = &header;
+    root_.append(hairline_);
+    root_.append(foot_);
     watchKeys();
     host_.setContent(root_);
 }
 
-void NameSheetFrame::build(const std::string& note) {
-    clip_.set_margin_top(whole(scaled(clipTop)));
-    clip_.set_margin_start(whole(scaled(sideInset) - clipLeadingOverhang));
-    clip_.set_margin_end(whole(scaled(sideInset)));
-    Surfaces::font(note_, scaled(noteText));
-    Surfaces::ink(note_, Surfaces::label(1));
-    note_.set_text(note);
-    note_.set_xalign(0);
-    note_.set_wrap(true);
-    note_.set_margin_top(whole(scaled(noteTop)));
-    note_.set_margin_start(whole(scaled(sideInset)));
-    note_.set_margin_end(whole(scaled(sideInset)));
-    note_.set_margin_bottom(whole(scaled(headerBottom)));
-    header_.append(clip_);
-    header_.append(note_);
+void NameSheetFrame::setNote(const std::string& note) {
+    if (standard_)
+        standard_->note.set_text(note);
+}
 
-    SheetFoot::build(foot_, save_, returnKey_, "Save");
+void NameSheetFrame::addBand(Gtk::Widget& band) {
+    auto& rule = *bandRules_.emplace_back(std::make_unique<Gtk::Separator>());
+    root_.insert_child_after(rule, *lastSection_);
+    root_.insert_child_after(band, rule);
+    lastSection_ = &band;
+}
 
-    root_.append(header_);
-    root_.append(hairline_);
-    root_.append(foot_);
+void NameSheetFrame::leadFoot(Gtk::Widget& view) {
+    view.set_hexpand(true);
+    save_.set_hexpand(false);
+    foot_.prepend(view);
 }
 
 void NameSheetFrame::watchKeys() {
     field_.signal_activate().connect([this] {
+        if (onReturn)
+            return onReturn();
         answer_ = std::string(field_.get_text());
         end();
     });
@@ -77,12 +105,30 @@ void NameSheetFrame::watchKeys() {
 
 void NameSheetFrame::show(Gtk::Window& over, SheetHost::Ended ended) {
     const double width = InterfaceSize::shared().scale().width(baseWidth, over.get_width());
-    int minimum = 0, natural = 0, ignored = 0;
-    root_.measure(Gtk::Orientation::VERTICAL, static_cast<int>(std::ceil(width)), minimum, natural, ignored, ignored);
-    host_.resize({width, static_cast<double>(natural)});
+    host_.resize({width, fittingHeight(width)});
     host_.begin(over, std::move(ended));
     field_.grab_focus();
     field_.select_region(0, -1);
+}
+
+double NameSheetFrame::fittingHeight(double width) {
+    // The size the host asked for last would hold the measure up: it is asked for again at once.
+    int requestedWidth = -1, requestedHeight = -1;
+    root_.get_size_request(requestedWidth, requestedHeight);
+    root_.set_size_request(-1, -1);
+    int minimum = 0, natural = 0, ignored = 0;
+    root_.measure(Gtk::Orientation::VERTICAL, static_cast<int>(std::ceil(width)), minimum, natural, ignored, ignored);
+    root_.set_size_request(requestedWidth, requestedHeight);
+    return natural;
+}
+
+void NameSheetFrame::fit() {
+    const double width = root_.get_width();
+    if (width <= 0)
+        return;
+    const double height = fittingHeight(width);
+    if (std::abs(height - root_.get_height()) > 0.5)
+        host_.resize({width, height});
 }
 
 void NameSheetFrame::end() { host_.end(); }
