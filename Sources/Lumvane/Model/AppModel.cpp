@@ -709,6 +709,11 @@ AppModel::SessionPointer AppModel::select(const std::optional<Uuid>& id) {
     return current_;
 }
 
+std::optional<Project> AppModel::updateProject(const Uuid& id, std::string_view name, Project::Icon icon,
+                                               Project::Colour colour) {
+    return projects_.update(id, name, icon, colour);
+}
+
 void AppModel::selectProject(const Uuid& id) {
     const auto& all = projects_.projects();
     if (std::ranges::any_of(all, [&](const Project& each) { return each.id == id; }))

@@ -182,6 +182,9 @@ public:
     // folder) joins the workspace, the current one when none is named, and is selected there; none
     // for an unknown workspace.
     std::optional<Project> newProject(const std::string& directory, const std::optional<Uuid>& workspace = std::nullopt);
+    // A project's name, icon and colour, as its settings sheet answered; none for a project gone.
+    std::optional<Project> updateProject(const Uuid& id, std::string_view name, Project::Icon icon,
+                                         Project::Colour colour);
     // Folders dropped at a gap among the drawn project groups; the last project is selected.
     void newProjects(const std::vector<std::string>& folders, std::ptrdiff_t droppedAt);
     // The dropped folders that are not already projects of the current workspace.

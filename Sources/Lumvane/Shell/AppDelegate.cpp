@@ -193,6 +193,14 @@ void AppDelegate::makeActions() {
     };
     actions_->install(*menuBar_);
     makeRowActions();
+    projectWorkspaceActions_ = std::make_unique<ProjectWorkspaceActions>(*model_, actions_->routines, road_->windows,
+                                                                         FolderChooser::desktop());
+    projectWorkspaceActions_->install(*menuBar_);
+    // A double click in a project header's name opens its settings.
+    window_->sidebar().onOpenProject = [self = Self(self_)](const Uuid& project) {
+        if (const auto held = self.lock())
+            (*held)->projectWorkspaceActions_->openProjectSettings(project, *(*held)->window_);
+    };
 }
 
 void AppDelegate::makeMainWindow() {

@@ -10,6 +10,7 @@
 
 #include "Lumvane/Actions/ListIntents.h"
 #include "Lumvane/Actions/RowActions.h"
+#include "Lumvane/Actions/ProjectWorkspaceActions.h"
 #include "Lumvane/Actions/SessionSheetActions.h"
 #include "Lumvane/Actions/SessionActions.h"
 #include "Lumvane/Model/AppModel.h"
@@ -74,6 +75,7 @@ public:
     // Made on the first request for it and kept for the run.
     SettingsWindow* settingsWindow() { return settingsWindow_.get(); }
     ShortcutMapGlue* shortcutMap() { return map_.get(); }
+    ProjectWorkspaceActions* projectWorkspaceActions() { return projectWorkspaceActions_.get(); }
     const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
     // The updater and its bridge, when the program runs installed with a feed.
     ApplicationUpdates* updates() { return updates_.get(); }
@@ -182,6 +184,7 @@ private:
     std::unique_ptr<RowActions> rowActions_;
     std::unique_ptr<ListIntents> listIntents_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
+    std::unique_ptr<ProjectWorkspaceActions> projectWorkspaceActions_;
     // Whether one of the program's windows was active when the last one changed.
     bool anyActive_ = false;
     bool terminated_ = false;

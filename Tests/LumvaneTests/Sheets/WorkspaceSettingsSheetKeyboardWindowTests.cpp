@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,11 +13,13 @@
 
 #include <gtkmm/window.h>
 
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Sheets/WorkspaceSettingsSheet.h"
 #include "Lumvane/Windows/Surfaces.h"
 #include "Support/AccessibleChecks.h"
 #include "Support/GtkLoop.h"
 #include "Support/ScreenPointer.h"
+#include "Support/WidgetTree.h"
 
 namespace lumvane {
 namespace {
@@ -52,13 +55,16 @@ protected:
         sheet_.reset();
         EXPECT_TRUE(spinUntil([&] { return answered_ > 0; }, 2s));
         delete covered_;
+        covered_ = nullptr;
+        answered_ = 0;
+        InterfaceSize::shared().set(InterfaceScale{});
     }
 
-    void show() {
+    void show(int coveredWidth = 600) {
         covered_ = new Gtk::Window();
-        covered_->set_default_size(600, 400);
+        covered_->set_default_size(coveredWidth, 400);
         covered_->present();
-        ASSERT_TRUE(spinUntil([&] { return covered_->get_width() == 600; }));
+        ASSERT_TRUE(spinUntil([&] { return covered_->get_width() == coveredWidth; }));
         sheet_ = WorkspaceSettingsSheet::make(*facts_.read(), [this] { return facts_.read(); });
         sheet_->show(*covered_, [this](std::optional<WorkspaceSettingsSheet::Answer> answer) {
             ++answered_;
@@ -93,6 +99,25 @@ protected:
     int answered_ = 0;
     std::optional<WorkspaceSettingsSheet::Answer> answer_;
 };
+
+// 420 points at 100 %, scaled, and held to a narrow covered window; a picture of each when asked.
+TEST_F(WorkspaceSettingsSheetKeyboardWindowTests, IsAsWideAsTheScaledBaseHeldToTheCoveredWindow) {
+    facts_.running = 1;
+    struct Case {
+        int percent;
+        int covered;
+        int width;
+    };
+    for (const Case& c : {Case{100, 600, 420}, Case{150, 900, 630}, Case{100, 300, 268}}) {
+        InterfaceSize::shared().set(InterfaceScale(c.percent));
+        show(c.covered);
+        EXPECT_EQ(sheet_->frame().content().get_width(), c.width) << c.percent << " " << c.covered;
+        if (const char* folder = std::getenv("LUMVANE_SCREENSHOTS"))
+            lumvane::testing::screenshot(std::string(folder) + "/workspace-sheet-" + std::to_string(c.percent) + "-" +
+                                         std::to_string(c.covered) + ".png");
+        TearDown();
+    }
+}
 
 TEST_F(WorkspaceSettingsSheetKeyboardWindowTests, TheOnlyWorkspaceHasNoRowAndReturnSavesTheTypedName) {
     facts_.only = true;
@@ -189,8 +214,6 @@ TEST_F(WorkspaceSettingsSheetKeyboardWindowTests, APressOnTheAvailableRowRemoves
     awaitAnswer();
     EXPECT_TRUE(answer_ && std::holds_alternative<WorkspaceSettingsSheet::Removed>(*answer_));
     TearDown();
-    covered_ = nullptr;
-    answered_ = 0;
     show();
     key("Escape");
     awaitAnswer();
