@@ -1,6 +1,7 @@
 // The workspace sheet's half-second beat when nothing changed: the facts read afresh from a model
-// of 100 restored sessions in ten projects, compared with what is drawn, and no view touched.
-// Needs a display (run under xvfb-run); the stores live in a temporary home.
+// of 100 restored sessions in ten projects (which reads the process table), compared with what is
+// drawn, and no view touched; and the sheet's own part alone, over facts built from a fixed
+// workspace. Needs a display (run under xvfb-run); the stores live in a temporary home.
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,26 @@ void unchangedBeat(benchmark::State& state) {
     fs::remove_all(root);
 }
 BENCHMARK(unchangedBeat)->Unit(benchmark::kMicrosecond);
+
+void unchangedBeatOverGivenFacts(benchmark::State& state) {
+    if (!gtk_init_check()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    Gtk::init_gtkmm_internals();
+    std::vector<Uuid> projects(12);
+    for (auto& project : projects)
+        project = Uuid::random();
+    const Workspace workspace(Uuid::random(), "Work", projects);
+    const auto facts = [&] { return std::optional(WorkspaceSettings(workspace, workspace.name, 3, false, 2)); };
+    const auto sheet = WorkspaceSettingsSheet::make(*facts(), facts);
+    const int draws = sheet->draws();
+    for (auto _ : state)
+        sheet->reconsider();
+    if (sheet->draws() != draws)
+        state.SkipWithError("an unchanged beat drew the sheet");
+}
+BENCHMARK(unchangedBeatOverGivenFacts)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace lumvane
