@@ -4,6 +4,7 @@
 
 #include <glibmm/main.h>
 
+#include "Lumvane/Actions/ActionSlots.h"
 #include "LumvaneCore/Sessions/NewSessionDirectory.h"
 #include "LumvaneCore/Sessions/TypedName.h"
 
@@ -33,28 +34,28 @@ ProjectWorkspaceActions::ProjectWorkspaceActions(AppModel& model, ActionRoutines
 ProjectWorkspaceActions::~ProjectWorkspaceActions() { workspaceBeat_.disconnect(); }
 
 void ProjectWorkspaceActions::install(MenuBar& menuBar) {
-    const auto fill = [&](Action action, void (ProjectWorkspaceActions::*handler)(const CommandInvocation&)) {
-        menuBar.fill(action, [self = std::weak_ptr(self_), handler](const CommandInvocation& invocation,
-                                                                    const ChordFront::Target&) {
-            if (const auto held = self.lock())
-                ((*held)->*handler)(invocation);
-        });
-    };
-    fill(Action::projectSettings, &ProjectWorkspaceActions::projectSettings);
-    fill(Action::newProject, &ProjectWorkspaceActions::newProject);
-    fill(Action::workspaceSettings, &ProjectWorkspaceActions::workspaceSettings);
-    menuBar.fill(Action::newWorkspace, [self = std::weak_ptr(self_)](const CommandInvocation&, const ChordFront::Target&) {
-        if (const auto held = self.lock())
-            (*held)->newWorkspace();
+    const std::weak_ptr self(self_);
+    const auto fill = [&](Action action, auto handler) { fillSlot(menuBar, self, action, handler); };
+    using Self = ProjectWorkspaceActions;
+    using Target = ChordFront::Target;
+    fill(Action::projectSettings, [](Self& actions, Action, const CommandInvocation& invocation, const Target&) {
+        actions.projectSettings(invocation);
+    });
+    fill(Action::newProject, [](Self& actions, Action, const CommandInvocation& invocation, const Target&) {
+        actions.newProject(invocation);
+    });
+    fill(Action::workspaceSettings, [](Self& actions, Action, const CommandInvocation& invocation, const Target&) {
+        actions.workspaceSettings(invocation);
+    });
+    fill(Action::newWorkspace, [](Self& actions, Action, const CommandInvocation&, const Target&) {
+        actions.newWorkspace();
     });
     for (const Action action : {Action::nextWorkspace, Action::previousWorkspace, Action::selectWorkspace1,
                                 Action::selectWorkspace2, Action::selectWorkspace3, Action::selectWorkspace4,
                                 Action::selectWorkspace5, Action::selectWorkspace6, Action::selectWorkspace7,
                                 Action::selectWorkspace8, Action::selectWorkspace9})
-        menuBar.fill(action, [self = std::weak_ptr(self_), action](const CommandInvocation& invocation,
-                                                                   const ChordFront::Target&) {
-            if (const auto held = self.lock())
-                (*held)->walkWorkspaces(action, invocation);
+        fill(action, [](Self& actions, Action walk, const CommandInvocation& invocation, const Target&) {
+            actions.walkWorkspaces(walk, invocation);
         });
 }
 
