@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ namespace lumvane {
 namespace {
 
 using namespace lumvane::testing;
+namespace fs = std::filesystem;
 
 class RowActionsFocusWindowTests : public TwoProjectsHome {
 protected:
@@ -261,6 +263,33 @@ TEST_F(RowActionsFocusWindowTests, GoingToADetachedRowBringsItsWindowForward) {
         EXPECT_TRUE(spinUntil([&] { return window.window().is_active(); }));
         EXPECT_EQ(model.selection(), SidebarSelection::session(id(1)));
         EXPECT_EQ(delegate.window()->split().current(), id(1));
+    });
+}
+
+// The list's own controls refuse with their words: while the list holds the keyboard on a line the
+// fold asks for a header and the pane commands for a chosen session; an empty project has nothing
+// to fold; only the main window has a list.
+TEST_F(RowActionsFocusWindowTests, TheListsControlsAreRefusedWithTheirReasons) {
+    store({terminal(1, app()), terminal(2, app()), terminal(3, other())});
+    fs::create_directories(home() / "empty");
+    run([&](AppDelegate& delegate) {
+        auto& model = delegate.model();
+        select(delegate, 1);
+        ASSERT_EQ(perform(delegate, Action::focusSessionList), Performed::done);
+        ASSERT_TRUE(spinUntil([&] { return delegate.window()->sidebar().keyboardFocus().has_value(); }));
+        expectRefused(delegate, Action::toggleProjectCollapse, "Move to the project header to fold it.");
+        expectRefused(delegate, Action::joinRows, "Press Return to choose a session first.");
+        expectRefused(delegate, Action::focusPaneRight, "Press Return to choose a session first.");
+
+        ASSERT_TRUE(model.newProject((home() / "empty").string()));
+        delegate.actions()->routines.settle();
+        session(delegate, id(1))->terminal()->focusTerminal();
+        ASSERT_TRUE(spinUntil([&] { return !delegate.window()->sidebar().keyboardFocus().has_value(); }));
+        expectRefused(delegate, Action::toggleProjectCollapse, "This project has no sessions.");
+
+        SessionWindow& window = detach(delegate, id(2));
+        ASSERT_TRUE(spinUntil([&] { return window.window().is_active(); }));
+        expectRefused(delegate, Action::focusSessionList, "Use this command in the main window.");
     });
 }
 
