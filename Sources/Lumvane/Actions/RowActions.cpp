@@ -122,7 +122,7 @@ void RowActions::focusInWindow(std::uint64_t window, const Uuid& pane) {
                           routines_.rowPanes(pane));
     routines_.settle();
     if (const auto session = routines_.session(pane))
-        session->terminal()->grab_focus();
+        session->terminal()->focusTerminal();
 }
 
 // The list's moves.

@@ -293,5 +293,27 @@ TEST_F(RowActionsFocusWindowTests, TheListsControlsAreRefusedWithTheirReasons) {
     });
 }
 
+// In a row shown in a window of its own the focus moves inside that window: its record and the
+// row take the new focus together, the keyboard goes with it, and the main window's selection stays.
+TEST_F(RowActionsFocusWindowTests, FocusMovesInsideARowWindow) {
+    const PaneTree pair(id(50), right(0.5, pane(2), pane(3)), id(2));
+    store({terminal(1, app()), terminal(2, app()), terminal(3, app())}, JoinedRows({pair}));
+    run([&](AppDelegate& delegate) {
+        auto& model = delegate.model();
+        select(delegate, 1);
+        SessionWindow& window = detach(delegate, id(2));
+        ASSERT_TRUE(spinUntil([&] { return window.panes().frames().has_value(); }));
+        expectRefused(delegate, Action::focusPaneLeft, "No pane to the left.");
+        ASSERT_EQ(perform(delegate, Action::focusPaneRight), Performed::done);
+        EXPECT_EQ(delegate.detached().window(id(3))->focus, id(3));
+        EXPECT_EQ(model.joined().tree(id(3))->focus, id(3));
+        EXPECT_TRUE(spinUntil([&] { return session(delegate, id(3))->terminal()->hasTerminalFocus(); }));
+        EXPECT_EQ(model.selection(), SidebarSelection::session(id(1)));
+        ASSERT_EQ(perform(delegate, Action::focusPaneLeft), Performed::done);
+        EXPECT_EQ(delegate.detached().window(id(2))->focus, id(2));
+        EXPECT_TRUE(spinUntil([&] { return session(delegate, id(2))->terminal()->hasTerminalFocus(); }));
+    });
+}
+
 } // namespace
 } // namespace lumvane
