@@ -19,6 +19,7 @@ RowActions::RowActions(AppModel& model, ActionRoutines& routines, DetachedSessio
 RowActions::~RowActions() {
     facts_.views.canMove = nullptr;
     facts_.views.isShut = nullptr;
+    facts_.views.canAdjustPaneDividers = nullptr;
 }
 
 void RowActions::install(MenuBar& menuBar) {
@@ -46,6 +47,8 @@ void RowActions::install(MenuBar& menuBar) {
                                            const auto&) { actions.toggleProjectCollapse(invocation); });
     fill(Action::focusSessionList,
          [](RowActions& actions, Action, const CommandInvocation&, const auto&) { actions.focusSessionList(); });
+    fill(Action::adjustPaneDividers, [](RowActions& actions, Action, const CommandInvocation& invocation,
+                                        const auto&) { actions.adjustPaneDividers(invocation); });
 }
 
 void RowActions::reach(MainWindow& window) {
@@ -53,6 +56,16 @@ void RowActions::reach(MainWindow& window) {
     facts_.views.isShut = [self = std::weak_ptr(self_)](const Uuid& project) {
         const auto held = self.lock();
         return held && (*held)->window_->sidebar().isShut(project.uuidString());
+    };
+    facts_.views.canAdjustPaneDividers = [self = std::weak_ptr(self_)](const CommandInvocation& invocation) {
+        const auto held = self.lock();
+        if (!held)
+            return false;
+        if (const auto* session = invocation.context.window.asSession()) {
+            const SessionWindow* window = (*held)->routines_.sessionWindow(session->id);
+            return window != nullptr && window->canAdjustPaneDividers();
+        }
+        return invocation.context.window.isMain() && (*held)->window_->split().canAdjustPaneDividers();
     };
 }
 
@@ -171,6 +184,22 @@ void RowActions::focusSessionList() {
         split.showTheList(true, false);
     if (!window_->sidebar().focusList())
         split.focusTheTerminal();
+}
+
+
+JoinedPaneView* RowActions::joinedView(const CommandInvocation& invocation) const {
+    if (const auto* session = invocation.context.window.asSession()) {
+        SessionWindow* window = routines_.sessionWindow(session->id);
+        return window ? &window->panes() : nullptr;
+    }
+    return window_ ? window_->pane().joined() : nullptr;
+}
+
+// The keyboard edits the dividers from the one next to the chosen pane.
+void RowActions::adjustPaneDividers(const CommandInvocation& invocation) {
+    JoinedPaneView* joined = joinedView(invocation);
+    if (const auto pane = invocation.context.pane(); pane && joined)
+        joined->adjustDividers(*pane);
 }
 
 } // namespace lumvane

@@ -41,10 +41,13 @@ public:
     void goToRow(Action action, const CommandInvocation& invocation, const ChordFront::Target& target);
     void toggleProjectCollapse(const CommandInvocation& invocation);
     void focusSessionList();
+    void adjustPaneDividers(const CommandInvocation& invocation);
 
 private:
     // The place of the invocation when the action may act there, else none.
     std::optional<TreeAct::Place> placeFor(Action action, const CommandInvocation& invocation) const;
+    // The joined view of the command's window; none while it shows no row of panes.
+    JoinedPaneView* joinedView(const CommandInvocation& invocation) const;
     // The focus moved to `pane` inside a session window's row.
     void focusInWindow(std::uint64_t window, const Uuid& pane);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Lumvane/Windows/JoinedPaneViewGutter.h"
 #include "Support/TerminalGrid.h"
 #include "Support/TwoProjectsHome.h"
 
@@ -312,6 +313,24 @@ TEST_F(RowActionsFocusWindowTests, FocusMovesInsideARowWindow) {
         ASSERT_EQ(perform(delegate, Action::focusPaneLeft), Performed::done);
         EXPECT_EQ(delegate.detached().window(id(2))->focus, id(2));
         EXPECT_TRUE(spinUntil([&] { return session(delegate, id(2))->terminal()->hasTerminalFocus(); }));
+    });
+}
+
+// Adjusting the dividers hands the keyboard to the row's divider editing from the chosen pane; a
+// pane shown alone has none to adjust.
+TEST_F(RowActionsFocusWindowTests, AdjustingTheDividersEditsThemFromTheKeyboard) {
+    const PaneTree pair(id(50), right(0.5, pane(1), pane(2)), id(1));
+    store({terminal(1, app()), terminal(2, app()), terminal(3, app())}, JoinedRows({pair}));
+    run([&](AppDelegate& delegate) {
+        JoinedPaneView* joined = delegate.window()->pane().joined();
+        ASSERT_TRUE(joined);
+        ASSERT_TRUE(spinUntil([&] { return !joined->gutters().empty() && joined->gutters().front()->get_mapped(); }));
+        ASSERT_EQ(perform(delegate, Action::adjustPaneDividers), Performed::done);
+        EXPECT_TRUE(joined->editing().has_value());
+        EXPECT_TRUE(spinUntil([&] { return joined->gutters().front()->has_focus(); })) << "the divider takes the keyboard";
+        select(delegate, 3);
+        ASSERT_TRUE(spinUntil([&] { return !joined->editing(); }));
+        expectRefused(delegate, Action::adjustPaneDividers, "This row has no pane dividers.");
     });
 }
 
