@@ -33,19 +33,25 @@ inline bool readsTheGridShown(const std::shared_ptr<TerminalSession>& session, c
     return grid && grid->first == session->terminal()->rows() && grid->second == session->terminal()->columns();
 }
 
-// Whether the session's view is allocated at the size it was given, and its program, asked with
-// `stty size` (answering in a file in `folder`), reads the view's grid: the largest that fits.
-inline bool readsItsGrid(const std::shared_ptr<TerminalSession>& session, const std::filesystem::path& folder) {
+// Whether the session's view is allocated at `size` and its program, asked with `stty size`
+// (answering in a file in `folder`), reads the view's grid: the largest that fits.
+inline bool readsTheGridAt(const std::shared_ptr<TerminalSession>& session, lumvane::Size size,
+                           const std::filesystem::path& folder) {
     auto& view = *session->terminal();
-    const auto target = view.target();
-    if (!target || view.get_width() != target->width || view.get_height() != target->height)
+    if (view.get_width() != size.width || view.get_height() != size.height)
         return false;
     if (!readsTheGridShown(session, folder))
         return false;
     const auto grid = view.optimalSize();
     const auto cell = view.cellSize();
-    return grid.width <= target->width && target->width < grid.width + cell.width && grid.height <= target->height &&
-           target->height < grid.height + cell.height;
+    return grid.width <= size.width && size.width < grid.width + cell.width && grid.height <= size.height &&
+           size.height < grid.height + cell.height;
+}
+
+// The same at the size the model gave the view.
+inline bool readsItsGrid(const std::shared_ptr<TerminalSession>& session, const std::filesystem::path& folder) {
+    const auto target = session->terminal()->target();
+    return target && readsTheGridAt(session, *target, folder);
 }
 
 } // namespace lumvane::testing

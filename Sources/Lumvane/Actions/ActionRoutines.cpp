@@ -220,9 +220,32 @@ void ActionRoutines::adopt(std::unique_ptr<SessionWindow> window) {
             call((*held)->main.revalidate);
         }
     };
+    window->latestList = [this] { return model_.list(); };
     const auto id = window->id;
     shell_.sessions[id] = {WeakWidget<Gtk::Window>(window->window()), window->workspace};
     windows_[id] = std::move(window);
+}
+
+void ActionRoutines::readWindowsSoon() {
+    for (const auto& [id, window] : windows_)
+        window->readSoon();
+}
+
+// A session window's row is the record's and the joined rows' alike: both take the new focus in
+// one change.
+void ActionRoutines::focusInWindow(const Uuid& pane) {
+    const TreeChange::State before = snapshot();
+    TreeChange::State candidate = before;
+    static_cast<void>(candidate.joined.focus(pane));
+    for (TreeChange::Window& window : candidate.windows)
+        if (window.panes.contains(pane))
+            window.focus = pane;
+    if (candidate != before) {
+        applyChange(TreeChange(before, std::move(candidate), layout(), projects()), nullptr, rowPanes(pane));
+        settle();
+    }
+    if (const auto found = session(pane))
+        found->terminal()->focusTerminal();
 }
 
 SessionWindow* ActionRoutines::sessionWindow(std::uint64_t id) const {
@@ -238,6 +261,9 @@ void ActionRoutines::showWindowRow(SessionWindow& window) {
     auto row = model_.joined().tree(focus).value_or(alone(focus));
     static_cast<void>(row.select(focus));
     const SessionList list = model_.list();
+    // A pane that left the row lets go of its terminal here before anything else shows it.
+    const auto panes = row.panes();
+    window.panes().prune({panes.begin(), panes.end()});
     window.panes().show(row, model_.sessions(), list, std::nullopt);
     window.read(list);
 }

@@ -110,6 +110,11 @@ public:
     const std::map<std::uint64_t, std::unique_ptr<SessionWindow>>& sessionWindows() const { return windows_; }
     // The session window's row shown again from the record and the model.
     void showWindowRow(SessionWindow& window);
+    // Every session window reads the latest list on its next frame.
+    void readWindowsSoon();
+    // The pane becomes the focus of its row and of the session window showing it, which shows
+    // its row again, and its terminal takes the keyboard.
+    void focusInWindow(const Uuid& pane);
 
 private:
     // Closes a window the record no longer holds: out of the map first, so that its close

@@ -93,16 +93,21 @@ void RowActions::joinRows(const CommandInvocation& invocation) {
     routines_.settle();
 }
 
-// The separated session takes the selection in the main window, so it is the one shown.
+// The separated session takes the selection in the main window, so it is the one shown. From a
+// session window the rest of the row stays there, and the main window follows the separated
+// session without taking the keyboard from the window.
 void RowActions::separateSession(const CommandInvocation& invocation) {
     const auto place = placeFor(Action::separateSession, invocation);
-    if (!place || !invocation.context.window.isMain())
+    if (!place)
         return;
     const Uuid pane = place->context()->tree.focus;
     const auto change = TreeChange::separating(pane, routines_.snapshot(), routines_.layout(), routines_.projects());
     if (!change)
         return;
     routines_.applyChange(*change, nullptr, routines_.rowPanes(pane));
+    if (place->isSessionWindow() && window_)
+        if (const auto session = model_.select(pane))
+            window_->split().follow(session, model_.list(), model_.selection());
     routines_.settle();
 }
 
@@ -116,26 +121,10 @@ void RowActions::focusPane(Action action, const CommandInvocation& invocation) {
     const auto next = row.frames.neighbour(row.tree.focus, *heading);
     if (!next)
         return;
-    if (const auto* window = std::get_if<TreeAct::Place::SessionWindow>(&place->value))
-        return focusInWindow(window->window, *next);
+    if (place->isSessionWindow())
+        return routines_.focusInWindow(*next);
     static_cast<void>(model_.select(*next));
     routines_.settle();
-}
-
-// A session window's row is the record's and the joined rows' alike: both take the new focus in
-// one change, and the window shows its row again.
-void RowActions::focusInWindow(std::uint64_t window, const Uuid& pane) {
-    const TreeChange::State before = routines_.snapshot();
-    TreeChange::State candidate = before;
-    static_cast<void>(candidate.joined.focus(pane));
-    for (TreeChange::Window& each : candidate.windows)
-        if (each.id == window)
-            each.focus = pane;
-    routines_.applyChange(TreeChange(before, std::move(candidate), routines_.layout(), routines_.projects()), nullptr,
-                          routines_.rowPanes(pane));
-    routines_.settle();
-    if (const auto session = routines_.session(pane))
-        session->terminal()->focusTerminal();
 }
 
 // The list's moves.

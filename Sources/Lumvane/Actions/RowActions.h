@@ -48,8 +48,6 @@ private:
     std::optional<TreeAct::Place> placeFor(Action action, const CommandInvocation& invocation) const;
     // The joined view of the command's window; none while it shows no row of panes.
     JoinedPaneView* joinedView(const CommandInvocation& invocation) const;
-    // The focus moved to `pane` inside a session window's row.
-    void focusInWindow(std::uint64_t window, const Uuid& pane);
 
     AppModel& model_;
     ActionRoutines& routines_;

@@ -201,6 +201,7 @@ void AppDelegate::makeActions() {
         if (const auto held = self.lock())
             (*held)->projectWorkspaceActions_->openProjectSettings(project, *(*held)->window_);
     };
+    makeWindowActions();
 }
 
 void AppDelegate::makeMainWindow() {

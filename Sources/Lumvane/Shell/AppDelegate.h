@@ -13,6 +13,7 @@
 #include "Lumvane/Actions/ProjectWorkspaceActions.h"
 #include "Lumvane/Actions/SessionSheetActions.h"
 #include "Lumvane/Actions/SessionActions.h"
+#include "Lumvane/Actions/WindowActions.h"
 #include "Lumvane/Model/AppModel.h"
 #include "Lumvane/Model/Notifier.h"
 #include "Lumvane/SettingsWindow/SettingsWindow.h"
@@ -72,6 +73,7 @@ public:
     SessionActions* actions() { return actions_.get(); }
     RowActions* rowActions() { return rowActions_.get(); }
     ListIntents* listIntents() { return listIntents_.get(); }
+    WindowActions* windowActions() { return windowActions_.get(); }
     // Made on the first request for it and kept for the run.
     SettingsWindow* settingsWindow() { return settingsWindow_.get(); }
     ShortcutMapGlue* shortcutMap() { return map_.get(); }
@@ -133,6 +135,9 @@ private:
     void makeActions();
     // The row, pane and list actions and the session list's intents.
     void makeRowActions();
+    // The detached windows, the round and the waiting walk, and the session windows kept reading
+    // the list as the main window's does.
+    void makeWindowActions();
     // Presents the main window, shown again when hidden.
     void showMainWindow();
     void installModelCallbacks();
@@ -183,6 +188,7 @@ private:
     // After the session actions, whose routines they use.
     std::unique_ptr<RowActions> rowActions_;
     std::unique_ptr<ListIntents> listIntents_;
+    std::unique_ptr<WindowActions> windowActions_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<ProjectWorkspaceActions> projectWorkspaceActions_;
     // Whether one of the program's windows was active when the last one changed.

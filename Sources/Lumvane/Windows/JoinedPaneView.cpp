@@ -52,15 +52,31 @@ JoinedPaneView::JoinedPaneView(const Keymap& keymap)
     add(dividerHint_);
     setUpDrops();
     setUpClicks();
+    signal_realize().connect([this] { watchTheWindow(); });
+    signal_unrealize().connect([this] { windowActivity_.disconnect(); });
     InterfaceSize::shared().paint(*this, [](JoinedPaneView& view) { view.rescale(); });
 }
 
 JoinedPaneView::~JoinedPaneView() {
     settling_.disconnect();
+    windowActivity_.disconnect();
     for (auto& gutter : gutters_)
         gutter->retire();
     for (auto& [id, leaf] : leaves_)
         leaf->session->terminal()->onFocusRequest = nullptr;
+}
+
+// Divider editing holds the keyboard of its window, so it ends when that window stops being the
+// active one. Only the window the view stands in now is watched.
+void JoinedPaneView::watchTheWindow() {
+    windowActivity_.disconnect();
+    auto* window = dynamic_cast<Gtk::Window*>(get_root());
+    if (window == nullptr)
+        return;
+    windowActivity_ = window->property_is_active().signal_changed().connect([this, window] {
+        if (!window->is_active())
+            endDividerEditing(false, true, AdjustmentFocus::End::hostLoss);
+    });
 }
 
 const JoinedPaneView::Leaf* JoinedPaneView::leaf(const Uuid& session) const {

@@ -195,6 +195,7 @@ private:
     std::optional<Uuid> paneAt(double x, double y) const;
     bool isShown(const Uuid& session) const;
     void settleLater();
+    void watchTheWindow();
     void setUpDrops();
     void setUpClicks();
     void rescale();
@@ -206,6 +207,7 @@ private:
     std::uint64_t generation_ = 0;
     PaneGeometry geometry_{false};
     sigc::connection settling_;
+    sigc::connection windowActivity_;
     std::optional<SidebarSelection> standing_;
     Rect coveredByTheList_;
     WindowRound::Window host_ = WindowRound::Window::main();
