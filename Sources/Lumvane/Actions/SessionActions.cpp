@@ -81,11 +81,11 @@ void SessionActions::install(MenuBar& menuBar) {
     const std::weak_ptr self(self_);
     const auto fill = [&](Action action, auto handler) { fillSlot(menuBar, self, action, handler); };
     fill(Action::newSession, [](SessionActions& actions, Action, const CommandInvocation& invocation, const auto&) {
-        actions.newSession(invocation);
+        actions.newSession(invocation, actions.model_.lastKind().kind());
     });
     for (const Action beside : {Action::newSessionRight, Action::newSessionDown})
         fill(beside, [](SessionActions& actions, Action action, const CommandInvocation& invocation, const auto&) {
-            actions.newSessionBeside(action, invocation);
+            actions.newSessionBeside(action, invocation, actions.model_.lastKind().kind());
         });
     fill(Action::closeSession, [](SessionActions& actions, Action, const CommandInvocation& invocation, const auto&) {
         actions.closeSession(invocation);
@@ -176,7 +176,7 @@ void SessionActions::reach(MainWindow& window, std::function<void()> present) {
 // The new session follows the selected session's line, in the folder the selection stands on;
 // from a window of another workspace the main window turns to that workspace first, since the
 // session opens there.
-void SessionActions::newSession(const CommandInvocation& invocation) {
+void SessionActions::newSession(const CommandInvocation& invocation, SessionKind kind) {
     const CommandContext& context = invocation.context;
     const auto& workspaces = model_.workspaceStore().list().workspaces();
     const auto workspace = std::ranges::find_if(workspaces, [&](const Workspace& each) { return each.id == context.workspace; });
@@ -187,19 +187,19 @@ void SessionActions::newSession(const CommandInvocation& invocation) {
     const bool fromSessionWindow = context.window.asSession() != nullptr;
     if (fromSessionWindow && context.workspace != model_.workspaceStore().list().current().id)
         routines.switchWorkspace(context.workspace);
-    static_cast<void>(routines.newSessionIn(folder.value_or(ActionRoutines::defaultFolder()), model_.lastKind().kind(),
-                                            context.workspace, context.pane()));
+    static_cast<void>(routines.newSessionIn(folder.value_or(ActionRoutines::defaultFolder()), kind, context.workspace,
+                                            context.pane()));
     if (fromSessionWindow && routines.main.present)
         routines.main.present();
 }
 
-void SessionActions::newSessionBeside(Action action, const CommandInvocation& invocation) {
+void SessionActions::newSessionBeside(Action action, const CommandInvocation& invocation, SessionKind kind) {
     const auto direction = besideDirection(action);
     const auto pane = invocation.context.pane();
     const auto focused = routines.session(pane);
     if (!direction || !focused || !TreeAct::answer(action, facts_.place(invocation)).isAvailable())
         return;
-    const auto prepared = model_.prepareBeside(model_.lastKind().kind(), focused);
+    const auto prepared = model_.prepareBeside(kind, focused);
     if (!prepared)
         return;
     const auto& [opened, folder] = *prepared;

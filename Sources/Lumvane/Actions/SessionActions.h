@@ -42,8 +42,9 @@ public:
     // through them; `present` brings the window in front.
     void reach(MainWindow& window, std::function<void()> present);
 
-    void newSession(const CommandInvocation& invocation);
-    void newSessionBeside(Action action, const CommandInvocation& invocation);
+    void newSession(const CommandInvocation& invocation, SessionKind kind);
+    // Opens a session of the kind beside the invocation's pane, right or down by `action`.
+    void newSessionBeside(Action action, const CommandInvocation& invocation, SessionKind kind);
     void closeSession(const CommandInvocation& invocation);
     void stopSession(const CommandInvocation& invocation);
     void toggleFullScreen(const CommandInvocation& invocation, const ChordFront::Target& target);

@@ -89,6 +89,8 @@ public:
     WorkspaceStore& workspaceStore() { return workspaceStore_; }
     const SessionStore& sessionStore() const { return sessionStore_; }
     const LastSessionKind& lastKind() const { return lastKind_; }
+    // Written with the state.
+    LastSessionKind& lastKind() { return lastKind_; }
     const SettingsStore& settings() const { return settings_; }
     // The measured frames of the joined rows in the main window, by pane-tree id.
     const std::unordered_map<Uuid, PaneFrames>& mainPaneFrames() const { return mainPaneFrames_; }

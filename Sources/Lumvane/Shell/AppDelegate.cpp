@@ -202,6 +202,8 @@ void AppDelegate::makeActions() {
             (*held)->projectWorkspaceActions_->openProjectSettings(project, *(*held)->window_);
     };
     makeWindowActions();
+    kindActions_ = std::make_unique<SessionKindActions>(*model_, *actions_, road_->dispatch);
+    kindActions_->install(*menuBar_);
 }
 
 void AppDelegate::makeMainWindow() {

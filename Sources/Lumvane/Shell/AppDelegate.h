@@ -11,6 +11,7 @@
 #include "Lumvane/Actions/ListIntents.h"
 #include "Lumvane/Actions/RowActions.h"
 #include "Lumvane/Actions/ProjectWorkspaceActions.h"
+#include "Lumvane/Actions/SessionKindActions.h"
 #include "Lumvane/Actions/SessionSheetActions.h"
 #include "Lumvane/Actions/SessionActions.h"
 #include "Lumvane/Actions/WindowActions.h"
@@ -78,6 +79,8 @@ public:
     SettingsWindow* settingsWindow() { return settingsWindow_.get(); }
     ShortcutMapGlue* shortcutMap() { return map_.get(); }
     ProjectWorkspaceActions* projectWorkspaceActions() { return projectWorkspaceActions_.get(); }
+    SessionSheetActions* sheetActions() { return sheetActions_.get(); }
+    SessionKindActions* kindActions() { return kindActions_.get(); }
     const std::optional<UpdateFeed>& updateFeed() const { return updateFeed_; }
     // The updater and its bridge, when the program runs installed with a feed.
     ApplicationUpdates* updates() { return updates_.get(); }
@@ -185,12 +188,14 @@ private:
     std::unique_ptr<ShortcutMapGlue> map_;
     std::unique_ptr<SessionSheetActions> sheetActions_;
     std::unique_ptr<SessionActions> actions_;
-    // After the session actions, whose routines they use.
+    // After the session actions, whose routines they use (or through which they open sessions),
+    // so that they go before them.
     std::unique_ptr<RowActions> rowActions_;
     std::unique_ptr<ListIntents> listIntents_;
     std::unique_ptr<WindowActions> windowActions_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<ProjectWorkspaceActions> projectWorkspaceActions_;
+    std::unique_ptr<SessionKindActions> kindActions_;
     // Whether one of the program's windows was active when the last one changed.
     bool anyActive_ = false;
     bool terminated_ = false;

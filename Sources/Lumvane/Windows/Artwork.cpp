@@ -13,7 +13,7 @@ namespace lumvane {
 
 namespace {
 
-constexpr std::string_view prefix = "/app/lumvane/Lumvane/Artwork/";
+constexpr std::string_view prefix = "/app/lumvane/Lumvane/";
 
 void registerOnce() {
     static const bool registered = [] {
@@ -25,9 +25,11 @@ void registerOnce() {
 
 } // namespace
 
-std::string Artwork::path(std::string_view name) {
+std::string Artwork::path(std::string_view name) { return resource("Artwork/" + std::string(name)); }
+
+std::string Artwork::resource(std::string_view relative) {
     registerOnce();
-    return std::string(prefix) + std::string(name);
+    return std::string(prefix) + std::string(relative);
 }
 
 bool Artwork::exists(std::string_view name) {
@@ -38,12 +40,19 @@ Glyph::Glyph() : Glib::ObjectBase("LumvaneGlyph") { set_can_target(false); }
 
 bool Glyph::show(std::string_view name, double width, double height) {
     const bool found = Artwork::exists(name);
-    name_ = found ? std::string(name) : std::string();
-    width_ = found ? width : 0;
-    height_ = found ? height : 0;
+    if (found)
+        showResource(Artwork::path(name), width, height);
+    else
+        showResource("", 0, 0);
+    return found;
+}
+
+void Glyph::showResource(std::string path, double width, double height) {
+    path_ = std::move(path);
+    width_ = width;
+    height_ = height;
     drawn_.reset();
     queue_resize();
-    return found;
 }
 
 void Glyph::setTint(std::optional<Gdk::RGBA> tint) {
@@ -65,13 +74,13 @@ Glib::RefPtr<Gdk::Texture> Glyph::texture(int scale) {
         const int pixelsWide = std::max(1, static_cast<int>(std::lround(width_ * scale)));
         const int pixelsHigh = std::max(1, static_cast<int>(std::lround(height_ * scale)));
         drawn_ = Gdk::Texture::create_for_pixbuf(
-            Gdk::Pixbuf::create_from_resource(Artwork::path(name_), pixelsWide, pixelsHigh, false));
+            Gdk::Pixbuf::create_from_resource(path_, pixelsWide, pixelsHigh, false));
     }
     return drawn_;
 }
 
 void Glyph::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
-    if (name_.empty() || width_ <= 0 || height_ <= 0)
+    if (path_.empty() || width_ <= 0 || height_ <= 0)
         return;
     const auto image = texture(std::max(get_scale_factor(), 1));
     if (!image)

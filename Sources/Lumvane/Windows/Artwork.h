@@ -18,6 +18,8 @@ struct Artwork {
 
     // The resource path of a file of the artwork, such as "checkmark.svg".
     static std::string path(std::string_view name);
+    // The path of anything in the program's resources, such as "Resources/kind-claude.svg".
+    static std::string resource(std::string_view relative);
     static bool exists(std::string_view name);
 };
 
@@ -29,10 +31,12 @@ public:
 
     // None when the artwork has no such file (the glyph then draws nothing and takes no room).
     bool show(std::string_view name, double width, double height);
+    // A drawing at a path of the program's resources, known to be one.
+    void showResource(std::string path, double width, double height);
     void setTint(std::optional<Gdk::RGBA> tint);
     double width() const { return width_; }
     double height() const { return height_; }
-    bool hasImage() const { return !name_.empty(); }
+    bool hasImage() const { return !path_.empty(); }
 
 protected:
     Gtk::SizeRequestMode get_request_mode_vfunc() const override;
@@ -43,7 +47,7 @@ protected:
 private:
     Glib::RefPtr<Gdk::Texture> texture(int scale);
 
-    std::string name_;
+    std::string path_;
     double width_ = 0;
     double height_ = 0;
     std::optional<Gdk::RGBA> tint_;

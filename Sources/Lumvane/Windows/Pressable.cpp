@@ -120,10 +120,14 @@ void Pressable::size_allocate_vfunc(int width, int height, int baseline) {
         menu_->present();
 }
 
-void Pressable::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+void Pressable::drawLit(const Glib::RefPtr<Gtk::Snapshot>& snapshot) const {
     if (isLit())
         Surfaces::fill(snapshot, Surfaces::colour(DisplaySettings::shared().palette().hoverFill), litShape(),
                        litCornerRadius());
+}
+
+void Pressable::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    drawLit(snapshot);
     ManualLayout::snapshot_vfunc(snapshot);
 }
 

@@ -59,6 +59,8 @@ protected:
     virtual std::vector<Rect> pointerRects() const;
 
     Rect bounds() const { return {0, 0, static_cast<double>(get_width()), static_cast<double>(get_height())}; }
+    // The hover colour in the lit shape, while lit; the base drawing does it before the children.
+    void drawLit(const Glib::RefPtr<Gtk::Snapshot>& snapshot) const;
     // A point of this view in the window's coordinates, and back.
     Point inWindow(Point local) const;
     Point fromWindow(Point window) const;

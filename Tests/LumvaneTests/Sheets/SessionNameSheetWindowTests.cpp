@@ -15,6 +15,7 @@
 #include "Lumvane/Sheets/SessionNameSheet.h"
 #include "LumvaneCore/ProgramOutput/PromptTitle.h"
 #include "Support/GtkLoop.h"
+#include "Support/SheetOverWindow.h"
 
 namespace lumvane {
 namespace {
@@ -31,43 +32,21 @@ SessionNaming naming(const std::string& name) {
     return SessionNaming(session, "/tmp", PromptTitle{});
 }
 
-class SessionNameSheetWindowTests : public ::testing::Test {
+class SessionNameSheetWindowTests : public lumvane::testing::SheetOverWindow<SessionNameSheet, std::string> {
 protected:
     static void SetUpTestSuite() { lumvane::testing::startGtk(); }
 
     void TearDown() override {
-        close();
+        SheetOverWindow::TearDown();
         InterfaceSize::shared().set(InterfaceScale{});
     }
 
-    // Drops the sheet, awaits its answer and the covered window goes.
-    void close() {
-        if (covered_ == nullptr)
-            return;
-        sheet_.reset();
-        EXPECT_TRUE(spinUntil([&] { return answered_ > 0; }, 2s));
-        delete covered_;
-        covered_ = nullptr;
-        answered_ = 0;
-    }
-
     void show(int coveredWidth, const std::string& name = "build") {
-        covered_ = new Gtk::Window();
-        covered_->set_default_size(coveredWidth, 400);
-        covered_->present();
-        ASSERT_TRUE(spinUntil([&] { return covered_->get_width() == coveredWidth; }));
+        cover(coveredWidth);
         sheet_ = SessionNameSheet::make(naming(name));
-        sheet_->show(*covered_, [this](std::optional<std::string> answer) {
-            ++answered_;
-            answer_ = std::move(answer);
-        });
+        sheet_->show(*covered_, answering());
         ASSERT_TRUE(spinUntil([&] { return sheet_->frame().content().get_width() > 0; }));
     }
-
-    Gtk::Window* covered_ = nullptr;
-    std::shared_ptr<SessionNameSheet> sheet_;
-    int answered_ = 0;
-    std::optional<std::string> answer_;
 };
 
 TEST_F(SessionNameSheetWindowTests, IsAsWideAsTheScaledBaseHeldToTheCoveredWindow) {
