@@ -262,6 +262,11 @@ void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared
             if (onFractions)
                 onFractions(tree, fractions);
         };
+        joined_->answer = treeAnswer_;
+        joined_->onAct = [this](Action action, const Uuid& pane) {
+            if (treeAct)
+                treeAct(action, pane);
+        };
         add(*joined_);
     }
     settling_.disconnect();
@@ -277,6 +282,14 @@ void PaneContainer::setOnToggle(std::function<void()> press) {
     toggle_.onPress = std::move(press);
     if (joined_ != nullptr)
         joined_->setOnToggle(toggle_.onPress);
+}
+
+void PaneContainer::setTreeAnswer(std::function<TreeAct::Answer(Action, const Uuid&)> answer) {
+    treeAnswer_ = std::move(answer);
+    if (joined_ == nullptr)
+        return;
+    joined_->answer = treeAnswer_;
+    joined_->refreshButtons();
 }
 
 void PaneContainer::away(bool placeholder, int count) {

@@ -77,6 +77,11 @@ public:
     std::function<void(const Uuid&, const JoinedPaneView::Fractions&)> onFractions;
     // The sidebar toggle's press.
     void setOnToggle(std::function<void()> press);
+    // Whether a pane-tree action is offered on a pane, asked by the joined view's split buttons;
+    // installing it refreshes them. Without it nothing is offered there.
+    void setTreeAnswer(std::function<TreeAct::Answer(Action, const Uuid&)> answer);
+    // A split button of the joined view pressed on a pane; read at the press.
+    std::function<void(Action, const Uuid&)> treeAct;
 
     // The text a drop of `value` would paste, none when the drop is refused.
     std::optional<std::string> dropText(const Glib::ValueBase& value) const;
@@ -138,6 +143,7 @@ private:
     Gtk::Widget* pane_ = nullptr;
     std::unique_ptr<JoinedPaneView> joined_;
     std::function<void(Size)> onJoinedSettled_;
+    std::function<TreeAct::Answer(Action, const Uuid&)> treeAnswer_;
     PaneGeometry geometry_{false};
     PaneGeometry roomGeometry_{true};
     sigc::connection settling_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Shell/ChordBadge.h"
 #include "Lumvane/Windows/Artwork.h"
 #include "Lumvane/Windows/ManualLayout.h"
 #include "Lumvane/Windows/Surfaces.h"
@@ -36,9 +37,8 @@ Gtk::Box* StoppedPaneWords::hint(const EmptyPane::Start& start) {
     auto* title = Gtk::make_managed<Gtk::Label>(start.title);
     Surfaces::font(*title, s(11));
     Surfaces::ink(*title, Surfaces::label(2));
-    auto* keys = Gtk::make_managed<Gtk::Label>(start.keys);
-    Surfaces::font(*keys, s(11));
-    Surfaces::ink(*keys, Surfaces::label(0));
+    // A hint whose key has no cap in this layout still shows its (empty) badge.
+    auto* keys = Gtk::make_managed<ChordBadge>(start.keys, &SurfacePalette::helpBadgeFill, Surfaces::label(0));
     row->append(*title);
     row->append(*keys);
     return row;

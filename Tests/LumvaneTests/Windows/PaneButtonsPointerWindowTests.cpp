@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -13,9 +14,12 @@
 #include <giomm/menu.h>
 #include <gtkmm/window.h>
 
+#include "Lumvane/Model/TerminalSession.h"
 #include "Lumvane/Windows/PaneContainer.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
+#include "Support/TemporaryFolder.h"
 
 namespace lumvane {
 namespace {
@@ -155,6 +159,50 @@ TEST_F(PaneButtonsPointerWindowTests, AltHeldOnEntryOffersTheChoosingSplitAndThe
     xdotool("click 1");
     spinFor(300ms);
     EXPECT_EQ(pressed.size(), 2u);
+}
+
+// The joined view's split buttons ask the container's answer and report to its act, for their own
+// pane; an answer installed after the tree shows takes effect at once.
+TEST_F(PaneButtonsPointerWindowTests, JoinedSplitButtonsAskAndActThroughTheContainer) {
+    namespace t = lumvane::testing;
+    t::TemporaryFolder folder;
+    std::vector<std::shared_ptr<TerminalSession>> sessions;
+    for (std::uint8_t number : {1, 2})
+        sessions.push_back(std::make_shared<TerminalSession>(
+            Session(t::id(number), SessionKind::terminal, folder.string()), true, [](const Diagnostics::Event&) {}));
+    container_->showTree(PaneTree(t::id(200), t::right(0.5, t::pane(1), t::pane(2)), t::id(1)), sessions, SessionList(),
+                         std::nullopt);
+    JoinedPaneView* joined = container_->joined();
+    ASSERT_NE(joined, nullptr);
+    joined->canStartRestored = false;
+    const auto rightOf = [&](std::uint8_t number) -> PaneSplitButton& {
+        return const_cast<PaneStripView&>(joined->leaf(t::id(number))->strip).right();
+    };
+    ASSERT_TRUE(spinUntil([&] { return joined->leaf(t::id(2)) && rightOf(2).get_width() > 0; }));
+    PaneSplitButton& first = rightOf(1);
+    PaneSplitButton& second = rightOf(2);
+    EXPECT_FALSE(first.available());
+    EXPECT_FALSE(second.available());
+
+    std::vector<std::pair<Action, Uuid>> asked;
+    std::vector<std::pair<Action, Uuid>> acted;
+    container_->setTreeAnswer([&](Action action, const Uuid& pane) {
+        asked.emplace_back(action, pane);
+        return pane == t::id(2) ? TreeAct::Answer::available("Beside two") : TreeAct::Answer::unavailable(TreeAct::Reason::tooNarrow);
+    });
+    EXPECT_FALSE(first.available());
+    EXPECT_TRUE(second.available());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), std::pair{Action::newSessionRight, t::id(1)}), asked.end());
+    container_->treeAct = [&](Action action, const Uuid& pane) { acted.emplace_back(action, pane); };
+
+    xdotool("mousemove " + centreOf(second) + " click 1");
+    ASSERT_TRUE(spinUntil([&] { return !acted.empty(); }, 2s));
+    EXPECT_EQ(acted, (std::vector<std::pair<Action, Uuid>>{{Action::newSessionRight, t::id(2)}}));
+    xdotool("mousemove " + centreOf(first) + " click 1");
+    spinFor(300ms);
+    EXPECT_EQ(acted.size(), 1u) << "an unavailable split does not act";
+    container_->empty();
+    joined->release();
 }
 
 TEST_F(PaneButtonsPointerWindowTests, ARightClickOpensTheMenuAfterTheContextHookAndOnlyWithAMenu) {

@@ -14,6 +14,9 @@
 #include <gtkmm/window.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Shell/ChordBadge.h"
+#include "Lumvane/Shell/KeyboardLabels.h"
+#include "Lumvane/Windows/EmptyPaneWords.h"
 #include "Lumvane/Windows/DropBorderView.h"
 #include "Lumvane/Windows/DroppedItems.h"
 #include "Lumvane/Windows/Lockup.h"
@@ -23,6 +26,8 @@
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/GtkLoop.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/WidgetPicture.h"
+#include "Support/WidgetTree.h"
 
 namespace lumvane {
 namespace {
@@ -198,6 +203,49 @@ TEST_F(PaneViewsWindowTests, TheLockupAndMarkTakeTheirScaledSizes) {
         EXPECT_EQ(mark->width(), c.markWidth);
         EXPECT_EQ(mark->height(), c.markHeight);
         delete words;
+    }
+}
+
+// The key of a hint stands on a badge of the help fill, in the label ink; a key with no cap in
+// the layout still leaves its (empty) badge.
+TEST_F(PaneViewsWindowTests, HintRowsShowTheirKeysOnABadge) {
+    const EmptyPane empty(Keymap::standard(), KeyboardLabels::current());
+    ASSERT_TRUE(empty.start);
+    ASSERT_FALSE(empty.start->keys.empty());
+    struct Case { Gtk::Widget* words; std::string keys; };
+    const Case cases[] = {
+        {EmptyPaneWords::make(empty), empty.start->keys},
+        {StoppedPaneWords::make("Session stopped", std::nullopt, EmptyPane::Start{"", "Start session"}, std::nullopt), ""},
+    };
+    for (const auto& c : cases) {
+        ground_->add(*c.words);
+        ground_->onLayout = [&](double, double) {
+            ManualLayout::place(*c.words, Rect({20, 20}, ManualLayout::fitting(*c.words)));
+        };
+        ground_->queue_allocate();
+        const auto badges = testing::widgetsOfType<ChordBadge>(*c.words);
+        ASSERT_EQ(badges.size(), 1u) << c.keys;
+        ChordBadge& badge = *badges.front();
+        ASSERT_TRUE(spinUntil([&] { return badge.get_width() > 0; }));
+        EXPECT_EQ(badge.drawn, c.keys);
+        EXPECT_EQ(badge.ink, Surfaces::label(0));
+        EXPECT_GE(badge.get_width(), badge.get_height());
+        const auto title = badge.get_prev_sibling();
+        ASSERT_NE(title, nullptr);
+        EXPECT_NE(dynamic_cast<Gtk::Label*>(title), nullptr);
+
+        // The fill is drawn where the text is not: its corner inside the rounding differs from
+        // the row's ground beside it.
+        const auto picture = testing::WidgetPicture::of(*c.words);
+        graphene_point_t inside{};
+        const graphene_point_t corner = GRAPHENE_POINT_INIT(static_cast<float>(ChordBadge::cornerRadius), 2.0f);
+        ASSERT_TRUE(gtk_widget_compute_point(badge.gobj(), c.words->gobj(), &corner, &inside));
+        const int fillAlpha = picture.alpha(inside.x, inside.y);
+        const int groundAlpha = picture.alpha(inside.x - ChordBadge::cornerRadius - 2, inside.y);
+        EXPECT_GT(fillAlpha, 0) << c.keys;
+        EXPECT_EQ(groundAlpha, 0) << c.keys;
+        ground_->onLayout = nullptr;
+        ground_->remove(*c.words);
     }
 }
 
