@@ -4,87 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
-#include <giomm/simpleactiongroup.h>
-#include <gtk/gtk.h>
-#include <gtkmm/init.h>
-#include <gtkmm/window.h>
-
-#include "Lumvane/Shell/ContextMenus.h"
-#include "Lumvane/Shell/MenuBar.h"
-#include "Lumvane/Sidebar/SessionSidebar.h"
-#include "LumvaneCore/Sessions/Session.h"
 #include "DisplayReady.h"
+#include "SidebarFixture.h"
 
 namespace lumvane {
 namespace {
-
-constexpr int projectCount = 40;
-constexpr int sessionCount = 500;
-
-std::vector<ProjectSessions> projects(int extraSessions = 0) {
-    std::vector<ProjectSessions> groups;
-    static const std::vector<Uuid> projectIDs = [] {
-        std::vector<Uuid> ids;
-        for (int made = 0; made < projectCount; ++made)
-            ids.push_back(Uuid::random());
-        return ids;
-    }();
-    static const std::vector<Uuid> sessionIDs = [] {
-        std::vector<Uuid> ids;
-        for (int made = 0; made < sessionCount + 1; ++made)
-            ids.push_back(Uuid::random());
-        return ids;
-    }();
-    for (int project = 0; project < projectCount; ++project)
-        groups.emplace_back(Project(projectIDs[project], "/work/p" + std::to_string(project), "Project " + std::to_string(project),
-                                    Project::defaultIcon, Project::defaultColour),
-                            std::vector<Session>{});
-    for (int session = 0; session < sessionCount + extraSessions; ++session)
-        groups[static_cast<std::size_t>(session % projectCount)].sessions.emplace_back(
-            sessionIDs[session], SessionKind::claude, "/work/s" + std::to_string(session), "session " + std::to_string(session));
-    return groups;
-}
-
-SessionList listOf(const std::vector<ProjectSessions>& groups) {
-    std::vector<Uuid> ids;
-    for (const auto& group : groups)
-        ids.push_back(group.project.id);
-    static const Uuid workspace = Uuid::random();
-    const WorkspaceList workspaces(Workspace(workspace, "", ids));
-    return SessionList(groups, &workspaces, nullptr, JoinedRows{});
-}
-
-struct Shown {
-    Glib::RefPtr<Gio::SimpleActionGroup> actions = Gio::SimpleActionGroup::create();
-    MenuBar menuBar{*actions};
-    ContextMenus menus{menuBar};
-    SessionSidebar sidebar{SessionSidebar::Inputs{}, menus, "/dev/null/collapsed.json"};
-    Gtk::Window window;
-
-    explicit Shown(const SessionList& list) {
-        sidebar.show(list);
-        window.set_child(sidebar.widget());
-        window.set_default_size(298, 800);
-        window.present();
-        while (sidebar.column().get_width() == 0)
-            g_main_context_iteration(nullptr, TRUE);
-        settle();
-    }
-    ~Shown() { window.destroy(); }
-
-    static void settle() {
-        for (int turn = 0; turn < 50; ++turn)
-            g_main_context_iteration(nullptr, FALSE);
-    }
-    // The layout pass a frame would run over the column.
-    void layOut() {
-        auto& column = sidebar.column();
-        column.size_allocate(Gtk::Allocation(0, 0, column.get_width(), column.get_height()), -1);
-    }
-};
 
 void refillOfTheSameShape(benchmark::State& state) {
     if (!displayReady(state))

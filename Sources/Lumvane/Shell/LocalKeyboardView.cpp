@@ -5,6 +5,7 @@
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/root.h>
 #include <gtkmm/snapshot.h>
+#include <gtkmm/window.h>
 #include <gdkmm/general.h>
 
 #include "Lumvane/Engine/HardwareKeys.h"
@@ -60,13 +61,22 @@ void LocalKeyboardView::focusLeft() {
     });
 }
 
+// GTK shows the focus once its window sees a key; the keys a view takes itself stop before the
+// window does.
+void LocalKeyboardView::showTheFocus() {
+    if (auto* window = dynamic_cast<Gtk::Window*>(get_root()); window != nullptr && !window->get_focus_visible())
+        window->set_focus_visible(true);
+}
+
 bool LocalKeyboardView::keyPressed(unsigned keyval, unsigned keycode, Gdk::ModifierType state) {
     const bool known = keycode < keysDown_.size();
     const Press press{HardwareKeys::virtualKeyCode(keycode), modifiers(state), keyval, known && keysDown_.test(keycode)};
     if (known)
         keysDown_.set(keycode);
-    if (pressed && pressed(press))
+    if (pressed && pressed(press)) {
+        showTheFocus();
         return true;
+    }
     const bool tab = keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab;
     if (!tab || press.held.intersects(Modifiers::control | Modifiers::option | Modifiers::command))
         return false;

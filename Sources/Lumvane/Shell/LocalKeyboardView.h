@@ -39,6 +39,9 @@ public:
     // Where the ring stands, in the view's coordinates; no ring while unset or empty.
     std::function<Rect()> ring;
 
+    // Says the keyboard is in use in the view's window, so the ring shows.
+    void showTheFocus();
+
 protected:
     // Draws the ring over whatever a subclass drew; subclasses call it last.
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;

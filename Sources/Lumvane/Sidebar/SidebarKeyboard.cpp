@@ -86,7 +86,9 @@ bool SidebarKeyboard::focusList() {
         return false;
     }
     focus_ = fromTheSelection();
-    if (!takeTheKeyboard())
+    if (takeTheKeyboard())
+        ground.showTheFocus(); // the list is walked from the keyboard: its ring shows at once
+    else
         focus_.reset();
     refreshKeyboardRing(true);
     return focus_.has_value();

@@ -153,7 +153,10 @@ void MainWindow::installTheList() {
     sidebar_.setHeaderBand(headerBand);
     sidebar_.theHeaderFollowsTheLights(true);
     split_.setColumn(sidebar_.widget());
-    sidebar_.startAgeUpdates();
+    // The ages run while the column shows: from the start when it does, then as the split shows
+    // and hides it.
+    split_.ageUpdates = [this](bool run) { run ? sidebar_.startAgeUpdates() : sidebar_.stopAgeUpdates(); };
+    split_.ageUpdates(!split_.isCollapsed());
     sidebar_.theWindowsVisibilityMoved();
     split_.listShows = [this](const SessionList& list, const std::optional<SidebarSelection>& selection) {
         sidebar_.show(list);

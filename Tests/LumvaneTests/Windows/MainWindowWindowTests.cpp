@@ -14,7 +14,7 @@
 #include "Lumvane/Windows/MainWindow.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/GtkLoop.h"
-#include "Support/MainWindowHome.h"
+#include "Support/MainWindowLaunch.h"
 #include "Support/PaneTreeBuilders.h"
 
 namespace lumvane {
@@ -25,40 +25,12 @@ using lumvane::testing::id;
 using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 
-class MainWindowWindowTests : public ::testing::Test {
+class MainWindowWindowTests : public lumvane::testing::MainWindowLaunch {
 protected:
-    static void SetUpTestSuite() { lumvane::testing::startGtk(); }
-
-    void TearDown() override {
-        if (window_)
-            window_->destroy();
-        window_.reset();
-        if (model_)
-            model_->endAll();
-    }
-
-    MainWindow& launch() {
-        if (window_)
-            window_->destroy();
-        window_.reset();
-        if (model_)
-            model_->endAll();
-        model_ = std::make_unique<AppModel>();
-        window_ = MainWindow::make(*model_, model_->current(), menuBar_);
-        window_->present();
-        EXPECT_TRUE(spinUntil([&] { return window_->split().get_width() > 0; }));
-        return *window_;
-    }
     // The window's size (without a compositor GTK draws a thin frame of its own inside it).
     Size content() const {
         return {static_cast<double>(window_->get_width()), static_cast<double>(window_->get_height())};
     }
-
-    lumvane::testing::MainWindowHome home_;
-    Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
-    MenuBar menuBar_{*actions_};
-    std::unique_ptr<AppModel> model_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 // 200,000 titles as fast as the shell can print them with the list showing: the pane's strip and
@@ -103,6 +75,31 @@ TEST_F(MainWindowWindowTests, AFloodOfTitlesRetitlesThePaneAndTheListAtMostOnceP
     EXPECT_LE(lines, frames + 1);
     EXPECT_LE(windowTitles, frames + 1);
     EXPECT_LT(retitles, 10000);
+}
+
+// The list's ages tick only while its column shows, and are current again the moment it shows.
+TEST_F(MainWindowWindowTests, TheAgesRunOnlyWhileTheColumnShows) {
+    home_.project("app");
+    home_.sessions({{1, "app"}}, id(1));
+    auto& window = launch();
+    auto& split = window.split();
+    const SidebarRefresh& refresh = window.sidebar().refresh();
+    EXPECT_EQ(refresh.agesRun(), !split.isCollapsed());
+    split.showTheList(true, false);
+    ASSERT_TRUE(spinUntil([&] { return window.sidebar().isLoaded() && !window.sidebar().drawn().empty(); }));
+    EXPECT_TRUE(refresh.agesRun());
+
+    split.showTheList(false, true);
+    EXPECT_FALSE(refresh.agesRun());
+    EXPECT_FALSE(refresh.agesAreVisible());
+    SidebarRowView& row = *window.sidebar().drawn().front().rows.front();
+    row.setAge("stale");
+    spinFor(1200ms);
+    EXPECT_EQ(row.age().get_text(), "stale") << "no tick while hidden";
+
+    split.showTheList(true, true);
+    EXPECT_TRUE(refresh.agesRun());
+    EXPECT_NE(row.age().get_text(), "stale");
 }
 
 // The first launch fits a 90 × 30 terminal with the margins and the band; the window never gets

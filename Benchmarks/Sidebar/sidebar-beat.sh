@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs the session list's beat-cost program (SidebarBeatCostBenchmark) on a display of its own: 100
+# running shells, a minute with the main window shown and its two-second state beat running, a
+# minute with the window off the screen and the beat stopped. Prints the program's share of one
+# core in each and their difference (the beat with the drawing it and the ages cause), and the
+# beat's own work timed, at one beat every two seconds, beside its target.
+#
+#   Benchmarks/Sidebar/sidebar-beat.sh    (uses the build in build/, or in $LUMVANE_BUILD;
+#                                          LUMVANE_BEAT_SECONDS shortens each minute)
+set -euo pipefail
+# The program needs a display: without one the script runs itself again on one of its own.
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"; fi
+root=$(cd "$(dirname "$0")/../.." && pwd)
+program="$root/${LUMVANE_BUILD:-build}/Benchmarks/SidebarBeatCostBenchmark"
+[ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+GSK_RENDERER=cairo "$program" --benchmark_format=json --benchmark_out="$work/figures.json" > /dev/null 2> "$work/log"
+
+python3 - "$work/figures.json" <<'PY'
+import json, sys
+run = json.load(open(sys.argv[1]))["benchmarks"][0]
+if run.get("error_occurred"):
+    sys.exit("not measured: " + run.get("error_message", "?"))
+print(f"sessions running                      {int(run['sessions'])}")
+print(f"beat running while shown / hidden     {'yes' if run['beatRanShown'] else 'NO'} / {'YES' if run['beatRanHidden'] else 'no'}")
+print(f"program, window shown                 {run['percentShown']:.3f} % of one core")
+print(f"program, window hidden (no beat)      {run['percentHidden']:.3f} % of one core")
+print(f"difference (beat, drawing, ages)       {run['percentOfTheBeat']:.3f} % of one core")
+beat = run["msPerBeat"] / 2000 * 100
+print(f"one beat's work                       {run['msPerBeat']:.2f} ms")
+print(f"the beat, one every 2 s               {beat:.3f} % of one core   target < 1 %   {'met' if beat < 1 else 'MISSED'}")
+PY
