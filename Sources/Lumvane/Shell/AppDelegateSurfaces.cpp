@@ -2,6 +2,8 @@
 
 #include "Lumvane/Shell/AppDelegate.h"
 
+#include "Lumvane/Shell/EventChain.h"
+
 namespace lumvane {
 
 void AppDelegate::makePalette() {
@@ -47,6 +49,13 @@ void AppDelegate::makePalette() {
             (*held)->application_->add_window(sheet);
     };
     palette_ = std::make_unique<CommandPaletteGlue>(std::move(hooks));
+    // The palette's own re-ask comes only every half second, and a slow frame stretches it; a
+    // waiting that the model's next beat settles away can fall between two. Each change of the
+    // waiting sessions is therefore shown at once.
+    chainAfter(model_->onWaiting, [self] {
+        if (const auto held = self.lock())
+            (*held)->palette_->refresh();
+    });
     menuBar_->fill(Action::commandPalette, [self](const CommandInvocation&, const ChordFront::Target&) {
         if (const auto held = self.lock())
             (*held)->showCommandPalette();

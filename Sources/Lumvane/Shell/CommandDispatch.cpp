@@ -13,6 +13,14 @@ CommandDispatch::CommandDispatch(const AppModel& model, const ShellWindows& wind
         [this] { return capture.capture(); },
         [this] { return uncaptured(); },
         [this](Action action, const CommandInvocation& invocation) { return facts.answer(action, invocation); },
+        [this](const CommandInvocation& invocation) {
+            CommandFacts::Pass pass(facts, invocation);
+            std::vector<CommandAnswer> answers;
+            answers.reserve(allActions.size());
+            for (const Action action : allActions)
+                answers.push_back(pass.answer(action));
+            return answers;
+        },
     };
     menuBar_.onAction = [this](Action action) { performCaptured(action); };
     reachFirstResponder(Action::copy, &FirstResponder::copy);

@@ -33,16 +33,15 @@ std::optional<std::unordered_set<Action>> CommandFacts::admitted() const {
                                   active != nullptr && active == windows_.settings.get());
 }
 
-bool CommandFacts::verdict(Action action, const CommandInvocation& invocation) {
+CommandVerdict::Facts CommandFacts::verdictFacts(const CommandInvocation& invocation, const SessionList& mainList,
+                                                 const SessionList& everyProject) const {
     const CommandContext& context = invocation.context;
-    const SessionList mainList = model_.list();
-    const SessionList everyProject = capture_.everyProject();
     const auto& workspaces = model_.workspaceStore().list();
     const auto selected = context.pane();
     const auto session = selected ? std::find_if(model_.sessions().begin(), model_.sessions().end(),
                                                  [&](const auto& each) { return each->session.id == *selected; })
                                   : model_.sessions().end();
-    const CommandVerdict::Facts facts{
+    return {
         .context = context,
         .mainList = mainList,
         .workspaces = workspaces,
@@ -62,21 +61,42 @@ bool CommandFacts::verdict(Action action, const CommandInvocation& invocation) {
         .clipboardHasText = FirstResponder::clipboardHasText(),
         .updaterCanCheck = ask(views.updaterCanCheck),
     };
-    const bool available = CommandVerdict::available(action, facts);
+}
+
+CommandFacts::Pass::Pass(CommandFacts& facts, const CommandInvocation& invocation)
+    : facts_(facts), invocation_(invocation), mainList_(facts.model_.list()), everyProject_(facts.capture_.everyProject()),
+      verdictFacts_(facts.verdictFacts(invocation, mainList_, everyProject_)) {}
+
+bool CommandFacts::Pass::verdict(Action action) {
+    const bool available = CommandVerdict::available(action, verdictFacts_);
     if (action == Action::closeSession)
-        closeNote_.emplace(context, CommandVerdict::closeNote(facts, Keymap::standard(), KeyboardLabels::current()));
+        facts_.closeNote_.emplace(invocation_.context,
+                                  CommandVerdict::closeNote(verdictFacts_, Keymap::standard(), KeyboardLabels::current()));
     return available;
 }
 
-CommandAnswer CommandFacts::answer(Action action, const CommandInvocation& invocation) {
-    const bool available = verdict(action, invocation);
-    return resolved(action, invocation, available, answerFacts(invocation));
+// The close note is read afresh: asking the verdict of closing may have just changed it.
+CommandAnswer::Facts CommandFacts::Pass::answerFacts() {
+    if (!answerFacts_)
+        answerFacts_.emplace(facts_.answerFacts(invocation_, mainList_, everyProject_));
+    CommandAnswer::Facts facts = *answerFacts_;
+    facts.projectCloseNote = facts_.closeNoteFor(invocation_.context);
+    return facts;
 }
 
-CommandAnswer CommandFacts::paletteAnswer(Action action, const CommandInvocation& invocation, bool offered) {
-    CommandAnswer::Facts facts = answerFacts(invocation);
+CommandAnswer CommandFacts::Pass::answer(Action action) {
+    const bool available = verdict(action);
+    return facts_.resolved(action, invocation_, available, answerFacts());
+}
+
+CommandAnswer CommandFacts::Pass::paletteAnswer(Action action, bool offered) {
+    CommandAnswer::Facts facts = answerFacts();
     facts.paletteOpen = true;
-    return resolved(action, invocation, offered, std::move(facts));
+    return facts_.resolved(action, invocation_, offered, std::move(facts));
+}
+
+std::optional<std::string> CommandFacts::closeNoteFor(const CommandContext& context) const {
+    return closeNote_ && closeNote_->first == context ? closeNote_->second : std::nullopt;
 }
 
 CommandAnswer CommandFacts::resolved(Action action, const CommandInvocation& invocation, bool available,
@@ -92,7 +112,8 @@ std::optional<CommandFacts::Find> CommandFacts::find(const CommandInvocation& in
     return views.find ? views.find(invocation) : std::nullopt;
 }
 
-CommandAnswer::Facts CommandFacts::answerFacts(const CommandInvocation& invocation) const {
+CommandAnswer::Facts CommandFacts::answerFacts(const CommandInvocation& invocation, const SessionList& mainList,
+                                               const SessionList& everyProject) const {
     const CommandContext& context = invocation.context;
     const auto& workspaces = model_.workspaceStore().list();
     std::optional<std::string> project;
@@ -103,9 +124,9 @@ CommandAnswer::Facts CommandFacts::answerFacts(const CommandInvocation& invocati
     const auto pane = context.pane();
     const Gtk::Window* window = invocation.window.get();
     CommandAnswer::Facts facts(context, workspaces.displayTitle(context.workspace).value_or(""), project,
-                               pane ? paneTitle(*pane) : std::nullopt, window != nullptr && window->is_fullscreen(),
-                               stopped(pane), pane && detached_.contains(*pane), place(invocation),
-                               closeNote_ && closeNote_->first == context ? closeNote_->second : std::nullopt);
+                               pane ? paneTitle(*pane, mainList, everyProject) : std::nullopt,
+                               window != nullptr && window->is_fullscreen(), stopped(pane),
+                               pane && detached_.contains(*pane), place(invocation, mainList), closeNoteFor(context));
     if (const auto open = find(invocation)) {
         facts.findOwnsInput = open->ownsInput;
         facts.findHasQuery = open->hasQuery;
@@ -113,23 +134,28 @@ CommandAnswer::Facts CommandFacts::answerFacts(const CommandInvocation& invocati
     }
     if (const auto folding = context.foldingProject()) {
         facts.projectCollapsed = ask(views.isShut, *folding);
-        const SessionList list = model_.list();
-        facts.projectHasSessions = std::any_of(list.groups.begin(), list.groups.end(), [&](const auto& group) {
+        facts.projectHasSessions = std::any_of(mainList.groups.begin(), mainList.groups.end(), [&](const auto& group) {
             return group.id == *folding && !group.rows.empty();
         });
     }
     return facts;
 }
 
-TreeAct::Place CommandFacts::place(const CommandInvocation& invocation) const {
+TreeAct::Place CommandFacts::place(const CommandInvocation& invocation) const { return place(invocation, model_.list()); }
+
+TreeAct::Place CommandFacts::place(const CommandInvocation& invocation, const SessionList& mainList) const {
     if (invocation.context.pane() && invocation.window.get() == nullptr)
         return TreeAct::Place::closedWindow();
-    return place(invocation.context.pane(), invocation.context.window, invocation.panelInFront);
+    return place(invocation.context.pane(), invocation.context.window, invocation.panelInFront, mainList);
 }
 
 TreeAct::Place CommandFacts::place(const std::optional<Uuid>& pane, const WindowRound::Window& host,
                                    bool panelInFront) const {
-    const SessionList mainList = model_.list();
+    return place(pane, host, panelInFront, model_.list());
+}
+
+TreeAct::Place CommandFacts::place(const std::optional<Uuid>& pane, const WindowRound::Window& host, bool panelInFront,
+                                   const SessionList& mainList) const {
     const auto [room, cell] = views.mainRoom ? views.mainRoom() : std::pair<Rect, Size>{};
     const PanePlace::Hosts hosts{model_.joined(), mainList, detached_, views.frames, room, cell, panelInFront};
     return PanePlace::place(pane, host, false, hosts);
@@ -144,9 +170,10 @@ bool CommandFacts::stopped(const std::optional<Uuid>& session) const {
     return false;
 }
 
-std::optional<std::string> CommandFacts::paneTitle(const Uuid& session) const {
-    for (const SessionList& list : {model_.list(), capture_.everyProject()})
-        if (const SessionList::Line* line = list.lineContaining(session))
+std::optional<std::string> CommandFacts::paneTitle(const Uuid& session, const SessionList& mainList,
+                                                  const SessionList& everyProject) {
+    for (const SessionList* list : {&mainList, &everyProject})
+        if (const SessionList::Line* line = list->lineContaining(session))
             for (const auto& row : line->rows)
                 if (row.id == session)
                     return row.title;

@@ -52,12 +52,37 @@ public:
 
     // While the main window is closed, the actions the active window admits; none while it is open.
     std::optional<std::unordered_set<Action>> admitted() const;
-    // The shell's verdict; asking it of closing remembers the note for this very context.
-    bool verdict(Action action, const CommandInvocation& invocation);
-    CommandAnswer answer(Action action, const CommandInvocation& invocation);
-    // The palette's answer while it is open: whether the palette offers the action stands for the
-    // verdict.
-    CommandAnswer paletteAnswer(Action action, const CommandInvocation& invocation, bool offered);
+    // What one invocation's verdicts and answers read of the model and the windows, gathered once:
+    // asking every action in a row (the menu's revalidation, the palette's entries) then builds
+    // the session lists once, not for each action. Good only while nothing changes in between.
+    class Pass {
+    public:
+        Pass(CommandFacts& facts, const CommandInvocation& invocation);
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+        // The shell's verdict; asking it of closing remembers the note for this very context.
+        bool verdict(Action action);
+        CommandAnswer answer(Action action);
+        // The palette's answer while it is open: whether the palette offers the action stands
+        // for the verdict.
+        CommandAnswer paletteAnswer(Action action, bool offered);
+
+    private:
+        CommandAnswer::Facts answerFacts();
+
+        CommandFacts& facts_;
+        const CommandInvocation& invocation_;
+        const SessionList mainList_;
+        const SessionList everyProject_;
+        const CommandVerdict::Facts verdictFacts_;
+        std::optional<CommandAnswer::Facts> answerFacts_;
+    };
+
+    bool verdict(Action action, const CommandInvocation& invocation) { return Pass(*this, invocation).verdict(action); }
+    CommandAnswer answer(Action action, const CommandInvocation& invocation) {
+        return Pass(*this, invocation).answer(action);
+    }
     std::optional<Find> find(const CommandInvocation& invocation) const;
     // The session in front at the invocation ran and its program has ended.
     bool frontStopped(const CommandInvocation& invocation) const { return stopped(invocation.context.pane()); }
@@ -67,11 +92,19 @@ public:
     TreeAct::Place place(const std::optional<Uuid>& pane, const WindowRound::Window& host, bool panelInFront) const;
 
 private:
-    CommandAnswer::Facts answerFacts(const CommandInvocation& invocation) const;
+    CommandVerdict::Facts verdictFacts(const CommandInvocation& invocation, const SessionList& mainList,
+                                       const SessionList& everyProject) const;
+    CommandAnswer::Facts answerFacts(const CommandInvocation& invocation, const SessionList& mainList,
+                                     const SessionList& everyProject) const;
+    std::optional<std::string> closeNoteFor(const CommandContext& context) const;
+    TreeAct::Place place(const CommandInvocation& invocation, const SessionList& mainList) const;
+    TreeAct::Place place(const std::optional<Uuid>& pane, const WindowRound::Window& host, bool panelInFront,
+                         const SessionList& mainList) const;
     CommandAnswer resolved(Action action, const CommandInvocation& invocation, bool available,
                            CommandAnswer::Facts facts) const;
     bool stopped(const std::optional<Uuid>& session) const;
-    std::optional<std::string> paneTitle(const Uuid& session) const;
+    static std::optional<std::string> paneTitle(const Uuid& session, const SessionList& mainList,
+                                                const SessionList& everyProject);
 
     const AppModel& model_;
     const ShellWindows& windows_;

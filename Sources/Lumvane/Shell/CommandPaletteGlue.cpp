@@ -48,6 +48,11 @@ void CommandPaletteGlue::show() {
         hooks_.opened(*shown);
 }
 
+void CommandPaletteGlue::refresh() {
+    if (sheet_)
+        sheet_->refresh();
+}
+
 void CommandPaletteGlue::answered(const std::optional<Entry>& entry) {
     const std::optional<CommandInvocation> invocation = std::move(invocation_);
     invocation_.reset();

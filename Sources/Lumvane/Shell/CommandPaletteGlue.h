@@ -45,6 +45,9 @@ public:
     // taken or no longer holds.
     void show();
 
+    // Re-reads the open palette's title and entries now, as its own re-ask would.
+    void refresh();
+
     bool isUp() const { return sheet_ != nullptr; }
     CommandPaletteSheet* sheet() const { return sheet_.get(); }
 

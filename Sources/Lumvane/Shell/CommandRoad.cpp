@@ -1,5 +1,7 @@
 #include "Lumvane/Shell/CommandRoad.h"
 
+#include "Lumvane/Shell/EventChain.h"
+
 namespace lumvane {
 
 CommandRoad::CommandRoad(AppModel& model, const DetachedSessions& detached, const WindowRound& round, MenuBar& menuBar)
@@ -38,11 +40,7 @@ void CommandRoad::watch(Gtk::Window& window) {
 
 // Chained after what is installed already.
 void CommandRoad::revalidateAfter(std::function<void()>& event) {
-    event = [earlier = std::move(event), this] {
-        if (earlier)
-            earlier();
-        menuBar_.revalidateSoon();
-    };
+    chainAfter(event, [this] { menuBar_.revalidateSoon(); });
 }
 
 void CommandRoad::answered(TimestampedTerminalView& view) {

@@ -155,13 +155,14 @@ Performed MenuBar::perform(Action action, const CommandInvocation& invocation, c
 
 void MenuBar::revalidate() {
     revalidation_.disconnect();
-    if (!validation.answer || !validation.uncaptured)
+    if (!validation.answers || !validation.uncaptured)
         return;
     const auto captured = validation.capture ? validation.capture() : std::nullopt;
     const CommandInvocation invocation = captured ? *captured : validation.uncaptured();
     std::erase_if(rows_, [](const WeakWidget<Row>& row) { return row.get() == nullptr; });
-    for (const Action action : allActions) {
-        const CommandAnswer answer = validation.answer(action, invocation);
+    const std::vector<CommandAnswer> answers = validation.answers(invocation);
+    for (const CommandAnswer& answer : answers) {
+        const Action action = answer.action();
         // Without a window in front only what acts application-wide can run.
         const bool runs = captured || ChordFront::mainWindow().target(action) == ChordFront::Target::app();
         actions_[ordinal(action)]->set_enabled(runs && answer.isAvailable());

@@ -73,6 +73,8 @@ public:
         // actions run for it.
         std::function<CommandInvocation()> uncaptured;
         std::function<CommandAnswer(Action, const CommandInvocation&)> answer;
+        // The answers of every action for one invocation, in the order of `allActions`.
+        std::function<std::vector<CommandAnswer>(const CommandInvocation&)> answers;
     };
 
     // Run when a menu item is chosen; installed once by the owner that performs actions.

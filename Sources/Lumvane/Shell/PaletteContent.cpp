@@ -15,10 +15,10 @@ constexpr std::string_view titlePrefix = "Commands for ";
 
 } // namespace
 
-std::vector<Action> PaletteContent::offered(const CommandInvocation& invocation) {
+std::vector<Action> PaletteContent::offered(CommandFacts::Pass& pass, const CommandInvocation& invocation) {
     std::vector<Action> available;
     for (Action action : CommandCatalog::actions())
-        if (dispatch_.facts.verdict(action, invocation))
+        if (pass.verdict(action))
             available.push_back(action);
     // GTK keeps a window's full screen while a sheet stands over it: what was offered stays so.
     const Gtk::Window* window = invocation.window.get();
@@ -27,14 +27,15 @@ std::vector<Action> PaletteContent::offered(const CommandInvocation& invocation)
 }
 
 std::vector<PaletteContent::Entry> PaletteContent::entries(const CommandInvocation& invocation) {
-    const std::vector<Action> actions = offered(invocation);
+    CommandFacts::Pass pass(dispatch_.facts, invocation);
+    const std::vector<Action> actions = offered(pass, invocation);
     const std::unordered_set<Action> offeredSet(actions.begin(), actions.end());
     std::vector<Entry> entries = CommandDestinations::entries(
         model_.workspaceStore().list(), dispatch_.capture.everyProject(), model_.list(), invocation.context.workspace,
         detached_.ids(), offeredSet, Keymap::standard());
     for (Entry& entry : CommandDestinations::settingsEntries(invocation.context.window.isSettings()))
         entries.push_back(std::move(entry));
-    const ShortcutHelp::Answers answers = answered(invocation, actions);
+    const ShortcutHelp::Answers answers = answered(pass, actions);
     for (Action action : CommandCatalog::actions()) {
         const CommandAnswer& answer = answers.at(action);
         entries.push_back(Entry::acting(action, answer.title(), false, std::nullopt, answer.scope(), answer.reason()));
@@ -43,14 +44,15 @@ std::vector<PaletteContent::Entry> PaletteContent::entries(const CommandInvocati
 }
 
 ShortcutHelp::Answers PaletteContent::answers(const CommandInvocation& invocation) {
-    return answered(invocation, offered(invocation));
+    CommandFacts::Pass pass(dispatch_.facts, invocation);
+    return answered(pass, offered(pass, invocation));
 }
 
-ShortcutHelp::Answers PaletteContent::answered(const CommandInvocation& invocation, const std::vector<Action>& offered) {
+ShortcutHelp::Answers PaletteContent::answered(CommandFacts::Pass& pass, const std::vector<Action>& offered) {
     const std::unordered_set<Action> offeredSet(offered.begin(), offered.end());
     ShortcutHelp::Answers answers;
     for (Action action : CommandCatalog::actions())
-        answers.emplace(action, dispatch_.facts.paletteAnswer(action, invocation, offeredSet.contains(action)));
+        answers.emplace(action, pass.paletteAnswer(action, offeredSet.contains(action)));
     return answers;
 }
 

@@ -41,8 +41,8 @@ public:
     void arrive(const CommandPalette::Destination& destination, const CommandInvocation& invocation);
 
 private:
-    std::vector<Action> offered(const CommandInvocation& invocation);
-    ShortcutHelp::Answers answered(const CommandInvocation& invocation, const std::vector<Action>& offered);
+    std::vector<Action> offered(CommandFacts::Pass& pass, const CommandInvocation& invocation);
+    ShortcutHelp::Answers answered(CommandFacts::Pass& pass, const std::vector<Action>& offered);
     void switchWorkspace(const Uuid& workspace);
     void showMainWindow();
     void showDetached(const Uuid& session);

@@ -65,12 +65,16 @@ TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndIts
         xdotool("key super+p");
         EXPECT_EQ(delegate.palette()->sheet(), sheet) << "again while one is up: nothing";
         xdotool("type --delay 40 zzqx");
-        ASSERT_EQ(sheet->rows().size(), 1u);
+        // A slow build may still be taking the last keys when xdotool returns.
+        ASSERT_TRUE(spinUntil([&] { return sheet->rows().size() == 1; }, 2s))
+            << sheet->rows().size() << " rows for \"" << sheet->field().get_text() << "\"";
         xdotool("key Escape");
         ASSERT_TRUE(spinUntil([&] { return !delegate.palette()->isUp(); }));
         EXPECT_TRUE(spinUntil([&] { return current->terminal()->hasTerminalFocus() && delegate.window()->is_active(); }))
             << "the keyboard is back in the terminal";
 
+        // A shell that starts waiting shows its dot at once, not at the palette's next re-ask; the
+        // query and the selection stay.
         xdotool("key ctrl+shift+p");
         ASSERT_TRUE(paletteHasTheKeyboard(delegate));
         sheet = delegate.palette()->sheet();
@@ -78,6 +82,20 @@ TEST_F(CommandPaletteProgramKeyboardWindowTests, SuperPAndCtrlShiftPOpenItAndIts
         xdotool("key Down");
         const auto selected = sheet->selectedEntry();
         ASSERT_TRUE(selected);
+        current->terminal()->send("printf '\\033]7501;state=blocked:kind=question\\007'\n");
+        const auto sent = std::chrono::steady_clock::now();
+        const auto waiting = [&] {
+            for (const auto& entry : sheet->palette().entries())
+                if (entry.destination && entry.isWaiting)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(spinUntil(waiting, 3s));
+        EXPECT_LE(std::chrono::steady_clock::now() - sent, 600ms);
+        EXPECT_EQ(sheet->field().get_text(), "se");
+        EXPECT_EQ(sheet->selectedEntry() ? std::optional{sheet->selectedEntry()->id()} : std::nullopt,
+                  std::optional{selected->id()});
+
         // Another keyboard layout, noticed at the next key: the rows are built again with its caps,
         // keeping the query and the selection.
         const long rebuilds = sheet->rebuilds();
