@@ -92,11 +92,11 @@ TEST_F(MainWindowWindowTests, TheAgesRunOnlyWhileTheColumnShows) {
     split.showTheList(false, true);
     EXPECT_FALSE(refresh.agesRun());
     EXPECT_FALSE(refresh.agesAreVisible());
+    spinFor(1200ms);
+    EXPECT_FALSE(refresh.agesRun());
+
     SidebarRowView& row = *window.sidebar().drawn().front().rows.front();
     row.setAge("stale");
-    spinFor(1200ms);
-    EXPECT_EQ(row.age().get_text(), "stale") << "no tick while hidden";
-
     split.showTheList(true, true);
     EXPECT_TRUE(refresh.agesRun());
     EXPECT_NE(row.age().get_text(), "stale");
