@@ -103,6 +103,44 @@ void NameSheetFrame::watchKeys() {
     field_.add_controller(keys);
 }
 
+void NameSheetFrame::takeKeys(std::function<bool(guint keyval, Gdk::ModifierType modifiers)> keys) {
+    auto controller = Gtk::EventControllerKey::create();
+    controller->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    controller->signal_key_pressed().connect(
+        [keys = std::move(keys)](guint keyval, guint, Gdk::ModifierType modifiers) { return keys(keyval, modifiers); },
+        false);
+    field_.add_controller(controller);
+}
+
+void NameSheetFrame::watchCaret(std::function<void()> moved) {
+    field_.property_cursor_position().signal_changed().connect(moved);
+    field_.property_selection_bound().signal_changed().connect(moved);
+}
+
+bool NameSheetFrame::commanding(Gdk::ModifierType modifiers) {
+    using Modifier = Gdk::ModifierType;
+    return (modifiers & (Modifier::CONTROL_MASK | Modifier::ALT_MASK | Modifier::SUPER_MASK | Modifier::META_MASK)) !=
+           Modifier{};
+}
+
+int NameSheetFrame::walkOf(guint keyval, Gdk::ModifierType modifiers) {
+    if (commanding(modifiers))
+        return 0;
+    const bool shifted = (modifiers & Gdk::ModifierType::SHIFT_MASK) != Gdk::ModifierType{};
+    switch (keyval) {
+    case GDK_KEY_ISO_Left_Tab:
+        return -1;
+    case GDK_KEY_Tab:
+        return shifted ? -1 : 1;
+    case GDK_KEY_Up:
+        return shifted ? 0 : -1;
+    case GDK_KEY_Down:
+        return shifted ? 0 : 1;
+    default:
+        return 0;
+    }
+}
+
 void NameSheetFrame::show(Gtk::Window& over, SheetHost::Ended ended) {
     const double width = InterfaceSize::shared().scale().width(baseWidth, over.get_width());
     host_.resize({width, fittingHeight(width)});

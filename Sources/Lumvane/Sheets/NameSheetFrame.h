@@ -46,6 +46,15 @@ public:
     void leadFoot(Gtk::Widget& view);
     // Return's own meaning; without one Return answers the field's text and ends the sheet.
     std::function<void()> onReturn;
+    // Keys a sheet walks its rows with, seen before the field's own; true when one was taken.
+    void takeKeys(std::function<bool(guint keyval, Gdk::ModifierType modifiers)> keys);
+    // Runs whenever the caret or the selection in the field moves: typing, a click, an arrow.
+    void watchCaret(std::function<void()> moved);
+    // The rows' walk a key asks for: -1 for Up and Shift+Tab, +1 for Down and Tab, 0 for any other
+    // key, and for every key with Control, Alt or Super held or Shift with an arrow.
+    static int walkOf(guint keyval, Gdk::ModifierType modifiers);
+    // Whether Control, Alt, Super or Meta is held.
+    static bool commanding(Gdk::ModifierType modifiers);
 
     // Sizes the sheet for `over`, begins it there and gives the field the keyboard with all of its
     // text selected, so that typing replaces it. `ended` runs once, on a later turn, also when the

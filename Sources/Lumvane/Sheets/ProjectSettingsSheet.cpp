@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <glibmm/miscutils.h>
-#include <gtkmm/eventcontrollerkey.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Sheets/ProjectMark.h"
@@ -122,65 +121,33 @@ void ProjectSettingsSheet::layOutBody(double width) {
 }
 
 void ProjectSettingsSheet::watchKeys() {
-    // Before the field's own keys: the arrows and Tab walk the rows instead of moving the caret.
-    auto keys = Gtk::EventControllerKey::create();
-    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-    keys->signal_key_pressed().connect(
-        [this](guint keyval, guint, Gdk::ModifierType modifiers) { return pressed(keyval, modifiers); }, false);
-    field_.add_controller(keys);
+    frame_.takeKeys([this](guint keyval, Gdk::ModifierType modifiers) { return pressed(keyval, modifiers); });
 }
 
+// The walk between the rows, and Left and Right through a row; Shift with an arrow extends the
+// selection in the name.
 bool ProjectSettingsSheet::pressed(guint keyval, Gdk::ModifierType modifiers) {
-    using Modifier = Gdk::ModifierType;
-    if ((modifiers & (Modifier::CONTROL_MASK | Modifier::ALT_MASK | Modifier::SUPER_MASK | Modifier::META_MASK)) !=
-        Modifier{})
-        return false;
-    const bool shifted = (modifiers & Modifier::SHIFT_MASK) != Modifier{};
-    int walk = 0;
-    int step = 0;
-    switch (keyval) {
-    case GDK_KEY_Up:
-    case GDK_KEY_ISO_Left_Tab:
-        walk = -1;
-        break;
-    case GDK_KEY_Down:
-        walk = 1;
-        break;
-    case GDK_KEY_Tab:
-        walk = shifted ? -1 : 1;
-        break;
-    case GDK_KEY_Left:
-        step = -1;
-        break;
-    case GDK_KEY_Right:
-        step = 1;
-        break;
-    default:
-        return false;
-    }
-    // Shift with an arrow extends the selection in the name.
-    if (shifted && keyval != GDK_KEY_Tab && keyval != GDK_KEY_ISO_Left_Tab)
-        return false;
-    if (walk != 0) {
+    if (const int walk = NameSheetFrame::walkOf(keyval, modifiers)) {
         settings_.move(walk);
         redraw();
         return true;
     }
-    if (!settings_.step(step))
+    const bool plain = !NameSheetFrame::commanding(modifiers) &&
+                       (modifiers & Gdk::ModifierType::SHIFT_MASK) == Gdk::ModifierType{};
+    const int step = !plain ? 0 : keyval == GDK_KEY_Left ? -1 : keyval == GDK_KEY_Right ? 1 : 0;
+    if (step == 0 || !settings_.step(step))
         return false;
     redraw();
     return true;
 }
 
 void ProjectSettingsSheet::watchCaret() {
-    const auto caretMoved = [this] {
+    frame_.watchCaret([this] {
         if (settings_.field == ProjectSettings::Field::name)
             return;
         settings_.editName();
         redraw();
-    };
-    field_.property_cursor_position().signal_changed().connect(caretMoved);
-    field_.property_selection_bound().signal_changed().connect(caretMoved);
+    });
 }
 
 void ProjectSettingsSheet::chose(const MarkCell& cell) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <gtkmm/eventcontrollerkey.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
@@ -52,25 +51,12 @@ WorkspaceSettingsSheet::WorkspaceSettingsSheet(WorkspaceSettings settings, Readi
 }
 
 void WorkspaceSettingsSheet::watchKeys() {
-    auto keys = Gtk::EventControllerKey::create();
-    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-    keys->signal_key_pressed().connect(
-        [this](guint keyval, guint, Gdk::ModifierType modifiers) { return pressed(keyval, modifiers); }, false);
-    field_.add_controller(keys);
+    frame_.takeKeys([this](guint keyval, Gdk::ModifierType modifiers) { return pressed(keyval, modifiers); });
 }
 
 bool WorkspaceSettingsSheet::pressed(guint keyval, Gdk::ModifierType modifiers) {
-    using Modifier = Gdk::ModifierType;
-    if ((modifiers & (Modifier::CONTROL_MASK | Modifier::ALT_MASK | Modifier::SUPER_MASK | Modifier::META_MASK)) !=
-        Modifier{})
-        return false;
-    const bool shifted = (modifiers & Modifier::SHIFT_MASK) != Modifier{};
-    int walk = 0;
-    if (keyval == GDK_KEY_ISO_Left_Tab || (keyval == GDK_KEY_Tab && shifted) || (keyval == GDK_KEY_Up && !shifted))
-        walk = -1;
-    else if ((keyval == GDK_KEY_Tab && !shifted) || (keyval == GDK_KEY_Down && !shifted))
-        walk = 1;
-    else
+    const int walk = NameSheetFrame::walkOf(keyval, modifiers);
+    if (walk == 0)
         return false;
     settings_.move(walk);
     redraw();
@@ -78,14 +64,12 @@ bool WorkspaceSettingsSheet::pressed(guint keyval, Gdk::ModifierType modifiers) 
 }
 
 void WorkspaceSettingsSheet::watchCaret() {
-    const auto caretMoved = [this] {
+    frame_.watchCaret([this] {
         if (settings_.field == WorkspaceSettings::Field::name)
             return;
         settings_.editName();
         redraw();
-    };
-    field_.property_cursor_position().signal_changed().connect(caretMoved);
-    field_.property_selection_bound().signal_changed().connect(caretMoved);
+    });
 }
 
 WorkspaceSettingsSheet::Drawn WorkspaceSettingsSheet::drawing() const {
