@@ -42,7 +42,8 @@ std::string group(const std::string& command) {
     return R"({"hooks": [{"type": "command", "command": )" + nlohmann::json(command).dump() + "}]}";
 }
 
-// Whether the process shows a window on the display.
+// Whether the process shows a window on the display. A search meets every window on the display,
+// and one that another test closes meanwhile ends it with an X error: callers ask again.
 bool showsAWindow(pid_t pid) {
     const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
@@ -84,7 +85,7 @@ TEST_F(AppDelegateProgramWindowTests, WithoutABusASecondInstanceOnTheStateFolder
     EXPECT_EQ(second.output(),
               "Lumvane is already running on the state folder " + (data() / "Lumvane-fixture").string() + "\n");
     EXPECT_FALSE(first.exited(500ms));
-    EXPECT_TRUE(showsAWindow(first.pid()));
+    EXPECT_TRUE(eventually([&] { return showsAWindow(first.pid()); }, 3s));
     first.signal(SIGTERM);
     EXPECT_EQ(first.exited(10s), 0);
 }
