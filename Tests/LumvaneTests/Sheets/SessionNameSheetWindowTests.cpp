@@ -81,7 +81,11 @@ TEST_F(SessionNameSheetWindowTests, TheFieldIsLabelledAndCarriesTheAutomaticName
     EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(field.gobj()), GTK_ACCESSIBLE_ROLE_TEXT_BOX));
 }
 
-TEST_F(SessionNameSheetWindowTests, OpensWithTheWholeNameSelectedInTheFocusedField) {
+// A selection is one per display: a field selecting text in another program on it takes it from
+// this one, so this suite runs alone.
+class SessionNameSheetFocusWindowTests : public SessionNameSheetWindowTests {};
+
+TEST_F(SessionNameSheetFocusWindowTests, OpensWithTheWholeNameSelectedInTheFocusedField) {
     show(900, "build server");
     Gtk::Entry& field = sheet_->frame().field();
     Gtk::Widget* focus = sheet_->frame().host().window()->get_focus();

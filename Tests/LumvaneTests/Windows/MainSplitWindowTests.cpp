@@ -165,7 +165,10 @@ TEST_F(MainSplitWindowTests, TheListShowsAndHidesInFourWays) {
     const double early = split.shownWidth();
     EXPECT_LT(early, 298);
     ASSERT_TRUE(spinUntil([&] { return !split.isWalking(); }, 2s));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+    // The walk runs on the frame clock, which smooths its times toward the display's frames: by the
+    // wall clock a 0.25 s walk may end up to a frame sooner.
+    constexpr auto oneFrame = 17ms;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms - oneFrame);
     spinFor(50ms);
     EXPECT_EQ(split.shownWidth(), 298);
     EXPECT_EQ(columnFrame(), (Rect{0, 0, 298, room().height}));
