@@ -97,8 +97,23 @@ void Notifier::deliver(const Ticket& ticket, const Glib::RefPtr<Gio::Notificatio
 
 void Notifier::withdraw(const Uuid& session) {
     ledger_.withdraw(session);
-    if (hasCentre())
-        application_->withdraw_notification(session.uuidString());
+    if (!hasCentre())
+        return;
+    application_->withdraw_notification(session.uuidString());
+    withdrawAgainLater(session);
+}
+
+// The application can take a banner back only once the centre's answer to the post has numbered
+// it; a withdrawal that comes sooner finds nothing and the banner would stay. Asking again when
+// the centre has long answered closes it, unless the session was posted again meanwhile.
+void Notifier::withdrawAgainLater(const Uuid& session) {
+    Glib::signal_timeout().connect_once(
+        [self = Self(self_), session] {
+            const auto held = self.lock();
+            if (held && !(*held)->ledger_.current.contains(session) && (*held)->hasCentre())
+                (*held)->application_->withdraw_notification(session.uuidString());
+        },
+        answerTime);
 }
 
 void Notifier::setBanners(bool on) { ledger_.setBanners(on); }

@@ -51,7 +51,11 @@ private:
     using Self = std::weak_ptr<Notifier*>;
     using Ticket = WaitingNotice::Ledger::Ticket;
 
+    // Milliseconds within which the centre surely answers a post.
+    static constexpr unsigned answerTime = 1000;
+
     bool hasCentre() const;
+    void withdrawAgainLater(const Uuid& session);
     void deliver(const Ticket& ticket, const Glib::RefPtr<Gio::Notification>& notification, const Uuid& session);
     void opened(const Glib::VariantBase& target) const;
     void permissionRead(std::uint64_t number, std::optional<WaitingNotice::Permission> permission);

@@ -15,6 +15,7 @@
 #include <giomm/dbusintrospection.h>
 #include <giomm/dbusaddress.h>
 #include <giomm/init.h>
+#include <glibmm/main.h>
 
 #include "Lumvane/Model/Notifier.h"
 #include "Support/GtkLoop.h"
@@ -107,6 +108,19 @@ TEST_F(NotifierBusTests, AWithdrawBeforeDeliveryKeepsTheBannerBackAndOneAfterClo
     banners->post(words("Off"), id(23));
     spinFor(200ms);
     EXPECT_EQ(service.shown.size(), 1u);
+}
+
+// A session that stops waiting in the very turn its banner went out, before the centre answered the
+// post: the banner still goes.
+TEST_F(NotifierBusTests, AWithdrawBeforeTheCentreAnsweredThePostStillClosesTheBanner) {
+    NotificationService service;
+    auto banners = notifier();
+    banners->post(words("Brief"), id(24));
+    // Runs just after the delivery, which was scheduled first at the same priority.
+    Glib::signal_idle().connect_once([&] { banners->withdraw(id(24)); }, Glib::PRIORITY_DEFAULT);
+    ASSERT_TRUE(spinUntil([&] { return service.shown.size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return !service.closed.empty(); }, 3s));
+    EXPECT_EQ(service.closed, std::vector<std::uint32_t>{service.shown[0].id});
 }
 
 TEST_F(NotifierBusTests, AClickOpensTheSession) {
