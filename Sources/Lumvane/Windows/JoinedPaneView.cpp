@@ -469,8 +469,9 @@ void JoinedPaneView::layout(double width, double height) {
         applyLayout(PaneLayoutCause::hostRoom);
     } else if (std::holds_alternative<PaneGeometry::Next::Hold>(next.value)) {
         invalidateHost(AdjustmentFocus::End::windowResize);
+        // The split buttons answer from the applied frames, which a held size leaves as they are.
         if (const auto held = measured(tree_))
-            placeChrome(*held);
+            placePanes(*held);
         settleLater();
     } else {
         settling_.disconnect();

@@ -12,6 +12,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Windows/JoinedPaneView.h"
 #include "Lumvane/Windows/SessionWindow.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
@@ -202,6 +203,36 @@ TEST_F(JoinedPaneViewWindowTests, ASessionWindowShowsItsPanesUnderItsTitleAndRep
     spinFor(50ms);
     EXPECT_EQ(closed, std::vector<std::uint64_t>{7});
     EXPECT_FALSE(detached.window().get_visible());
+}
+
+// At 150 % the toggle and the first strip's leading grow, while the cards, the strips' height and
+// the gutters keep their fixed lengths; so does a session window's 88-point leading.
+TEST_F(JoinedPaneViewWindowTests, ALargerInterfaceSizeScalesOnlyTheScaledChrome) {
+    InterfaceSize::shared().set(InterfaceScale{150});
+    showAndSettle(threePanes());
+    const PaneFrames& frames = *view_->frames();
+    EXPECT_EQ(frames.panes().at(t::id(2)).x - frames.panes().at(t::id(1)).maxX(), 8);
+    for (std::uint8_t number : {1, 2, 3}) {
+        const auto* leaf = view_->leaf(t::id(number));
+        const Rect pane = frames.panes().at(t::id(number));
+        EXPECT_EQ(ManualLayout::frameOf(leaf->strip), (Rect{pane.x, pane.y, pane.width, 50}));
+        EXPECT_EQ(ManualLayout::frameOf(*leaf->session->terminal()), frames.terminals().at(t::id(number)));
+        EXPECT_EQ(leaf->strip.leading(), number == 1 ? 42 + 8 + 15 : 8);
+    }
+    EXPECT_EQ(ManualLayout::frameOf(view_->toggle()), (Rect{8, 4, 42, 42}));
+    screenshot("LUMVANE_SCREENSHOT_150");
+
+    view_->release(); // the terminals move on
+    SessionWindow detached(9, t::id(150), {700, 420}, {300, 160});
+    detached.window().present();
+    auto& panes = detached.panes();
+    panes.show(PaneTree(t::id(201), t::right(0.5, t::pane(1), t::pane(2)), t::id(1)), {sessions_[0], sessions_[1]},
+               SessionList(), std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return panes.frames().has_value(); }));
+    EXPECT_EQ(panes.leaf(t::id(1))->strip.leading(), 88);
+    screenshot("LUMVANE_SESSION_WINDOW_SCREENSHOT_150");
+    detached.window().destroy();
+    InterfaceSize::shared().set(InterfaceScale{100});
 }
 
 // 200,000 titles as fast as the shell prints them in a session window's pane, the window told of
