@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ using Stop = SettingsWalk::Stop;
 
 class SettingsWindowKeyboardWindowTests : public HomeWithOneSession {
 protected:
+    static void SetUpTestSuite() {
+        // The input method GTK always has, whatever the machine's desktop offers.
+        setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
+        HomeWithOneSession::SetUpTestSuite();
+    }
+
     void TearDown() override {
         Glib::spawn_command_line_sync("setxkbmap us");
         HomeWithOneSession::TearDown();
@@ -195,6 +202,26 @@ TEST_F(SettingsWindowKeyboardWindowTests, EscapeClearsTheFilterThenClosesButAHel
         spinFor(200ms);
         EXPECT_TRUE(window->get_visible()) << "holding Escape clears the filter and no more";
         EXPECT_EQ(window->fonts().filter(), "");
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// An Escape while the filter composes is the input method's: it ends the composition and neither
+// clears the filter nor closes the window.
+TEST_F(SettingsWindowKeyboardWindowTests, EscapeDuringACompositionGoesToTheInputMethod) {
+    const int status = run([&](AppDelegate& delegate) {
+        SettingsWindow* window = opened(delegate);
+        ASSERT_NE(window, nullptr);
+        keys("d e ctrl+shift+u");
+        ASSERT_TRUE(window->picker().holdsMarkedText()) << "the input method composes";
+        keys("Escape");
+        EXPECT_FALSE(window->picker().holdsMarkedText()) << "the composition ended";
+        EXPECT_EQ(window->fonts().filter(), "de");
+        EXPECT_TRUE(window->get_visible());
+        keys("Escape");
+        EXPECT_EQ(window->fonts().filter(), "");
+        keys("Escape");
+        EXPECT_TRUE(spinUntil([&] { return !window->get_visible(); }));
     });
     EXPECT_EQ(status, 0);
 }
