@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include <gtkmm/button.h>
 #include <gtkmm/settings.h>
@@ -185,6 +187,28 @@ TEST_F(ShortcutHelpOverlayWindowTests, ReadingStepsJumpAndStayWithinTheContent) 
     ASSERT_TRUE(spinUntil([&] { return scrolled()->get_page_size() > 0; }));
     help_.scroll(MapScroll::bottom);
     EXPECT_EQ(scrolled()->get_value(), 0) << "content that fits does not move";
+}
+
+// A short room at 150 %: the card fills the room, its foot tells that more lies below and the
+// fade shows over the body's foot. The screen goes where LUMVANE_MAP_SCREENSHOT says, for a person.
+TEST_F(ShortcutHelpOverlayWindowTests, AShortRoomAtALargerSizeHintsAtTheRest) {
+    InterfaceSize::shared().set(InterfaceScale::stored(150));
+    window_.set_default_size(640, 420);
+    ASSERT_TRUE(revealed());
+    ASSERT_TRUE(spinUntil([&] { return help_.card().get_height() < 400; }));
+    const Rect card = bounds(help_.card());
+    EXPECT_EQ(card.height, window_.get_height() - ShortcutHelpOverlay::roomInset);
+    EXPECT_LE(card.width, window_.get_width() - ShortcutHelpOverlay::roomInset);
+    const auto hints = labels(Kind::hintWords);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(std::string(hints.front()->get_text()), "Scroll for more");
+    EXPECT_TRUE(hints.front()->is_drawable());
+    EXPECT_TRUE(help_.card().body()->showsFade());
+    if (const char* file = std::getenv("LUMVANE_MAP_SCREENSHOT")) {
+        spinFor(300ms);
+        screenshot(file);
+    }
+    InterfaceSize::shared().set(InterfaceScale{});
 }
 
 TEST_F(ShortcutHelpOverlayWindowTests, WithAnimationsAStepGlidesToItsTarget) {
