@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,11 +12,13 @@
 #include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Sheets/QuitSheet.h"
 #include "Lumvane/Sidebar/SessionStateMark.h"
 #include "Support/AccessibleChecks.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
+#include "Support/WidgetTree.h"
 
 namespace lumvane {
 namespace {
@@ -234,6 +237,26 @@ TEST_F(QuitSheetWindowTests, EndingCallsBackOnceWithTheAnswer) {
     covered_->set_visible(false);
     ASSERT_TRUE(spinUntil([&] { return answers_.size() == 1; }));
     EXPECT_FALSE(answers_.front());
+}
+
+// At 150 % the sheet, its rows and the title's indent grow with the interface; the screen goes
+// where LUMVANE_QUIT_SCREENSHOT says, for a person to look at.
+TEST_F(QuitSheetWindowTests, ALargerInterfaceSizeGrowsTheSheetAndItsRows) {
+    InterfaceSize::shared().set(InterfaceScale{150});
+    show(rows(6, SessionState::waiting));
+    EXPECT_EQ(sheet_->content().get_width(), 630);
+    const auto views = listed();
+    ASSERT_EQ(views.size(), 5u);
+    EXPECT_EQ(views.front()->get_height(), 39);
+    Gtk::Widget* title = children(*views.front())[1];
+    EXPECT_EQ(leftIn(*title, *views.front()), SessionStateMark::side() + 14);
+    EXPECT_NEAR(sheet_->host().window()->get_height(), sheet_->content().get_height(), 0.5);
+    if (const char* file = std::getenv("LUMVANE_QUIT_SCREENSHOT")) {
+        spinFor(300ms);
+        screenshot(file);
+    }
+    close();
+    InterfaceSize::shared().set(InterfaceScale{});
 }
 
 TEST_F(QuitSheetWindowTests, TheFootNamesTheQuitKey) {
