@@ -20,6 +20,7 @@ RowActions::~RowActions() {
     facts_.views.canMove = nullptr;
     facts_.views.isShut = nullptr;
     facts_.views.canAdjustPaneDividers = nullptr;
+    facts_.views.canAdjustSidebarWidth = nullptr;
 }
 
 void RowActions::install(MenuBar& menuBar) {
@@ -49,6 +50,8 @@ void RowActions::install(MenuBar& menuBar) {
          [](RowActions& actions, Action, const CommandInvocation&, const auto&) { actions.focusSessionList(); });
     fill(Action::adjustPaneDividers, [](RowActions& actions, Action, const CommandInvocation& invocation,
                                         const auto&) { actions.adjustPaneDividers(invocation); });
+    fill(Action::adjustSidebarWidth, [](RowActions& actions, Action, const CommandInvocation& invocation,
+                                        const auto&) { actions.adjustSidebarWidth(invocation); });
 }
 
 void RowActions::reach(MainWindow& window) {
@@ -66,6 +69,10 @@ void RowActions::reach(MainWindow& window) {
             return window != nullptr && window->canAdjustPaneDividers();
         }
         return invocation.context.window.isMain() && (*held)->window_->split().canAdjustPaneDividers();
+    };
+    facts_.views.canAdjustSidebarWidth = [self = std::weak_ptr(self_)] {
+        const auto held = self.lock();
+        return held && (*held)->window_->split().canAdjustSidebarWidth();
     };
 }
 
@@ -189,6 +196,12 @@ void RowActions::adjustPaneDividers(const CommandInvocation& invocation) {
     JoinedPaneView* joined = joinedView(invocation);
     if (const auto pane = invocation.context.pane(); pane && joined)
         joined->adjustDividers(*pane);
+}
+
+// Only the main window has the column.
+void RowActions::adjustSidebarWidth(const CommandInvocation& invocation) {
+    if (window_ && invocation.context.window.isMain())
+        window_->split().adjustSidebarWidth();
 }
 
 } // namespace lumvane

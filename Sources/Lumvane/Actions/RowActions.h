@@ -18,8 +18,8 @@ namespace lumvane {
 
 // The actions on rows and panes and the list's own controls: joining a line with its neighbour and
 // separating a pane from its row, moving the focus between the panes of a row, moving lines and
-// projects up and down, going to a row of the main window, and handing the keyboard to the list
-// or folding a project. Each looks again at the present state before it acts and refuses silently
+// projects up and down, going to a row of the main window, and handing the keyboard to the list,
+// to the dividers or to the column's width, or folding a project. Each looks again at the present state before it acts and refuses silently
 // when its command no longer holds; the refusal's words are the command answer's. Main thread only.
 class RowActions {
 public:
@@ -42,6 +42,7 @@ public:
     void toggleProjectCollapse(const CommandInvocation& invocation);
     void focusSessionList();
     void adjustPaneDividers(const CommandInvocation& invocation);
+    void adjustSidebarWidth(const CommandInvocation& invocation);
 
 private:
     // The place of the invocation when the action may act there, else none.

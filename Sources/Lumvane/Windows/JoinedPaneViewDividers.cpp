@@ -7,6 +7,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/window.h>
 
+#include "Lumvane/Windows/AdjustmentReturn.h"
 #include "Lumvane/Windows/JoinedPaneView.h"
 #include "Lumvane/Windows/JoinedPaneViewGutter.h"
 #include "LumvaneCore/Commands/LocalControlPress.h"
@@ -300,18 +301,8 @@ void JoinedPaneView::endDividerEditing(bool commit, bool restoreFocus, Adjustmen
     const bool entryAvailable = returnView != nullptr && returnView->get_root() == window && returnView->is_visible();
     const auto destination =
         focus.end(commit ? AdjustmentFocus::End::commit : cause, ownsKeyboard, entryAvailable);
-    if (!destination || window == nullptr)
-        return;
-    if (std::holds_alternative<AdjustmentFocus::Destination::Pane>(destination->value)) {
-        if (auto* terminal = dynamic_cast<TerminalView*>(returnView))
-            terminal->focusTerminal();
-        else
-            takeTheKeys();
-    } else if (get_root() == window->get_root()) {
-        takeTheKeys();
-    } else {
-        window->unset_focus();
-    }
+    if (destination && window != nullptr)
+        AdjustmentReturn::apply(*destination, *window, returnView, *this, [this] { takeTheKeys(); });
 }
 
 // The view holds the keys itself when no terminal can (a stopped entry pane, a terminal gone).

@@ -45,6 +45,17 @@ MainSplit::Divider::Divider(MainSplit& split)
     : Glib::ObjectBase("LumvaneSidebarDivider"), AccessibleRole(GTK_ACCESSIBLE_ROLE_SEPARATOR), split_(split),
       drag_(Gtk::GestureDrag::create()) {
     set_cursor("col-resize");
+    // A press here starts a drag; the keyboard comes by the command or by Tab, and only while the
+    // width can be edited.
+    set_focus_on_click(false);
+    set_focusable(false);
+    pressed = [this](const Press& press) { return split_.pressSidebarWidth(press); };
+    focusChanged = [this](bool gained) {
+        if (gained)
+            split_.beginSidebarWidthEditing();
+        else
+            split_.endSidebarWidthEditing(false, false, AdjustmentFocus::End::focusLoss);
+    };
     Surfaces::accessibleLabel(*this, "Resize sidebar");
     gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_ORIENTATION,
                                    GTK_ORIENTATION_VERTICAL, -1);
@@ -64,7 +75,7 @@ void MainSplit::Divider::describe() {
     const std::string words = std::to_string(static_cast<long>(std::lround(width))) + " points";
     gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, width,
                                    GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, words.c_str(), -1);
-    if (const auto editor = split_.makeSidebarWidthEditor(); editor && !split_.isCollapsed() && !split_.isWalking()) {
+    if (const auto editor = split_.makeSidebarWidthEditor(); editor && split_.canAdjustSidebarWidth()) {
         gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_MIN,
                                        editor->limits().lower, GTK_ACCESSIBLE_PROPERTY_VALUE_MAX,
                                        editor->limits().upper, -1);
@@ -96,6 +107,9 @@ MainSplit::MainSplit(PaneContainer& pane, double smallestDetailWidth, const std:
 MainSplit::~MainSplit() {
     if (tick_ != 0)
         remove_tick_callback(tick_);
+    widthEditing_.windowActivity.disconnect();
+    if (widthEditing_.ring.get_parent() != nullptr)
+        widthEditing_.ring.unparent();
 }
 
 void MainSplit::setColumn(Gtk::Widget& column) {
@@ -165,6 +179,7 @@ void MainSplit::retitle(const std::string& title) {
 }
 
 void MainSplit::show(const std::shared_ptr<TerminalSession>& session, const SessionList& list) {
+    endSidebarWidthEditing(false, false, AdjustmentFocus::End::generationChange);
     current_ = session->session.id;
     installTheCurrent(session, &list);
     show(list, SidebarSelection::session(session->session.id));
@@ -172,6 +187,7 @@ void MainSplit::show(const std::shared_ptr<TerminalSession>& session, const Sess
 }
 
 void MainSplit::show(const SessionList& list, const std::optional<SidebarSelection>& selection) {
+    endSidebarWidthEditingOffItsTree();
     shownList_ = list;
     if (current_)
         if (const auto session = sessionOf(*current_))
@@ -189,6 +205,7 @@ void MainSplit::show(const SessionList& list, const std::optional<SidebarSelecti
 }
 
 void MainSplit::showNothing(const SessionList& list, const std::optional<SidebarSelection>& selection) {
+    endSidebarWidthEditing(false, false, AdjustmentFocus::End::generationChange);
     current_.reset();
     terminal_.reset();
     pane_.empty();
@@ -241,7 +258,8 @@ bool MainSplit::canAdjustPaneDividers() const {
 // The column.
 
 std::optional<SidebarDividerEditing> MainSplit::makeSidebarWidthEditor() const {
-    return SidebarDividerEditing::make(shown_, room(), get_height(), smallestDetailWidth_, dividerThickness, 0);
+    return SidebarDividerEditing::make(shown_, room(), get_height(), smallestDetailWidth_, dividerThickness,
+                                       widthEditing_.generation);
 }
 
 double MainSplit::heldWidth() const {
@@ -250,6 +268,7 @@ double MainSplit::heldWidth() const {
 }
 
 void MainSplit::layout(double width, double height) {
+    endSidebarWidthEditingOutside(width, height);
     if (!collapsed_ && !walk_ && !handOnTheDivider_) {
         if (width - dividerThickness - smallestDetailWidth_ < Bounds::minimum) {
             // Too narrow for the narrowest column beside the panes: the column gives way, once the
@@ -261,7 +280,7 @@ void MainSplit::layout(double width, double height) {
                     split->collapsedByItself();
             });
         } else {
-            shown_ = heldWidth();
+            shown_ = widthEditing_.editor ? widthEditing_.editor->preview() : heldWidth();
         }
     } else if (collapsed_ && !walk_) {
         shown_ = 0;
@@ -272,7 +291,10 @@ void MainSplit::layout(double width, double height) {
         place(*column_, {shown_ - whole, 0, whole, height});
     place(pane_, {shown_, 0, std::max(width - shown_, 0.0), height});
     const bool grips = (!collapsed_ && !walk_) || handOnTheDivider_;
+    // Before its placing: a change of the focusable flag asks for a new size.
+    divider_.set_focusable(widthEditing_.editor || canAdjustSidebarWidth());
     place(divider_, {shown_ + gripStart, 0, grips ? gripWidth : 0, grips ? height : 0});
+    refreshSidebarWidthRing();
     if (shown_ == laidOut_)
         return;
     laidOut_ = shown_;
@@ -321,6 +343,7 @@ void MainSplit::showTheList(bool show, bool gliding) {
 }
 
 void MainSplit::toggleSessionList() {
+    endSidebarWidthEditing(false, true, AdjustmentFocus::End::generationChange);
     if (float_.isShowing()) {
         showTheList(true, false);
         return;
@@ -419,6 +442,7 @@ void MainSplit::endTheWalk() {
 // The divider's hand.
 
 void MainSplit::theHandTookTheDivider() {
+    endSidebarWidthEditing(false, true, AdjustmentFocus::End::generationChange);
     if (walk_) {
         shown_ = walk_->to;
         endTheWalk();

@@ -9,13 +9,18 @@
 #include <vector>
 
 #include <gtkmm/gesturedrag.h>
+#include <gtkmm/window.h>
 
 #include "Lumvane/Model/TerminalSession.h"
+#include "Lumvane/Shell/LocalKeyboardView.h"
+#include "Lumvane/Shell/SystemFocusRingView.h"
+#include "Lumvane/Shell/WeakWidget.h"
 #include "Lumvane/Sidebar/AccessibleRole.h"
 #include "Lumvane/Windows/ManualLayout.h"
 #include "Lumvane/Windows/PaneContainer.h"
 #include "Lumvane/Windows/SidebarFloatView.h"
 #include "LumvaneCore/Foundation/Uuid.h"
+#include "LumvaneCore/Panes/AdjustmentFocus.h"
 #include "LumvaneCore/Panes/JoinedRows.h"
 #include "LumvaneCore/Panes/PaneFrames.h"
 #include "LumvaneCore/SessionList/SessionList.h"
@@ -64,10 +69,11 @@ public:
     // The column's width `elapsed` seconds into a walk of `seconds` from `from` to `to`: a smoothstep.
     static double walked(double from, double to, double seconds, double elapsed);
 
-    // The divider: no more than its grip, with the resize cursor; a drag sets the column's width.
-    // Assistive technologies see a separator "Resize sidebar" with the width, its limits and
-    // "{N} points" (GTK 4.8 lets them read these, not set or step them).
-    class Divider : public AccessibleRole, public Gtk::Widget {
+    // The divider: no more than its grip, with the resize cursor; a drag sets the column's width,
+    // and while the width is adjustable it takes the keyboard to edit it. Assistive technologies
+    // see a separator "Resize sidebar" with the width, its limits and "{N} points" (GTK 4.8 lets
+    // them read these, not set or step them).
+    class Divider : public AccessibleRole, public LocalKeyboardView {
     public:
         explicit Divider(MainSplit& split);
         // Says the width now and its limits again.
@@ -116,6 +122,20 @@ public:
     void refreshKeyLabels();
     bool canAdjustPaneDividers() const;
 
+    // Keyboard editing of the column's width (MainSplitWidthEditing.cpp). It is adjustable while
+    // the column is open, not walking, and the room holds the narrowest column beside the panes.
+    bool canAdjustSidebarWidth() const;
+    // The divider takes the keyboard, which begins the editing.
+    void adjustSidebarWidth();
+    void beginSidebarWidthEditing();
+    // A key while the divider has the keyboard; whether it was taken.
+    bool pressSidebarWidth(const LocalKeyboardView::Press& press);
+    void endSidebarWidthEditing(bool commit, bool restoreFocus, AdjustmentFocus::End cause);
+    // The width an assistive technology sets, clamped and written at once; whether the column moved.
+    bool commitSidebarWidth(double value);
+    const std::optional<SidebarDividerEditing>& sidebarWidthEditor() const { return widthEditing_.editor; }
+    SystemFocusRingView& sidebarWidthRing() { return widthEditing_.ring; }
+
     // The column.
     void showTheList(bool show, bool gliding);
     void toggleSessionList();
@@ -142,6 +162,19 @@ protected:
     void layout(double width, double height) override;
 
 private:
+    // The state of one keyboard edit of the width; `generation` counts the ended ones.
+    struct WidthEditing {
+        std::optional<SidebarDividerEditing> editor;
+        std::optional<AdjustmentFocus> focus;
+        WeakWidget<Gtk::Widget> returnView;
+        WeakWidget<Gtk::Window> returnWindow;
+        bool ending = false;
+        std::uint64_t generation = 0;
+        std::optional<PaneTree> tree;
+        SystemFocusRingView ring;
+        sigc::connection windowActivity;
+    };
+
     struct Walk {
         double from = 0;
         double to = 0;
@@ -155,6 +188,15 @@ private:
     void showTheListAndStanding(const SessionList& list, const std::optional<SidebarSelection>& selection);
     std::shared_ptr<TerminalSession> sessionOf(const Uuid& id) const;
     void retitle(const std::string& title);
+    std::optional<PaneTree> currentTree() const;
+
+    void previewSidebarWidth(double width);
+    void refreshSidebarWidthRing();
+    // Ends the editing when the room it was made for is gone: another size or an ended edit.
+    void endSidebarWidthEditingOutside(double width, double height);
+    void endSidebarWidthEditingOffItsTree();
+    void giveTheKeyboardBack(AdjustmentFocus focus, AdjustmentFocus::End cause, bool restoreFocus,
+                             Gtk::Window* window, Gtk::Widget* returnView);
 
     void theColumnIs(bool collapsed);
     void theControlsFollowTheList();
@@ -192,6 +234,7 @@ private:
     double laidOut_ = 0; // the width the last layout gave the column
     std::optional<Walk> walk_;
     guint tick_ = 0;
+    WidthEditing widthEditing_;
 };
 
 } // namespace lumvane

@@ -192,6 +192,7 @@ void MainWindow::installTheModel() {
     // The toggles show and hide the list until the application's own command is installed over it.
     split_.setOnToggleSidebar([this] { split_.toggleSessionList(); });
     model_.onTextSize = [this] {
+        split_.endSidebarWidthEditing(false, true, AdjustmentFocus::End::generationChange);
         if (JoinedPaneView* joined = pane_.joined())
             joined->refreshButtons();
     };

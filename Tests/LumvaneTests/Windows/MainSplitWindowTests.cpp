@@ -1,12 +1,14 @@
 // The main split in a real window, with a stand-in for the list column: the column's width from
 // sidebar.json, its four ways of showing and hiding, its holding rule and its collapse when the
-// window gets too narrow.
+// window gets too narrow; its width edited by keyboard and set by assistive technologies.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Windows/MainSplit.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
+#include "LumvaneCore/Commands/LocalControlPress.h"
 #include "Support/GtkLoop.h"
 #include "Support/TemporaryFolder.h"
 
@@ -27,6 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
+using Code = LocalControlPress::Code;
 
 constexpr double detailMinimum = 400;
 
@@ -115,6 +119,11 @@ protected:
     }
     // Where the column and the panes stand now.
     Rect columnFrame() const { return ManualLayout::frameOf(column_); }
+    // The column's width once the split has laid it out again.
+    double columnWidth() {
+        spinFor(50ms);
+        return columnFrame().width;
+    }
     Rect paneFrame() const { return ManualLayout::frameOf(*pane_); }
 
     lumvane::testing::TemporaryFolder folder_;
@@ -254,6 +263,99 @@ TEST_F(MainSplitWindowTests, TheGripIsSixPointsEightOutAtEverySize) {
         spinFor(50ms);
         EXPECT_EQ(ManualLayout::frameOf(split.divider()).width, 0);
         remember(R"({"showing": true, "width": 298})");
+    }
+    InterfaceSize::shared().set(InterfaceScale{});
+}
+
+// A set width is clamped to the limits, moves the column at once and is written at once; a width
+// that would not move the column, or is not a number, changes nothing and writes nothing.
+TEST_F(MainSplitWindowTests, AnAssistiveWidthIsClampedAndWrittenAtOnce) {
+    struct Case {
+        int window;
+        double value;
+        bool moved;
+        std::optional<double> width; // the column's, and the one written when it moved; none: the room's limit
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {1200, 250, true, 250},
+        {1200, 1000, true, 400},
+        {1200, 100, true, 180},
+        {1200, 298, false, 298},
+        {1200, nan, false, 298},
+        {1200, std::numeric_limits<double>::infinity(), false, 298},
+        // The panes keep their minimum: the upper limit is what the room leaves them.
+        {760, 1000, true, std::nullopt},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(::testing::Message() << row.window << " wide, " << row.value);
+        remember(R"({"showing": true, "width": 298})");
+        auto& split = open(row.window);
+        std::filesystem::remove(memory());
+        const double width = row.width.value_or(room().width - detailMinimum);
+        if (!row.width) {
+            ASSERT_LT(width, 400) << "the room holds the column below its own limit";
+        }
+        EXPECT_EQ(split.commitSidebarWidth(row.value), row.moved);
+        EXPECT_FALSE(split.sidebarWidthEditor().has_value());
+        EXPECT_EQ(columnWidth(), width);
+        const auto written = remembered();
+        ASSERT_EQ(written.has_value(), row.moved);
+        if (row.moved) {
+            EXPECT_EQ(written->at("width").get<double>(), width);
+        }
+        EXPECT_EQ(split.width().current(), width);
+    }
+}
+
+TEST_F(MainSplitWindowTests, AHiddenColumnTakesNoWidth) {
+    remember(R"({"showing": true, "width": 298})");
+    auto& split = open(1200);
+    split.showTheList(false, false);
+    spinFor(50ms);
+    std::filesystem::remove(memory());
+    EXPECT_FALSE(split.canAdjustSidebarWidth());
+    EXPECT_FALSE(split.commitSidebarWidth(250));
+    split.adjustSidebarWidth();
+    EXPECT_FALSE(split.sidebarWidthEditor().has_value());
+    EXPECT_FALSE(split.divider().get_focusable());
+    EXPECT_FALSE(std::filesystem::exists(memory()));
+    EXPECT_EQ(split.width().current(), 298);
+}
+
+// While editing runs the ring stands in the overlay on the 6-point indicator 8 points right of the
+// column, at every interface size, and moves with each step; the panes show the hint. It leaves
+// with the edit.
+TEST_F(MainSplitWindowTests, TheRingStandsOnTheIndicatorAndFollowsTheSteps) {
+    for (const int percent : {100, 150}) {
+        SCOPED_TRACE(percent);
+        InterfaceSize::shared().set(InterfaceScale::stored(percent));
+        remember(R"({"showing": true, "width": 298})");
+        auto& split = open(1200);
+        const double height = split.get_height();
+        split.adjustSidebarWidth();
+        ASSERT_TRUE(split.sidebarWidthEditor().has_value());
+        EXPECT_EQ(window_->get_focus(), &split.divider());
+        auto& ring = split.sidebarWidthRing();
+        ASSERT_TRUE(WindowBackdrop::of(window_.get())->overlay().holds(ring));
+        spinFor(50ms);
+        // The indicator is x 298 + 8 − 3, y 8, 6 wide, the split's height less 16; the ring is 4 out.
+        EXPECT_EQ(ManualLayout::frameOf(ring), (Rect{298 + 8 - 3 - 4, 8 - 4, 6 + 8, height - 16 + 8}));
+        EXPECT_TRUE(pane_->roomHint().get_visible());
+        EXPECT_EQ(pane_->roomHint().get_text(), SidebarDividerEditing::hint);
+
+        EXPECT_TRUE(split.pressSidebarWidth({Code::rightArrow, Modifiers(), 0, false}));
+        const double step = std::round(room().width / 100);
+        EXPECT_EQ(columnWidth(), 298 + step);
+        EXPECT_EQ(ManualLayout::frameOf(ring).x, 298 + step + 8 - 3 - 4);
+
+        // A command chord is not the divider's.
+        EXPECT_FALSE(split.pressSidebarWidth({Code::leftArrow, Modifiers::command, 0, false}));
+        EXPECT_TRUE(split.pressSidebarWidth({Code::escape, Modifiers(), 0, false}));
+        EXPECT_FALSE(split.sidebarWidthEditor().has_value());
+        EXPECT_EQ(ring.get_parent(), nullptr);
+        EXPECT_FALSE(pane_->roomHint().get_visible());
+        EXPECT_EQ(columnWidth(), 298);
     }
     InterfaceSize::shared().set(InterfaceScale{});
 }
