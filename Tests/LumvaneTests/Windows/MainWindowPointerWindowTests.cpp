@@ -123,6 +123,13 @@ protected:
             return std::nullopt;
         return nlohmann::json::parse(lumvane::testing::contents(path));
     }
+    // The sidebar's file once the program has written it: a loaded machine may lay the column out at
+    // its new width, and write it, well after the button is let go.
+    void expectWritten(const char* expected) const {
+        const auto wanted = nlohmann::json::parse(expected);
+        EXPECT_TRUE(eventually([&] { return sidebar() == wanted; }, 5s));
+        EXPECT_EQ(sidebar(), wanted);
+    }
     // Presses at x (window coordinates, half-way down), moves through the others and lets go.
     static void drag(int from, std::initializer_list<int> through, const std::function<void()>& held = {}) {
         xdotool("mousemove " + std::to_string(from + 40) + " 380");
@@ -199,11 +206,11 @@ TEST_F(MainWindowPointerWindowTests, TheToggleWalksTheListOpenAndTheDividerSetsI
 
     // The divider's grip stands 5 to 11 points right of the column's edge at 298.
     drag(298 + 8, {500, 800}, [&] { EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": true})")); });
-    EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": true, "width": 400})"));
+    expectWritten(R"({"showing": true, "width": 400})");
     drag(400 + 8, {200, 100});
-    EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": true, "width": 180})"));
+    expectWritten(R"({"showing": true, "width": 180})");
     drag(180 + 8, {120, 60, 40});
-    EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": false, "width": 180})"));
+    expectWritten(R"({"showing": false, "width": 180})");
 }
 
 // The window's title is the current project's; at 150 % the divider's grip is still the 6-point
@@ -223,7 +230,7 @@ TEST_F(MainWindowPointerWindowTests, TheTitleFollowsTheProjectAndTheGripKeepsIts
         screenshot("three-projects-" + std::to_string(percent));
         // Pressed 6 points out, the edge follows the pointer 6 points behind it.
         drag(298 + 6, {330, 350});
-        EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": true, "width": 344})"));
+        expectWritten(R"({"showing": true, "width": 344})");
         drag(344 + 11 + 2, {400});
         EXPECT_EQ(sidebar(), nlohmann::json::parse(R"({"showing": true, "width": 344})"));
     }
