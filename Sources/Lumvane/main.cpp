@@ -1,3 +1,4 @@
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,18 @@
 #include "Lumvane/Shell/AppDelegate.h"
 #include "Lumvane/Shell/GraphicalDisplay.h"
 #include "Lumvane/Shell/StandardDescriptors.h"
+
+namespace {
+
+// The sessions' shells have ended by now, but the child watches that would have reaped them went
+// with the main loop: without this the started program would inherit them as children it never
+// waits for.
+void reapEndedChildren() {
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     lumvane::StandardDescriptors::takeClosed();
@@ -25,7 +38,9 @@ int main(int argc, char* argv[]) {
     }
     // An installed update starts in this process once the application is gone, with the same
     // arguments; execv returns only when it cannot.
-    if (relaunch)
+    if (relaunch) {
+        reapEndedChildren();
         ::execv(relaunch->c_str(), argv);
+    }
     return status;
 }
