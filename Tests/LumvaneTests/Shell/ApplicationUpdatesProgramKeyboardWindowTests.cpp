@@ -14,8 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -77,11 +80,37 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
-    // The program's windows on the display; a search that meets a window closing meanwhile fails,
-    // so callers ask again.
-    static int windows(pid_t pid) {
+    // The names of the program's windows on the display; none when a search met a window closing
+    // meanwhile, so callers ask again.
+    static std::optional<std::vector<std::string>> windows(pid_t pid) {
         const std::string found = outputOf("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
-        return found.find("failed") != std::string::npos ? -1 : static_cast<int>(std::count(found.begin(), found.end(), '\n'));
+        if (found.find("failed") != std::string::npos)
+            return std::nullopt;
+        std::vector<std::string> names;
+        std::istringstream ids(found);
+        for (std::string id; std::getline(ids, id);) {
+            std::string name = outputOf("xdotool getwindowname " + id + " 2>/dev/null");
+            if (name.find("failed") != std::string::npos)
+                return std::nullopt;
+            names.push_back(name.substr(0, name.find('\n')));
+        }
+        return names;
+    }
+    static std::string named(pid_t pid) {
+        std::string all;
+        for (const auto& name : windows(pid).value_or(std::vector<std::string>{}))
+            all += "'" + name + "' ";
+        return all;
+    }
+    static bool showsAWindow(pid_t pid) {
+        const auto names = windows(pid);
+        return names && !names->empty();
+    }
+    // The quit question's sheet is the one window of the program without a title of its own: the
+    // display names it after the program.
+    static bool asks(pid_t pid) {
+        const auto names = windows(pid);
+        return names && std::count(names->begin(), names->end(), "lumvane") == 1;
     }
     static bool shows(const std::string& name) {
         return std::system(("xdotool search --onlyvisible --name '^" + name + "$' >/dev/null 2>&1").c_str()) == 0;
@@ -117,64 +146,83 @@ protected:
             screenshot(std::string(folder) + "/" + name + ".png");
     }
 
+    // Installed at 0.1.0 (1), with 0.2.0 (2) of the same build packed, signed and offered by the
+    // server.
+    void SetUp() override {
+        fs::create_directories(home());
+        install(prefix());
+        install(release());
+        const fs::path secret = folder_.path() / "update.key";
+        std::string key = tool("keys '" + secret.string() + "'");
+        ASSERT_EQ(key.find("failed"), std::string::npos) << key;
+        key.erase(key.find_last_not_of('\n') + 1);
+        const std::string feed = server_.address("/feed.json");
+        information(prefix(), "1", "0.1.0", feed, key);
+        information(release(), "2", "0.2.0", feed, key);
+        const fs::path notes = folder_.path() / "notes.txt";
+        std::ofstream(notes) << "Faster panes.\n";
+        const fs::path archive = folder_.path() / "lumvane-0.2.0.tar.zst";
+        const std::string item = tool("pack '" + release().string() + "' '" + secret.string() + "' " +
+                                      server_.address("/lumvane-0.2.0.tar.zst") + " '" + notes.string() + "' '" +
+                                      archive.string() + "'");
+        ASSERT_EQ(item.find("failed"), std::string::npos) << item;
+        server_.serve("/feed.json", "{\"items\": [" + item + "]}");
+        server_.serve("/lumvane-0.2.0.tar.zst", contents(archive));
+    }
+
+    // The installed program's window is up and its first session's shell runs.
+    ProgramRun launch() const {
+        ProgramRun run((prefix() / "bin/lumvane").string(), environment(), (folder_.path() / "output").string());
+        EXPECT_TRUE(eventually([&] { return showsAWindow(run.pid()); }, 20s)) << run.output();
+        EXPECT_TRUE(eventually([&] { return started(run) == 1; }, 10s)) << run.output();
+        return run;
+    }
+
+    // Check now on the settings' Updates page, by keys alone, until the prompt shows.
+    static void checkNowByKeys(const ProgramRun& run) {
+        keys("super+comma");
+        ASSERT_TRUE(eventually([&] { return shows("Settings"); }, 5s));
+        keys("shift+Tab Down Down Return Tab space");
+        ASSERT_TRUE(eventually([&] { return shows("Software Update"); }, 10s)) << run.output();
+    }
+
     TemporaryFolder folder_;
+    UpdateServer server_{nullptr};
 };
 
 TEST_F(ApplicationUpdatesProgramKeyboardWindowTests, CheckNowInstallsTheNewBuildAndTheSameProcessRunsIt) {
-    fs::create_directories(home());
-    install(prefix());
-    install(release());
-    const fs::path secret = folder_.path() / "update.key";
-    std::string key = tool("keys '" + secret.string() + "'");
-    ASSERT_EQ(key.find("failed"), std::string::npos) << key;
-    key.erase(key.find_last_not_of('\n') + 1);
-
-    UpdateServer server(nullptr);
-    const std::string feed = server.address("/feed.json");
-    information(prefix(), "1", "0.1.0", feed, key);
-    information(release(), "2", "0.2.0", feed, key);
-    const fs::path notes = folder_.path() / "notes.txt";
-    std::ofstream(notes) << "Faster panes.\n";
-    const fs::path archive = folder_.path() / "lumvane-0.2.0.tar.zst";
-    const std::string item = tool("pack '" + release().string() + "' '" + secret.string() + "' " +
-                                  server.address("/lumvane-0.2.0.tar.zst") + " '" + notes.string() + "' '" +
-                                  archive.string() + "'");
-    ASSERT_EQ(item.find("failed"), std::string::npos) << item;
-    server.serve("/feed.json", "{\"items\": [" + item + "]}");
-    server.serve("/lumvane-0.2.0.tar.zst", contents(archive));
     const fs::path program = prefix() / "bin/lumvane";
     struct stat before {};
     ASSERT_EQ(::stat(program.c_str(), &before), 0);
 
-    ProgramRun run(program.string(), environment(), (folder_.path() / "output").string());
+    ProgramRun run = launch();
     const pid_t pid = run.pid();
-    ASSERT_TRUE(eventually([&] { return windows(pid) > 0; }, 20s)) << run.output();
-    ASSERT_TRUE(eventually([&] { return started(run) == 1; }, 10s)) << run.output();
     keys("super+t");
     ASSERT_TRUE(eventually([&] { return started(run) == 2 && shellsOf(pid).size() == 2; }, 10s)) << run.output();
     const ProcessTable::Table shells = shellsOf(pid);
 
-    // The settings by keys: the Updates page, Check now, Space; the prompt answers Return.
-    keys("super+comma");
-    ASSERT_TRUE(eventually([&] { return shows("Settings"); }, 5s));
-    keys("shift+Tab Down Down Return Tab space");
-    ASSERT_TRUE(eventually([&] { return shows("Software Update"); }, 10s)) << run.output();
+    // The prompt answers Return: Install and Relaunch.
+    checkNowByKeys(run);
     screenshotAs("update-prompt");
-    int shown = -1;
-    ASSERT_TRUE(eventually([&] { return (shown = windows(pid)) > 0; }));
+    ASSERT_FALSE(asks(pid));
     keys("Return");
 
-    // Staged and checked, the update asks the quit question, saying "Updating", over its own window.
-    ASSERT_TRUE(eventually([&] { return windows(pid) == shown + 1; }, 60s)) << run.output();
+    // Staged and checked, the update asks the quit question.
+    ASSERT_TRUE(eventually([&] { return asks(pid); }, 60s)) << named(pid) << run.output();
     screenshotAs("update-question");
     keys("super+q");
     ASSERT_TRUE(run.printed("LMVN-426: quit answered true by key", 20s)) << run.output();
 
     // The same process runs the new program, restores both sessions and shows its window.
     const fs::path state = folder_.path() / "data/Lumvane";
-    ASSERT_TRUE(eventually([&] { return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe") == program; }, 30s))
-        << fs::read_symlink("/proc/" + std::to_string(pid) + "/exe") << "\n" << run.output();
-    ASSERT_TRUE(eventually([&] { return windows(pid) > 0; }, 20s)) << run.output();
+    const std::string image = "/proc/" + std::to_string(pid) + "/exe";
+    const auto runsTheNewFile = [&] {
+        struct stat running {};
+        return ::stat(image.c_str(), &running) == 0 && running.st_ino != before.st_ino;
+    };
+    ASSERT_TRUE(eventually(runsTheNewFile, 30s)) << run.output();
+    EXPECT_EQ(fs::read_symlink(image), program);
+    ASSERT_TRUE(eventually([&] { return showsAWindow(pid); }, 20s)) << run.output();
     EXPECT_FALSE(run.exited(0ms).has_value()) << "still running";
     for (const ProcessIdentity& shell : shells)
         EXPECT_FALSE(alive(shell)) << "the old trees are gone: " << shell.pid << " "
@@ -197,6 +245,21 @@ TEST_F(ApplicationUpdatesProgramKeyboardWindowTests, CheckNowInstallsTheNewBuild
     ASSERT_TRUE(eventually([&] { return shows("Settings"); }, 5s));
     keys("shift+Tab Down Down Return");
     screenshotAs("update-relaunched-settings");
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.exited(10s), 0) << run.output();
+}
+
+// Escape in the prompt is Later: nothing past the feed is fetched and the install stays as it was.
+TEST_F(ApplicationUpdatesProgramKeyboardWindowTests, LaterFetchesNothingPastTheFeed) {
+    const std::string installed = contents(prefix() / "share/lumvane/Info.json");
+    ProgramRun run = launch();
+    checkNowByKeys(run);
+    EXPECT_EQ(server_.requests(), 1u);
+    keys("Escape");
+    EXPECT_TRUE(eventually([&] { return !shows("Software Update"); }, 5s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(server_.requests(), 1u) << "only the feed";
+    EXPECT_EQ(contents(prefix() / "share/lumvane/Info.json"), installed);
     run.signal(SIGTERM);
     EXPECT_EQ(run.exited(10s), 0) << run.output();
 }
