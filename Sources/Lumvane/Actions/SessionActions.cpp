@@ -155,6 +155,7 @@ void SessionActions::reach(MainWindow& window, std::function<void()> present) {
     };
     main.showWorkspaces = [&sidebar](const WorkspaceList& workspaces) { sidebar.show(workspaces); };
     main.revealSession = [&sidebar](const Uuid& id) { sidebar.revealSession(id); };
+    main.slideTheList = [&sidebar](WorkspaceSlide::Arriving arriving) { sidebar.slideTheList(arriving); };
     split.isDetached = [this](const Uuid& id) { return detached_.contains(id); };
     sidebar.isDetached = split.isDetached;
     split.setOnToggleSidebar([this] { routines.main.toggleSessionList(); });

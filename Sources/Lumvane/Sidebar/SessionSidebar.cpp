@@ -1,9 +1,11 @@
 #include "Lumvane/Sidebar/SessionSidebar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/binlayout.h>
+#include <gtkmm/viewport.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
@@ -126,9 +128,8 @@ void SessionSidebar::loadView() {
     loaded_ = true;
     scroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     scroll_.set_has_frame(false);
-    scroll_.set_child(*column_);
+    takeTheColumn();
     scroll_.get_vadjustment()->signal_value_changed().connect([this] { theScrollMoved(); });
-    column_->onLayout = [this](double width, double) { placeAt(width); };
 
     lane_.add(scroll_);
     menus_.attach(lane_, ContextMenu::Surface::sidebarGround);
@@ -316,9 +317,11 @@ void SessionSidebar::build() {
     drawn_.clear();
 
     const std::set<std::string> reopened = forgetFoldsThatCannotShut();
-    std::unordered_map<std::string, double> previous;
+    SidebarFoldMovement::Closure previous;
     if (closureWorkspace_ == shown_.workspace)
         previous = closure_;
+    else
+        folding_.stop();
     closure_.clear();
     closureWorkspace_ = shown_.workspace;
 
@@ -598,7 +601,6 @@ void SessionSidebar::toggleProject(const Uuid& id) {
         toggle(id.uuidString());
 }
 
-// The group shuts or opens at once.
 void SessionSidebar::toggle(const std::string& key) {
     const auto fold = foldOf(key);
     if (!fold)
@@ -607,11 +609,58 @@ void SessionSidebar::toggle(const std::string& key) {
         collapsed_.insert(*fold);
     // A failed write stays owed and is made again by the next change.
     (void)memory_.remember(collapsed_);
-    closure_[key] = isShut(key) ? 1 : 0;
     describe();
-    place();
     showSelection();
-    travel();
+    folding_.move(foldTarget());
+}
+
+SidebarFoldMovement::Closure SessionSidebar::foldTarget() const {
+    SidebarFoldMovement::Closure target;
+    for (const auto& drawn : drawn_)
+        target[drawn.key] = isShut(drawn.key) ? 1 : 0;
+    return target;
+}
+
+// A rebuild in the middle of a movement: the groups that remain stand where they stood and move
+// on towards their folds; a reopened group starts from its new place.
+void SessionSidebar::carryMovement(const SidebarFoldMovement::Closure& old, const std::set<std::string>& reopened) {
+    if (!folding_.isMoving())
+        return;
+    for (const auto& drawn : drawn_)
+        if (const auto found = old.find(drawn.key); found != old.end() && !reopened.contains(drawn.key))
+            closure_[drawn.key] = found->second;
+    folding_.move(foldTarget());
+}
+
+void SessionSidebar::takeTheColumn() {
+    scroll_.set_child(*column_);
+    column_->onLayout = [this](double width, double) { placeAt(width); };
+}
+
+SidebarSlide::Leaving SessionSidebar::setTheListAside() {
+    folding_.stop();
+    closure_.clear();
+    SidebarSlide::Leaving old;
+    old.offset = scroll_.get_vadjustment()->get_value();
+    column_->remove(line_);
+    column_->remove(joinRing_);
+    for (auto& drawn : drawn_) {
+        old.kept.push_back(std::move(drawn.header));
+        old.kept.push_back(std::move(drawn.body));
+        if (drawn.standIn)
+            old.kept.push_back(std::move(drawn.standIn));
+    }
+    drawn_.clear();
+    for (auto& [id, view] : rowViews_)
+        old.kept.push_back(std::move(view));
+    rowViews_.clear();
+    old.column = std::exchange(column_, std::make_unique<SidebarColumnView>());
+    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(old.column->get_parent()))
+        viewport->unset_child();
+    takeTheColumn();
+    // Whatever list comes next is built into the new column.
+    shownShape_.clear();
+    return old;
 }
 
 void SessionSidebar::revealSession(const Uuid& id) {
@@ -625,6 +674,10 @@ void SessionSidebar::revealSession(const Uuid& id) {
         return;
     if (isShut(group->id.uuidString()))
         toggleProject(group->id);
+    folding_.whenLanded([this, id] { scrollToSession(id); });
+}
+
+void SessionSidebar::scrollToSession(const Uuid& id) {
     // The rows stand where they will be seen only once laid out.
     column_->size_allocate(Gtk::Allocation(0, 0, column_->get_width(), column_->get_height()), -1);
     for (const auto& drawn : drawn_)

@@ -16,6 +16,7 @@
 #include "Lumvane/Shell/WeakWidget.h"
 #include "Lumvane/Sidebar/SidebarBodyView.h"
 #include "Lumvane/Sidebar/SidebarColumnView.h"
+#include "Lumvane/Sidebar/SidebarFoldMovement.h"
 #include "Lumvane/Sidebar/SidebarGround.h"
 #include "Lumvane/Sidebar/SidebarHeaderView.h"
 #include "Lumvane/Sidebar/SidebarInsertionLine.h"
@@ -26,6 +27,7 @@
 #include "Lumvane/Sidebar/SidebarPlacement.h"
 #include "Lumvane/Sidebar/SidebarRefresh.h"
 #include "Lumvane/Sidebar/SidebarRowView.h"
+#include "Lumvane/Sidebar/SidebarSlide.h"
 #include "Lumvane/Sidebar/WorkspaceDotsView.h"
 #include "Lumvane/Sidebar/WorkspaceNameView.h"
 #include "LumvaneCore/SessionList/CollapseMemory.h"
@@ -59,6 +61,8 @@ public:
         std::function<void()> readTitles = [] {};
         // The clock of the ages, read once per tick.
         std::function<LineReading::Clock::time_point()> now = [] { return LineReading::Clock::now(); };
+        // The clock of the fold movement and the workspace slide.
+        std::function<MotionClock::time_point()> motionNow = [] { return MotionClock::now(); };
     };
 
     // One drawn project group, or the heading of an empty list.
@@ -148,6 +152,10 @@ public:
     void revealSession(const Uuid& id);
     // Shuts or opens a project's group; nothing for a group without lines.
     void toggleProject(const Uuid& id);
+    // The workspace slide, before the list of the workspace arriving from that side is shown.
+    void slideTheList(WorkspaceSlide::Arriving arriving) { slide_.slideTheList(arriving); }
+    const SidebarSlide& slide() const { return slide_; }
+    SidebarFoldMovement& folding() { return folding_; }
     // Rewrites every key text of the list after the keyboard layout changed.
     void refreshKeyLabels();
     // While the shortcut map is up, headers show the new-session chord.
@@ -228,7 +236,14 @@ private:
 
     // The moments the list's timers, keyboard walk, fold movement and lane act on.
     void toggle(const std::string& key);
-    void carryMovement(const std::unordered_map<std::string, double>& /*old*/, const std::set<std::string>& /*reopened*/) {}
+    // Each drawn group shut or open as its fold says.
+    SidebarFoldMovement::Closure foldTarget() const;
+    void carryMovement(const SidebarFoldMovement::Closure& old, const std::set<std::string>& reopened);
+    void scrollToSession(const Uuid& id);
+    // The column the scroll view shows and the groups are placed in.
+    void takeTheColumn();
+    // The old list handed to the slide, an empty column in its place.
+    SidebarSlide::Leaving setTheListAside();
     void fadeUnderTheBand() {}
     void theScrollMoved();
 
@@ -254,7 +269,7 @@ private:
     bool teachingTheChord_ = false;
     CollapseMemory memory_;
     ShutGroups::Folds collapsed_;
-    std::unordered_map<std::string, double> closure_;
+    SidebarFoldMovement::Closure closure_;
     std::optional<Uuid> closureWorkspace_;
     bool lightsStandInTheWindow_ = true;
     WeakWidget<Gtk::Window> home_;
@@ -274,6 +289,13 @@ private:
     WorkspaceNameView name_;
     SidebarGround ground_;
     std::unique_ptr<Gtk::Widget> view_;
+
+    // The movements step on the views' frames and go before them.
+    SidebarFoldMovement folding_{closure_, ground_, [this] { return inputs_.motionNow(); }, [this] {
+                                     place();
+                                     travel();
+                                 }};
+    SidebarSlide slide_{lane_, [this] { return inputs_.motionNow(); }, [this] { return setTheListAside(); }};
 };
 
 } // namespace lumvane

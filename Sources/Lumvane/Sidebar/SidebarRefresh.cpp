@@ -9,6 +9,7 @@
 #include <gtkmm/settings.h>
 
 #include "Lumvane/Sidebar/SessionSidebar.h"
+#include "Lumvane/Sidebar/SidebarTicker.h"
 
 namespace lumvane {
 
@@ -49,12 +50,6 @@ sigc::connection every(unsigned milliseconds, std::function<void()> tick) {
             return true;
         },
         milliseconds);
-}
-
-// The desktop's Reduce Motion: animations off.
-bool motionIsReduced() {
-    const auto settings = Gtk::Settings::get_default();
-    return settings && !settings->property_gtk_enable_animations().get_value();
 }
 
 } // namespace
@@ -203,7 +198,7 @@ void SidebarRefresh::travel() {
         return;
     }
     const Gtk::Window* own = dynamic_cast<const Gtk::Window*>(list_.widget().get_root());
-    if (own == nullptr || !canBeSeen(*own) || motionIsReduced() || !aVisibleMarkIsRunning()) {
+    if (own == nullptr || !canBeSeen(*own) || SidebarTicker::animationsAreOff() || !aVisibleMarkIsRunning()) {
         stopTravelling();
         return;
     }

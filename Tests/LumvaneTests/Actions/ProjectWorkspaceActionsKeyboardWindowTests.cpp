@@ -15,8 +15,12 @@
 #include <giomm/simpleaction.h>
 #include <gtkmm/application.h>
 #include <gtkmm/filechooser.h>
+#include <gtkmm/settings.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
+#include "Lumvane/Shell/WeakWidget.h"
+#include "Lumvane/Windows/MainWindow.h"
+#include "LumvaneCore/SessionList/SidebarMemory.h"
 #include "LumvaneCore/Sessions/LastSessionKind.h"
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
@@ -183,6 +187,37 @@ TEST_F(ProjectWorkspaceActionsKeyboardWindowTests, NewWorkspacesStartASessionAnd
                   // Every shell survives the walks.
                   for (const auto& session : model.sessions())
                       EXPECT_TRUE(session->tenure().started.has_value());
+              }),
+              0);
+}
+
+// The new workspace's list and each walk's slide in over the old one, which leaves with its column;
+// with the desktop's animations off the new list simply takes the old one's place.
+TEST_F(ProjectWorkspaceActionsKeyboardWindowTests, NewWorkspacesAndTheWalksSlideTheListUnlessAnimationsAreOff) {
+    SidebarMemory shown(SidebarMemory::defaultPath(), [] { return SidebarMemory::ownersCarriedOver(); });
+    ASSERT_TRUE(shown.rememberShowing(true));
+    EXPECT_EQ(run([&](AppDelegate& delegate) {
+                  SessionSidebar& sidebar = delegate.window()->sidebar();
+                  ASSERT_TRUE(spinUntil([&] { return sidebar.lane().get_width() > 1; }));
+                  const auto walk = [&](const std::function<void()>& go, bool slides) {
+                      const WeakWidget<SidebarColumnView> before(sidebar.column());
+                      const Uuid from = current(delegate).id;
+                      go();
+                      ASSERT_TRUE(spinUntil([&] { return current(delegate).id != from; }, 2s));
+                      if (slides)
+                          EXPECT_TRUE(spinUntil([&] { return before.get() == nullptr; }, 2s)) << "no slide";
+                      else
+                          EXPECT_EQ(before.get(), &sidebar.column()) << "a slide with animations off";
+                      EXPECT_EQ(sidebar.slide().leaving(), nullptr);
+                      EXPECT_EQ(sidebar.shown().workspace, current(delegate).id);
+                      EXPECT_FALSE(sidebar.drawn().empty()) << "the new column shows the arriving list";
+                  };
+                  walk([&] { menu(delegate, "newWorkspace"); }, true);
+                  walk([&] { keys("super+alt+Left"); }, true);
+                  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
+                  walk([&] { keys("super+alt+Right"); }, false);
+                  walk([&] { menu(delegate, "newWorkspace"); }, false);
+                  Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
               }),
               0);
 }

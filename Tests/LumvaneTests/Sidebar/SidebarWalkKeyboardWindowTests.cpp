@@ -214,6 +214,8 @@ TEST_F(SidebarWalkKeyboardWindowTests, ASessionInAShutGroupIsHeldByItsHeaderAndR
 
     sidebar_->revealSession(id(22));
     EXPECT_FALSE(sidebar_->isShut(id(121).uuidString()));
+    // The group opens over its movement, and the line is scrolled to where it lands.
+    ASSERT_TRUE(spinUntil([&] { return !sidebar_->folding().isMoving(); }));
     spinFor(150ms);
     const auto adjustment = sidebar_->scroll().get_vadjustment();
     graphene_rect_t bounds;
