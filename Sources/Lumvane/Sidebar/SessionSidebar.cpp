@@ -644,16 +644,7 @@ SidebarSlide::Leaving SessionSidebar::setTheListAside() {
     old.offset = scroll_.get_vadjustment()->get_value();
     column_->remove(line_);
     column_->remove(joinRing_);
-    for (auto& drawn : drawn_) {
-        old.kept.push_back(std::move(drawn.header));
-        old.kept.push_back(std::move(drawn.body));
-        if (drawn.standIn)
-            old.kept.push_back(std::move(drawn.standIn));
-    }
-    drawn_.clear();
-    for (auto& [id, view] : rowViews_)
-        old.kept.push_back(std::move(view));
-    rowViews_.clear();
+    old.kept = handOverTheViews();
     old.column = std::exchange(column_, std::make_unique<SidebarColumnView>());
     if (auto* viewport = dynamic_cast<Gtk::Viewport*>(old.column->get_parent()))
         viewport->unset_child();
@@ -661,6 +652,22 @@ SidebarSlide::Leaving SessionSidebar::setTheListAside() {
     // Whatever list comes next is built into the new column.
     shownShape_.clear();
     return old;
+}
+
+// The groups' views before the row views, which the groups' sheets hold.
+std::vector<std::unique_ptr<Gtk::Widget>> SessionSidebar::handOverTheViews() {
+    std::vector<std::unique_ptr<Gtk::Widget>> views;
+    for (auto& drawn : drawn_) {
+        views.push_back(std::move(drawn.header));
+        views.push_back(std::move(drawn.body));
+        if (drawn.standIn)
+            views.push_back(std::move(drawn.standIn));
+    }
+    drawn_.clear();
+    for (auto& [id, view] : rowViews_)
+        views.push_back(std::move(view));
+    rowViews_.clear();
+    return views;
 }
 
 void SessionSidebar::revealSession(const Uuid& id) {

@@ -244,6 +244,8 @@ private:
     void takeTheColumn();
     // The old list handed to the slide, an empty column in its place.
     SidebarSlide::Leaving setTheListAside();
+    // Every view of the drawn list, which the list then no longer holds.
+    std::vector<std::unique_ptr<Gtk::Widget>> handOverTheViews();
     void fadeUnderTheBand() {}
     void theScrollMoved();
 

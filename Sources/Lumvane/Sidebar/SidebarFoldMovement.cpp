@@ -61,11 +61,6 @@ void SidebarFoldMovement::stop() {
     ticker_.stop();
 }
 
-const SidebarFoldMovement::Closure& SidebarFoldMovement::target() const {
-    static const Closure none;
-    return movement_ ? movement_->to : none;
-}
-
 void SidebarFoldMovement::whenLanded(std::function<void()> landed) {
     if (movement_)
         landing_.push_back(std::move(landed));

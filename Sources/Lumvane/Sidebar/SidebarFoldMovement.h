@@ -35,7 +35,6 @@ public:
     // The movement forgotten where it stands, with what waited for its end.
     void stop();
     bool isMoving() const { return movement_.has_value(); }
-    const Closure& target() const;
     // Runs once the groups stand at the target: at once when nothing moves.
     void whenLanded(std::function<void()> landed);
 

@@ -8,6 +8,9 @@ SidebarSlide::SidebarSlide(SidebarLaneView& lane, std::function<MotionClock::tim
                            std::function<Leaving()> setAside)
     : lane_(lane), now_(std::move(now)), setAside_(std::move(setAside)), ticker_(lane) {}
 
+// The leaving picture is the lane's child until it goes.
+SidebarSlide::~SidebarSlide() { endTheSlide(); }
+
 bool SidebarSlide::canSlide() const {
     return lane_.get_root() != nullptr && ticker_.canTick() && lane_.get_width() > 1;
 }

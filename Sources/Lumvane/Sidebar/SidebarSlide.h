@@ -29,9 +29,10 @@ public:
     // when a slide happens.
     SidebarSlide(SidebarLaneView& lane, std::function<MotionClock::time_point()> now,
                  std::function<Leaving()> setAside);
+    ~SidebarSlide();
+    SidebarSlide(const SidebarSlide&) = delete;
+    SidebarSlide& operator=(const SidebarSlide&) = delete;
 
-    // Whether a slide could be seen: the lane in a window and wider than 1 point.
-    bool canSlide() const;
     void slideTheList(WorkspaceSlide::Arriving arriving);
     void stepTheSlide();
     void endTheSlide();
@@ -46,6 +47,8 @@ private:
         WorkspaceSlide::Arriving arriving;
         double length;
     };
+    // Whether a slide could be seen: the lane in a window and wider than 1 point.
+    bool canSlide() const;
 
     SidebarLaneView& lane_;
     std::function<MotionClock::time_point()> now_;

@@ -1,7 +1,7 @@
 // The workspace slide in a real window, sampled on a clock of the test's own: the old list leaves
 // with its very rows where they stood, neither picked nor read, while the new one comes in from
 // the side; a second walk ends the first at once; with animations off, or with nothing to see,
-// there is no slide at all.
+// there is no slide at all. The pointer's clicks are the real pointer's (xdotool).
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "Lumvane/Sidebar/SessionSidebar.h"
 #include "Support/AccessibleChecks.h"
 #include "Support/SidebarListBuilders.h"
+#include "Support/ScreenPointer.h"
 #include "Support/SidebarOnAClock.h"
 #include "Support/WidgetTree.h"
 
@@ -156,6 +157,44 @@ TEST_F(SidebarSlideWindowTests, NoSlideWithAnimationsOffOrNothingToSee) {
     sidebar_->slideTheList(Arriving::leading);
     EXPECT_FALSE(sidebar_->isLoaded());
     EXPECT_EQ(leaving(), nullptr);
+}
+
+// The real pointer on the display.
+class SidebarSlidePointerWindowTests : public testing::SidebarOnAClock {
+protected:
+    static void SetUpTestSuite() { testing::startGtk(); }
+    void TearDown() override {
+        testing::xdotool("mouseup 1");
+        SidebarOnAClock::TearDown();
+    }
+    void click(Gtk::Widget& view) {
+        testing::xdotool("mousemove " + testing::onScreen(*window_, view, view.get_width() / 2.0, view.get_height() / 2.0));
+        testing::spinFor(100ms);
+        testing::xdotool("click 1");
+    }
+};
+
+// A click on a row of the leaving list chooses nothing, while the arriving list's rows take theirs.
+TEST_F(SidebarSlidePointerWindowTests, TheLeavingListTakesNoClick) {
+    present(tallList(1));
+    std::vector<Uuid> chosen;
+    sidebar_->onChoose = [&](const Uuid& session) { chosen.push_back(session); };
+    testing::xdotool("mousemove " + testing::onScreen(*window_, sidebar_->column(), 100, 100));
+    ASSERT_TRUE(testing::spinUntil([&] { return window_->is_active(); }, 3s)) << "the window never became active";
+    SidebarRowView& old = *sidebar_->drawn()[4].rows.front();
+
+    sidebar_->slideTheList(Arriving::trailing);
+    sidebar_->show(listIn(2, {group(30, {30})}));
+    frames();
+    ASSERT_NE(sidebar_->slide().leaving(), nullptr);
+    ASSERT_GT(boundsIn(old, sidebar_->lane()).y, 100) << "below the arriving list";
+    click(old);
+    testing::spinFor(300ms);
+    EXPECT_TRUE(chosen.empty());
+
+    click(*sidebar_->drawn().front().rows.front());
+    EXPECT_TRUE(testing::spinUntil([&] { return chosen == std::vector<Uuid>{testing::id(30)}; }, 3s));
+    EXPECT_NE(sidebar_->slide().leaving(), nullptr) << "all along the slide";
 }
 
 } // namespace
