@@ -170,16 +170,11 @@ void RowActions::toggleProjectCollapse(const CommandInvocation& invocation) {
         window_->sidebar().toggleProject(*project);
 }
 
-// A hidden column is shown first: the keyboard can only go to a list on screen. When the list does
-// not take it, the keyboard stays with the pane side.
+// A collapsed column's list floats in to take the keyboard; when the list does not take it, the
+// keyboard stays with the pane side.
 void RowActions::focusSessionList() {
-    if (!window_ || !window_->is_active())
-        return;
-    MainSplit& split = window_->split();
-    if (split.isCollapsed())
-        split.showTheList(true, false);
-    if (!window_->sidebar().focusList())
-        split.focusTheTerminal();
+    if (window_)
+        static_cast<void>(window_->split().focusSessionList());
 }
 
 

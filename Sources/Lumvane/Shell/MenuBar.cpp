@@ -12,6 +12,7 @@
 
 #include "Lumvane/Shell/EventModifiers.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
+#include "Lumvane/Shell/MenuHub.h"
 #include "LumvaneCore/Commands/CommandCatalog.h"
 
 namespace lumvane {
@@ -192,6 +193,7 @@ Glib::RefPtr<Gio::MenuItem> MenuBar::item(Action action, const std::optional<Key
 }
 
 void MenuBar::addRows(Gtk::PopoverMenu& menu) {
+    MenuHub::shared().watch(menu);
     addRows(menu.get_menu_model(), [&menu](Gtk::Widget& row, const Glib::ustring& id) { menu.add_child(row, id); });
 }
 

@@ -95,7 +95,8 @@ public:
     // A new item of an action as the main menu makes it; its row is added by addRows().
     static Glib::RefPtr<Gio::MenuItem> item(Action action, const std::optional<Key>& key);
 
-    // Puts a row in every item place of the menu's model (its sections and submenus included).
+    // Puts a row in every item place of the menu's model (its sections and submenus included); the
+    // menu hub hears when the menu opens and closes.
     void addRows(Gtk::PopoverMenu& menu);
     void addRows(Gtk::PopoverMenuBar& bar);
 

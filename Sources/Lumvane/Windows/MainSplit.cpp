@@ -91,7 +91,7 @@ void MainSplit::Divider::describe() {
 MainSplit::MainSplit(PaneContainer& pane, double smallestDetailWidth, const std::string& memoryPath)
     : pane_(pane), smallestDetailWidth_(smallestDetailWidth), divider_(*this),
       remembered_(memoryPath, [] { return SidebarMemory::ownersCarriedOver(); }), width_(remembered_.width()),
-      collapsed_(!remembered_.showing()), columnIsOnScreen_(!collapsed_) {
+      collapsed_(!remembered_.showing()) {
     add(pane_);
     add(divider_);
     pane_.onPaste = [this](const std::string& text) {
@@ -120,7 +120,20 @@ void MainSplit::setColumn(Gtk::Widget& column) {
     queue_allocate();
 }
 
-void MainSplit::floats(WindowOverlay& overlay) { overlay_ = &overlay; }
+void MainSplit::floats(WindowOverlay& overlay, SessionSidebar* list) { float_.floats(overlay, list); }
+
+bool MainSplit::focusSessionList() {
+    auto* window = dynamic_cast<Gtk::Window*>(get_root());
+    if (window == nullptr || !window->is_active())
+        return false;
+    if (collapsed_)
+        static_cast<void>(float_.revealForKeyboard());
+    if (float_.focusTheList())
+        return true;
+    float_.releaseKeyboard();
+    focusTheTerminal();
+    return false;
+}
 
 // Showing.
 
@@ -311,10 +324,8 @@ void MainSplit::showTheList(bool show, bool gliding) {
         ageUpdates(show);
     static_cast<void>(remembered_.rememberShowing(show));
     theColumnIs(!show);
-    if (show) {
-        columnIsOnScreen_ = true;
-        theControlsFollowTheList();
-    }
+    if (show)
+        float_.columnShows(true);
     width_.moves();
     collapsed_ = !show;
     if (show && gliding) {
@@ -324,18 +335,14 @@ void MainSplit::showTheList(bool show, bool gliding) {
     } else if (!show && gliding) {
         walkTo(0, hideSeconds, [this] {
             width_.settles();
-            if (collapsed_) {
-                columnIsOnScreen_ = false;
-                theControlsFollowTheList();
-            }
+            if (collapsed_)
+                float_.columnShows(false);
         });
     } else {
         if (walk_)
             endTheWalk();
-        if (!show) {
-            columnIsOnScreen_ = false;
-            theControlsFollowTheList();
-        }
+        if (!show)
+            float_.columnShows(false);
         width_.settles();
         queue_allocate();
     }
@@ -345,6 +352,7 @@ void MainSplit::showTheList(bool show, bool gliding) {
 void MainSplit::toggleSessionList() {
     endSidebarWidthEditing(false, true, AdjustmentFocus::End::generationChange);
     if (float_.isShowing()) {
+        float_.pinIntoTheColumn();
         showTheList(true, false);
         return;
     }
@@ -360,8 +368,7 @@ void MainSplit::collapsedByItself() {
     if (ageUpdates)
         ageUpdates(false);
     theColumnIs(true);
-    columnIsOnScreen_ = false;
-    theControlsFollowTheList();
+    float_.columnShows(false);
     static_cast<void>(remembered_.rememberShowing(false));
     queue_allocate();
 }
@@ -371,20 +378,7 @@ void MainSplit::theColumnIs(bool collapsed) {
     if (collapsed && column_ != nullptr && window != nullptr && window->get_focus() != nullptr &&
         window->get_focus()->is_ancestor(*column_))
         focusTheTerminal();
-    if (overlay_ != nullptr && overlay_->holds(floatView_))
-        overlay_->remove(floatView_);
-    pane_.setCoveredByTheList({});
-    WindowControls::carry(0, window);
-    if (collapsed) {
-        const auto pointer = window == nullptr ? std::nullopt : pointerInWindow(*window);
-        float_.hidden(pointer && pointer->x >= 0 && pointer->x <= SidebarFloat::strip);
-    } else {
-        float_.pinned();
-    }
-}
-
-void MainSplit::theControlsFollowTheList() {
-    WindowControls::show(float_.isShowing() || columnIsOnScreen_, dynamic_cast<Gtk::Window*>(get_root()));
+    float_.columnIs(collapsed);
 }
 
 void MainSplit::walkTo(double to, double seconds, std::function<void()> landing) {

@@ -18,20 +18,20 @@
 #include "Lumvane/Sidebar/AccessibleRole.h"
 #include "Lumvane/Windows/ManualLayout.h"
 #include "Lumvane/Windows/PaneContainer.h"
-#include "Lumvane/Windows/SidebarFloatView.h"
+#include "Lumvane/Windows/SidebarFloatHost.h"
 #include "LumvaneCore/Foundation/Uuid.h"
 #include "LumvaneCore/Panes/AdjustmentFocus.h"
 #include "LumvaneCore/Panes/JoinedRows.h"
 #include "LumvaneCore/Panes/PaneFrames.h"
 #include "LumvaneCore/SessionList/SessionList.h"
 #include "LumvaneCore/SessionList/SidebarDividerEditing.h"
-#include "LumvaneCore/SessionList/SidebarFloat.h"
 #include "LumvaneCore/SessionList/SidebarMemory.h"
 #include "LumvaneCore/SessionList/SidebarSelection.h"
 #include "LumvaneCore/SessionList/SidebarWidth.h"
 
 namespace lumvane {
 
+class SessionSidebar;
 class WindowOverlay;
 
 // The main window's content: the session list's column at the left and the pane side at the
@@ -139,8 +139,11 @@ public:
     // The column.
     void showTheList(bool show, bool gliding);
     void toggleSessionList();
-    // The floating list lives in the window's overlay.
-    void floats(WindowOverlay& overlay);
+    // The floating list lives in the window's overlay and holds the list's ground while it floats.
+    void floats(WindowOverlay& overlay, SessionSidebar* list = nullptr);
+    // The keyboard goes to the list, which floats in while the column is collapsed; false when it
+    // did not take it, and the keyboard stays with the panes.
+    bool focusSessionList();
 
     bool isCollapsed() const { return collapsed_; }
     bool isWalking() const { return walk_.has_value(); }
@@ -155,8 +158,9 @@ public:
     std::optional<SidebarDividerEditing> makeSidebarWidthEditor() const;
     Divider& divider() { return divider_; }
     PaneContainer& pane() { return pane_; }
-    SidebarFloatView& floatView() { return floatView_; }
-    const SidebarFloat& floating() const { return float_; }
+    SidebarFloatView& floatView() { return float_.view(); }
+    const SidebarFloat& floating() const { return float_.machine(); }
+    SidebarFloatHost& floatHost() { return float_; }
 
 protected:
     void layout(double width, double height) override;
@@ -199,7 +203,6 @@ private:
                              Gtk::Window* window, Gtk::Widget* returnView);
 
     void theColumnIs(bool collapsed);
-    void theControlsFollowTheList();
     void collapsedByItself();
     void walkTo(double to, double seconds, std::function<void()> landing);
     bool step(std::int64_t now);
@@ -216,9 +219,7 @@ private:
     const double smallestDetailWidth_;
     Gtk::Widget* column_ = nullptr;
     Divider divider_;
-    SidebarFloatView floatView_;
-    SidebarFloat float_;
-    WindowOverlay* overlay_ = nullptr;
+    SidebarFloatHost float_{*this};
 
     std::shared_ptr<TimestampedTerminalView> terminal_;
     std::optional<Uuid> current_;
@@ -228,7 +229,6 @@ private:
     SidebarWidth width_;
     bool collapsed_ = true;
     bool moving_ = false;
-    bool columnIsOnScreen_ = false;
     bool handOnTheDivider_ = false;
     double shown_ = 0;
     double laidOut_ = 0; // the width the last layout gave the column

@@ -117,10 +117,9 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
     auto& overlay = backdrop_.overlay();
     overlay.addBelow(band_, backdrop_.buttons());
     overlay.onLayout = [this](double width, double height) { layOutTheBand(width, height); };
-    split_.floats(overlay);
+    split_.floats(overlay, &sidebar_);
     split_.columnMoved = [&overlay] { overlay.queue_allocate(); };
     split_.floatView().topInset = headerBand;
-    WindowControls::show(!split_.isCollapsed(), this);
     installTheList();
     installTheModel();
     set_size_request(static_cast<int>(sizes.small.width + margin),

@@ -254,6 +254,7 @@ void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared
         joined_ = std::make_unique<JoinedPaneView>(keymap_);
         joined_->ownWindow = ownWindow_;
         joined_->setOnToggle(toggle_.onPress);
+        joined_->setCoveredByTheList(toggle_.coveredByTheList());
         joined_->onFraction = [this](const Uuid& tree, const PaneTree::Path& path, double fraction) {
             if (onFractions)
                 onFractions(tree, {{path, fraction}});
@@ -379,7 +380,12 @@ void PaneContainer::endRoomPreview() {
     settle();
 }
 
-void PaneContainer::setCoveredByTheList(Rect covered) { toggle_.setCoveredByTheList(covered); }
+// The floating list covers the sidebar button of whichever mode shows.
+void PaneContainer::setCoveredByTheList(Rect covered) {
+    toggle_.setCoveredByTheList(covered);
+    if (joined_ != nullptr)
+        joined_->setCoveredByTheList(covered);
+}
 
 std::optional<std::string> PaneContainer::dropText(const Glib::ValueBase& value) const {
     if (pane_ == nullptr || isStopped())
