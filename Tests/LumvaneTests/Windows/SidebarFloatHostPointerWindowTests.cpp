@@ -20,6 +20,9 @@
 #include "Support/PaneTreeBuilders.h"
 #include "Support/ScreenPointer.h"
 
+// Last: Xlib's macros would break the C++ headers.
+#include <gdk/x11/gdkx.h>
+
 namespace lumvane {
 namespace {
 
@@ -286,6 +289,33 @@ TEST_F(SidebarFloatHostPointerWindowTests, TheKeyboardBringsTheListAndTheToggleK
     spinFor(100ms);
     EXPECT_EQ(window.get_focus(), &ground);
     EXPECT_TRUE(backdrop().buttons().get_visible());
+}
+
+// Another window taking the keyboard sends the list away, and the pointer cannot bring it back
+// until the window is active again and the pointer has been seen outside the strip since.
+TEST_F(SidebarFloatHostPointerWindowTests, AnInactiveWindowHasNoFloatingList) {
+    MainWindow& window = open();
+    bringIn();
+    Gtk::Window other;
+    other.set_default_size(200, 200);
+    other.present();
+    ASSERT_TRUE(spinUntil([&] { return !window.is_active(); }, 3s));
+    ASSERT_TRUE(spinUntil([&] { return !host().isIn(); }, 3s));
+    moveTo(600);
+    spinFor(50ms);
+    moveTo(1);
+    spinFor(400ms);
+    EXPECT_FALSE(host().isIn());
+
+    // Without a window manager the display gives the window the keyboard back.
+    other.destroy();
+    moveTo(600);
+    xdotool("windowfocus --sync " + std::to_string(gdk_x11_surface_get_xid(window.get_surface()->gobj())));
+    ASSERT_TRUE(spinUntil([&] { return window.is_active(); }, 3s));
+    moveTo(1);
+    spinFor(400ms);
+    EXPECT_FALSE(host().isIn()) << "the pointer was not seen outside the strip since the window came back";
+    bringIn();
 }
 
 } // namespace
