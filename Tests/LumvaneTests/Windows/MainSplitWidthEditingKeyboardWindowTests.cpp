@@ -8,12 +8,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Lumvane/Windows/JoinedPaneViewGutter.h"
 #include "Support/ScreenPointer.h"
 #include "Support/TwoProjectsHome.h"
 
@@ -138,6 +140,82 @@ TEST_F(MainSplitWidthEditingKeyboardWindowTests, TabAResizeAndAHiddenListEndIt) 
         EXPECT_EQ(answer(delegate, Action::adjustSidebarWidth).reason(), "Show the sidebar to adjust its width.");
         EXPECT_EQ(perform(delegate, Action::adjustSidebarWidth), Performed::refused);
         EXPECT_FALSE(split.sidebarWidthEditor().has_value());
+    });
+}
+
+// Begun while the row's dividers are edited, it ends that edit where it stands, and with no
+// terminal holding the keyboard at its start it gives the keyboard to the current session's.
+TEST_F(MainSplitWidthEditingKeyboardWindowTests, ItEndsThePaneDividersEditAndReturnsToTheCurrentTerminal) {
+    const PaneTree pair(id(50), right(0.5, pane(1), pane(2)), id(1));
+    store({terminal(1, app()), terminal(2, app())}, JoinedRows({pair}));
+    std::ofstream(memory()) << R"({"showing": true, "width": 298})";
+    run([&](AppDelegate& delegate) {
+        MainSplit& split = delegate.window()->split();
+        JoinedPaneView* joined = delegate.window()->pane().joined();
+        ASSERT_TRUE(joined);
+        ASSERT_TRUE(spinUntil([&] { return !joined->gutters().empty() && joined->gutters().front()->get_mapped(); }));
+        ASSERT_EQ(perform(delegate, Action::adjustPaneDividers), Performed::done);
+        ASSERT_TRUE(spinUntil([&] { return joined->gutters().front()->has_focus(); }));
+        type("Right");
+        beginEditing(delegate);
+        EXPECT_FALSE(joined->editing().has_value());
+        EXPECT_FALSE(joined->preview().has_value());
+        type("Escape");
+        EXPECT_FALSE(split.sidebarWidthEditor().has_value());
+        EXPECT_TRUE(spinUntil([&] { return terminalHasTheKeys(delegate); }));
+        EXPECT_EQ(delegate.model().joined().tree(id(1))->root, pair.root) << "the dividers kept their place";
+    });
+}
+
+// The keyboard taken elsewhere, another session chosen, a new text size or another window in
+// front ends the edit without keeping it; the keyboard stays where it was taken, goes with the
+// chosen session, or goes back to the terminal.
+TEST_F(MainSplitWidthEditingKeyboardWindowTests, TheKeyboardElsewhereAnotherSessionTheTextSizeOrAnotherWindowEndIt) {
+    storeTwoSessions();
+    run([&](AppDelegate& delegate) {
+        MainWindow& window = *delegate.window();
+        MainSplit& split = window.split();
+        TimestampedTerminalView& terminal = *session(delegate, id(1))->terminal();
+        static_cast<void>(started(session(delegate, id(1))));
+        ASSERT_TRUE(spinUntil([&] { return terminalHasTheKeys(delegate); }));
+        std::filesystem::remove(memory());
+        Gtk::Window other;
+        other.set_default_size(200, 100);
+        const auto keyboardIn = [&window](Gtk::Widget& holder) -> std::function<bool()> {
+            return [&window, holder = &holder] {
+                Gtk::Widget* focus = window.get_focus();
+                return focus != nullptr && (focus == holder || focus->is_ancestor(*holder));
+            };
+        };
+        struct Case {
+            const char* name;
+            std::function<void()> end;
+            std::function<bool()> keyboard;
+        };
+        const std::vector<Case> cases{
+            {"the keyboard taken by the terminal", [&] { terminal.focusTerminal(); }, keyboardIn(terminal)},
+            // The second line's session becomes current and its terminal takes the keyboard.
+            {"a click on another line", [&] { xdotool("mousemove " + onScreen(window, split, 100, 123) + " click 1"); },
+             keyboardIn(*session(delegate, id(2))->terminal())},
+            {"a bigger text",
+             [&] { delegate.model().setTextSize(delegate.model().settings().settings().textSize.bigger()); },
+             keyboardIn(terminal)},
+            {"another window in front", [&] { other.present(); }, keyboardIn(terminal)},
+        };
+        for (const Case& row : cases) {
+            SCOPED_TRACE(row.name);
+            beginEditing(delegate);
+            type("shift+Right");
+            row.end();
+            ASSERT_TRUE(spinUntil([&] { return !split.sidebarWidthEditor().has_value(); }, 3s));
+            EXPECT_TRUE(spinUntil([&] { return split.shownWidth() == 298; }));
+            EXPECT_FALSE(std::filesystem::exists(memory()));
+            EXPECT_TRUE(spinUntil(row.keyboard, 3s));
+            static_cast<void>(delegate.model().select(id(1)));
+            delegate.actions()->routines.refresh();
+            ASSERT_TRUE(spinUntil([&] { return terminalHasTheKeys(delegate); }));
+        }
+        other.destroy();
     });
 }
 
