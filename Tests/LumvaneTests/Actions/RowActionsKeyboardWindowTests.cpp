@@ -95,6 +95,11 @@ TEST_F(RowActionsKeyboardWindowTests, ChordsAndMenuItemsJoinFocusWalkMoveAndFold
         EXPECT_TRUE(spinUntil([&] { return sidebar.keyboardFocus().has_value() && !terminal->hasTerminalFocus(); }));
         Glib::spawn_command_line_sync("xdotool key Escape");
         EXPECT_TRUE(spinUntil([&] { return terminal->hasTerminalFocus(); }));
+        // So does the width of the column the list now shows in.
+        choose(delegate, Action::adjustSidebarWidth);
+        EXPECT_TRUE(spinUntil([&] { return delegate.window()->split().divider().has_focus(); }));
+        Glib::spawn_command_line_sync("xdotool key Escape");
+        EXPECT_TRUE(spinUntil([&] { return terminal->hasTerminalFocus(); }));
 
         for (const auto& [session, pid] : shells) {
             SCOPED_TRACE(session.shownText());
