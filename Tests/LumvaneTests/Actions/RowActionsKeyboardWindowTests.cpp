@@ -95,7 +95,8 @@ TEST_F(RowActionsKeyboardWindowTests, ChordsAndMenuItemsJoinFocusWalkMoveAndFold
         EXPECT_TRUE(spinUntil([&] { return sidebar.keyboardFocus().has_value() && !terminal->hasTerminalFocus(); }));
         Glib::spawn_command_line_sync("xdotool key Escape");
         EXPECT_TRUE(spinUntil([&] { return terminal->hasTerminalFocus(); }));
-        // So does the width of the column the list now shows in.
+        // So does the width of the list's column.
+        delegate.window()->split().showTheList(true, false);
         choose(delegate, Action::adjustSidebarWidth);
         EXPECT_TRUE(spinUntil([&] { return delegate.window()->split().divider().has_focus(); }));
         Glib::spawn_command_line_sync("xdotool key Escape");

@@ -323,15 +323,19 @@ TEST_F(MainSplitWindowTests, AHiddenColumnTakesNoWidth) {
     EXPECT_EQ(split.width().current(), 298);
 }
 
+// The edit ends when its window loses the keyboard, so these run alone (see CMakeLists.txt).
+class MainSplitWidthFocusWindowTests : public MainSplitWindowTests {};
+
 // While editing runs the ring stands in the overlay on the 6-point indicator 8 points right of the
 // column, at every interface size, and moves with each step; the panes show the hint. It leaves
 // with the edit.
-TEST_F(MainSplitWindowTests, TheRingStandsOnTheIndicatorAndFollowsTheSteps) {
+TEST_F(MainSplitWidthFocusWindowTests, TheRingStandsOnTheIndicatorAndFollowsTheSteps) {
     for (const int percent : {100, 150}) {
         SCOPED_TRACE(percent);
         InterfaceSize::shared().set(InterfaceScale::stored(percent));
         remember(R"({"showing": true, "width": 298})");
         auto& split = open(1200);
+        ASSERT_TRUE(spinUntil([&] { return window_->is_active(); }));
         const double height = split.get_height();
         split.adjustSidebarWidth();
         ASSERT_TRUE(split.sidebarWidthEditor().has_value());
