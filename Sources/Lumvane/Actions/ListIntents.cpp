@@ -19,6 +19,8 @@ ListIntents::~ListIntents() {
     sidebar_->wouldTakeDrop = nullptr;
     sidebar_->takeTheDrop = nullptr;
     sidebar_->onLeaveKeyboard = nullptr;
+    sidebar_->lane().foldersWanted = nullptr;
+    sidebar_->lane().onFoldersDropped = nullptr;
 }
 
 void ListIntents::reach(MainWindow& window) {
@@ -26,6 +28,10 @@ void ListIntents::reach(MainWindow& window) {
     sidebar_->onNewSessionInProject = [this](const Uuid& project) { newSessionInProject(project); };
     sidebar_->wouldTakeDrop = [this](const SidebarDrop& drop) { return wouldTake(drop); };
     sidebar_->takeTheDrop = [this](const SidebarDrop& drop) { return take(drop); };
+    sidebar_->lane().foldersWanted = [this](const std::vector<FinderDrop::Item>& items) { return foldersWanted(items); };
+    sidebar_->lane().onFoldersDropped = [this](const std::vector<std::string>& folders, std::int64_t position) {
+        foldersDropped(folders, position);
+    };
     // Escape in the list gives the keyboard back to the pane side.
     sidebar_->onLeaveKeyboard = [&split = window.split()] { split.focusTheTerminal(); };
 }

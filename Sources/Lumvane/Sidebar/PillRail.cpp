@@ -18,11 +18,16 @@ Rect columnPill(Rect bounds, bool floating) {
             std::max(bounds.height - 2, 0.0)};
 }
 
+bool isInTheFloatingList(const Gtk::Widget& view) {
+    for (const Gtk::Widget* above = view.get_parent(); above != nullptr; above = above->get_parent())
+        if (above->has_css_class(floatingListClass))
+            return true;
+    return false;
+}
+
 Rect columnPill(const Gtk::Widget& view) {
-    bool floating = false;
-    for (const Gtk::Widget* above = view.get_parent(); above != nullptr && !floating; above = above->get_parent())
-        floating = above->has_css_class(floatingListClass);
-    return columnPill({0, 0, static_cast<double>(view.get_width()), static_cast<double>(view.get_height())}, floating);
+    return columnPill({0, 0, static_cast<double>(view.get_width()), static_cast<double>(view.get_height())},
+                      isInTheFloatingList(view));
 }
 
 } // namespace lumvane

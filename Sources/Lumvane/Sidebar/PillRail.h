@@ -20,6 +20,9 @@ struct PillRail {
 // margin at their trailing edge too.
 inline constexpr const char* floatingListClass = "floating-list";
 
+// Whether the view stands in the container that floats the list over the panes.
+bool isInTheFloatingList(const Gtk::Widget& view);
+
 // The rounded pill of a list line inside its bounds: 8 in from the leading edge, 1 from top and
 // bottom, and 8 from the trailing edge while the list floats. None of these is scaled.
 Rect columnPill(Rect bounds, bool floating);

@@ -131,7 +131,9 @@ void SessionSidebar::loadView() {
     takeTheColumn();
     scroll_.get_vadjustment()->signal_value_changed().connect([this] { theScrollMoved(); });
 
-    lane_.add(scroll_);
+    lane_.addBelow(scroll_, lane_.dropBorder());
+    lane_.setFadesUnderTheBand(headerEdge() == HeaderEdge::fade);
+    landing_.install();
     menus_.attach(lane_, ContextMenu::Surface::sidebarGround);
 
     dots_.wouldTakeDrop = [this](const SidebarDrop& drop) { return wouldTakeDrop && wouldTakeDrop(drop); };
@@ -578,7 +580,6 @@ SidebarPlacement SessionSidebar::placement(double width) const {
 void SessionSidebar::place() {
     column_->setContentHeight(placement(column_->get_width()).height);
     column_->queue_allocate();
-    fadeUnderTheBand();
     refreshKeyboardRing(false);
 }
 
@@ -591,6 +592,7 @@ void SessionSidebar::placeAt(double width) {
         drawn_[index].body->setSheetFrame(frames.sheet);
         ManualLayout::place(*drawn_[index].body, frames.body);
     }
+    landing_.placeTheMarks();
     travel();
 }
 
@@ -699,7 +701,6 @@ void SessionSidebar::scrollToSession(const Uuid& id) {
 
 void SessionSidebar::theScrollMoved() {
     travel();
-    fadeUnderTheBand();
     refreshKeyboardRing(false);
 }
 

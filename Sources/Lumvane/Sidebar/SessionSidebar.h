@@ -22,6 +22,7 @@
 #include "Lumvane/Sidebar/SidebarInsertionLine.h"
 #include "Lumvane/Sidebar/SidebarKeyboard.h"
 #include "Lumvane/Sidebar/SidebarJoinRing.h"
+#include "Lumvane/Sidebar/SidebarLandingGuide.h"
 #include "Lumvane/Sidebar/SidebarLaneView.h"
 #include "Lumvane/Sidebar/SidebarNothingView.h"
 #include "Lumvane/Sidebar/SidebarPlacement.h"
@@ -196,6 +197,12 @@ public:
     WorkspaceNameView& workspaceName() { return name_; }
     const SidebarInsertionLine& insertionLine() const { return line_; }
     const SidebarJoinRing& joinRing() const { return joinRing_; }
+    SidebarInsertionLine& insertionLine() { return line_; }
+    SidebarJoinRing& joinRing() { return joinRing_; }
+    // Where a drag over the lane would land, and what shows it (SidebarLandingGuide).
+    SidebarLandingGuide& landing() { return landing_; }
+    // Where the drawn groups stand in the column at its width.
+    SidebarPlacement placed() const { return placement(column_->get_width()); }
     // How far the lane starts below the ground's top: the header row.
     double headerInset() const;
 
@@ -246,7 +253,6 @@ private:
     SidebarSlide::Leaving setTheListAside();
     // Every view of the drawn list, which the list then no longer holds.
     std::vector<std::unique_ptr<Gtk::Widget>> handOverTheViews();
-    void fadeUnderTheBand() {}
     void theScrollMoved();
 
     struct MeasuredRail {
@@ -278,6 +284,7 @@ private:
     bool loaded_ = false;
     SidebarRefresh refresh_{*this};
     SidebarKeyboard keyboard_{*this};
+    SidebarLandingGuide landing_{*this};
 
     // Views, containers last so that they go first.
     RowViews rowViews_;

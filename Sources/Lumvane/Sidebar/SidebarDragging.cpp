@@ -44,7 +44,7 @@ std::optional<SidebarDragging::Carried> SidebarDragging::carried(const std::opti
 
 namespace {
 
-void projectTextRead(GObject* source, GAsyncResult* result, gpointer data) {
+void carriedTextRead(GObject* source, GAsyncResult* result, gpointer data) {
     auto* deserializer = static_cast<GdkContentDeserializer*>(data);
     GError* error = nullptr;
     if (g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &error) < 0) {
@@ -58,34 +58,51 @@ void projectTextRead(GObject* source, GAsyncResult* result, gpointer data) {
     gdk_content_deserializer_return_success(deserializer);
 }
 
-void readProjectText(GdkContentDeserializer* deserializer) {
+void readCarriedText(GdkContentDeserializer* deserializer) {
     GOutputStream* memory = g_memory_output_stream_new_resizable();
     g_output_stream_splice_async(memory, gdk_content_deserializer_get_input_stream(deserializer),
                                  static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
                                                                        G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
                                  gdk_content_deserializer_get_priority(deserializer),
-                                 gdk_content_deserializer_get_cancellable(deserializer), projectTextRead, deserializer);
+                                 gdk_content_deserializer_get_cancellable(deserializer), carriedTextRead, deserializer);
     g_object_unref(memory);
+}
+
+// A boxed text type that drop targets load from the mime type.
+GType carriedValueType(const char* name, const std::string& mimeType) {
+    const GType made = g_boxed_type_register_static(
+        name, [](gpointer text) -> gpointer { return g_strdup(static_cast<char*>(text)); }, g_free);
+    gdk_content_register_deserializer(mimeType.c_str(), made, readCarriedText, nullptr, nullptr);
+    return made;
+}
+
+std::optional<Uuid> carriedID(const GValue* value, GType type) {
+    if (value == nullptr || !G_VALUE_HOLDS(value, type))
+        return std::nullopt;
+    const auto* text = static_cast<const char*>(g_value_get_boxed(value));
+    return text == nullptr ? std::nullopt : Uuid::parse(text);
 }
 
 } // namespace
 
-GType SidebarDragging::projectValueType() {
-    static const GType type = [] {
-        const GType made = g_boxed_type_register_static(
-            "LumvaneCarriedProject", [](gpointer text) -> gpointer { return g_strdup(static_cast<char*>(text)); },
-            g_free);
-        gdk_content_register_deserializer(projectType().c_str(), made, readProjectText, nullptr, nullptr);
-        return made;
-    }();
+GType SidebarDragging::sessionValueType() {
+    static const GType type = carriedValueType("LumvaneCarriedSession", sessionType());
     return type;
 }
 
-std::optional<Uuid> SidebarDragging::project(const GValue* value) {
-    if (value == nullptr || !G_VALUE_HOLDS(value, projectValueType()))
-        return std::nullopt;
-    const auto* text = static_cast<const char*>(g_value_get_boxed(value));
-    return text == nullptr ? std::nullopt : Uuid::parse(text);
+GType SidebarDragging::projectValueType() {
+    static const GType type = carriedValueType("LumvaneCarriedProject", projectType());
+    return type;
+}
+
+std::optional<Uuid> SidebarDragging::project(const GValue* value) { return carriedID(value, projectValueType()); }
+
+std::optional<SidebarDragging::Carried> SidebarDragging::carried(const GValue* value) {
+    if (const auto session = carriedID(value, sessionValueType()))
+        return Carried::session(*session);
+    if (const auto project = SidebarDragging::project(value))
+        return Carried::project(*project);
+    return std::nullopt;
 }
 
 namespace {

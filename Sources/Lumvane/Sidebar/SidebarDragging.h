@@ -37,11 +37,14 @@ struct SidebarDragging {
     // A session text that is a UUID wins; else a project text that is one; else nothing.
     static std::optional<Carried> carried(const std::optional<std::string>& sessionText,
                                           const std::optional<std::string>& projectText);
-    // The value a drop target of carried projects loads: the project's UUID text, read from the
-    // project type, which is all a target of this type is offered.
+    // The values drop targets of carried sessions and projects load: the UUID text, read from the
+    // session or the project type, which is all a target of these types is offered.
+    static GType sessionValueType();
     static GType projectValueType();
-    // The project a loaded value of that type names.
+    // The project a loaded value of the project's type names.
     static std::optional<Uuid> project(const GValue* value);
+    // What a loaded value of either type names.
+    static std::optional<Carried> carried(const GValue* value);
 
     // Reads what a provider carries, on later turns of the main loop.
     static void read(const Glib::RefPtr<Gdk::ContentProvider>& content,

@@ -34,20 +34,12 @@ namespace lumvane {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::boundsIn;
 using testing::group;
 using testing::id;
 using testing::listIn;
 using testing::spinFor;
 using testing::spinUntil;
-
-// A widget's rectangle in an ancestor's coordinates.
-Rect boundsIn(const Gtk::Widget& widget, const Gtk::Widget& ancestor) {
-    graphene_rect_t bounds;
-    if (!gtk_widget_compute_bounds(const_cast<GtkWidget*>(widget.gobj()), const_cast<GtkWidget*>(ancestor.gobj()),
-                                   &bounds))
-        return {};
-    return {bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
-}
 
 // Four projects: the first with two sessions, the second with none, then three and one.
 std::vector<ProjectSessions> fourGroups() {
