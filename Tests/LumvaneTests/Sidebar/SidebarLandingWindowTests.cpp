@@ -222,8 +222,9 @@ TEST_F(SidebarLandingWindowTests, ProjectsLandBeforeAGroupInItsUpperHalfAfterItI
 TEST_F(SidebarLandingWindowTests, NoLandingOverAShutGroupBetweenGroupsOrWhereTheOwnerRefusesAndTheRefusalStands) {
     SessionSidebar& sidebar = present(listIn(1, {group(1, {1, 2}), group(2, {3})}));
     sidebar.toggleProject(id(101));
-    settle();
     ASSERT_TRUE(sidebar.isShut(id(101).uuidString()));
+    ASSERT_TRUE(testing::spinUntil([&] { return sidebar.drawn()[0].body->get_height() == 0; })) << "the fold lands";
+    settle();
     const Glib::ValueBase line = carriedValue(Carried::session(id(3)));
     const Rect shutHeader = boundsIn(*sidebar.drawn()[0].header, sidebar.column());
     const Rect openHeader = boundsIn(*sidebar.drawn()[1].header, sidebar.column());
