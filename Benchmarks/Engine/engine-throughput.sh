@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pushes the same payloads through Lumvane's terminal output path (our pseudo-terminal, read on a
-# thread of its own and handed to the main loop up to 1 MiB per wakeup, one feed per wakeup) and
+# thread of its own and handed to the main loop up to 64 KiB per wakeup, one feed per wakeup) and
 # through the emulator's own spawn path, alternating the two in one run, and prints the ratio of
 # their times and of their peak memory.
 #

@@ -9,7 +9,8 @@
 #
 #   Benchmarks/Engine/title-flood.sh [rounds]    (default 3; uses the build in build/, or in
 #                                              $LUMVANE_BUILD; FLOOD_LIST=hidden runs with the
-#                                              list hidden)
+#                                              list hidden; FLOODS="titles repeats" runs only
+#                                              those floods)
 #
 # Targets: time ratio <= 3, peak memory ratio <= 1.2, resize seen within 200 ms.
 set -euo pipefail
@@ -48,13 +49,14 @@ plain_like "$work/titles" > "$work/titles.plain"
 plain_like "$work/repeats" > "$work/repeats.plain"
 plain_like "$work/queries" > "$work/queries.plain"
 
-# The session's shell: writes the payload and, meanwhile, notes its terminal's size whenever it
-# changes, with the time in milliseconds. Nothing is echoed, so answers it leaves unread add no
-# output of their own.
+# The session's shell: writes the payload and, meanwhile, notes its terminal's size at the start
+# and whenever the terminal tells of a new one (SIGWINCH), with the time in milliseconds. Nothing is
+# echoed, so answers it leaves unread add no output of their own.
 cat > "$work/flood-shell" <<'EOF'
 #!/bin/sh
 stty -echo
-( last=""; while :; do now=$(stty size < /dev/tty 2>/dev/null); if [ "$now" != "$last" ]; then echo "$(date +%s%3N) $now" >> "$FLOOD_SIZES"; last=$now; fi; sleep 0.01; done ) &
+note() { echo "$(date +%s%3N) $(stty size < /dev/tty 2>/dev/null)" >> "$FLOOD_SIZES"; }
+( trap note WINCH; note; while :; do sleep 1 & wait $!; done ) &
 watcher=$!
 for round in $(seq "$FLOOD_REPEAT"); do cat "$FLOOD_PAYLOAD"; done
 kill "$watcher"
@@ -92,7 +94,7 @@ measure() { # payload repeat -> "seconds peak_kib resize_ms"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-for flood in titles repeats queries; do
+for flood in ${FLOODS:-titles repeats queries}; do
     for kind in flood plain; do : > "$work/$kind.t"; : > "$work/$kind.m"; : > "$work/$kind.r"; done
     for round in $(seq 1 "$rounds"); do
         for kind in flood plain; do

@@ -449,7 +449,7 @@ std::optional<std::string> TerminalView::start(const Launch& launch) {
                                          gridSide(columns()), gridSide(rows()));
     if (refused)
         return refused;
-    e.reader = std::make_unique<PtyReader>(e.process.master(), FeedBudget::wakeupLimit);
+    e.reader = std::make_unique<PtyReader>(e.process.master(), FeedBudget::readAhead);
     e.hungUp = false;
     e.budget.caughtUp();
     e.pendingEnd.reset();

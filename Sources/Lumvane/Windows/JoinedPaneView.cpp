@@ -467,20 +467,23 @@ void JoinedPaneView::layout(double width, double height) {
     if (next.asApply() != nullptr) {
         invalidateHost(AdjustmentFocus::End::windowResize);
         applyLayout(PaneLayoutCause::hostRoom);
-    } else if (std::holds_alternative<PaneGeometry::Next::Hold>(next.value)) {
+    } else if (next.holds()) {
         invalidateHost(AdjustmentFocus::End::windowResize);
         // The split buttons answer from the applied frames, which a held size leaves as they are.
         if (const auto held = measured(tree_))
             placePanes(*held);
-        settleLater();
+        settleLater(next.restartsTheQuiet());
     } else {
         settling_.disconnect();
         placeAgain();
     }
 }
 
-// A one-shot timer, restarted by every held size, that does nothing once the view is gone.
-void JoinedPaneView::settleLater() {
+// A one-shot timer, started again by every new held size (the same size again leaves it running),
+// that does nothing once the view is gone.
+void JoinedPaneView::settleLater(bool restarting) {
+    if (settling_.connected() && !restarting)
+        return;
     settling_.disconnect();
     const WeakWidget<JoinedPaneView> weak(*this);
     settling_ = Glib::signal_timeout().connect(

@@ -194,7 +194,7 @@ private:
     void replaceStopped(Leaf& leaf, const std::optional<StoppedPane>& reading, double width);
     std::optional<Uuid> paneAt(double x, double y) const;
     bool isShown(const Uuid& session) const;
-    void settleLater();
+    void settleLater(bool restarting);
     void watchTheWindow();
     void setUpDrops();
     void setUpClicks();

@@ -97,8 +97,8 @@ void PaneContainer::layoutCard(double width, double height) {
     if (pane_ == nullptr)
         return;
     // An applied size is taken by the placing below; a held one waits for quiet.
-    if (std::holds_alternative<PaneGeometry::Next::Hold>(geometry_.wants(area.size()).value))
-        settleLater(settling_, &PaneContainer::settle);
+    if (const auto next = geometry_.wants(area.size()); next.holds())
+        settleLater(settling_, &PaneContainer::settle, next.restartsTheQuiet());
     else
         settling_.disconnect();
     placePane(area);
@@ -143,8 +143,8 @@ void PaneContainer::observeRoom(double width, double height) {
     if (room.width <= 0 || room.height <= 0)
         return;
     const auto next = roomGeometry_.wants(room);
-    if (std::holds_alternative<PaneGeometry::Next::Hold>(next.value)) {
-        settleLater(roomSettling_, &PaneContainer::settleRoom);
+    if (next.holds()) {
+        settleLater(roomSettling_, &PaneContainer::settleRoom, next.restartsTheQuiet());
     } else if (const auto* apply = next.asApply()) {
         if (onJoinedSettled_)
             onJoinedSettled_(apply->size);
@@ -172,9 +172,11 @@ void PaneContainer::setOnJoinedSettled(std::function<void(Size)> settled) {
         onJoinedSettled_(*roomGeometry_.current());
 }
 
-// A one-shot timer of the main loop's default priority, restarted by every call, that does nothing
-// once the container is gone.
-void PaneContainer::settleLater(sigc::connection& timer, void (PaneContainer::*settling)()) {
+// A one-shot timer of the main loop's default priority, started again when restarting (else left
+// running when it runs), that does nothing once the container is gone.
+void PaneContainer::settleLater(sigc::connection& timer, void (PaneContainer::*settling)(), bool restarting) {
+    if (timer.connected() && !restarting)
+        return;
     timer.disconnect();
     const WeakWidget<PaneContainer> weak(*this);
     timer = Glib::signal_timeout().connect(

@@ -113,7 +113,7 @@ protected:
 private:
     void layoutCard(double width, double height);
     void observeRoom(double width, double height);
-    void settleLater(sigc::connection& timer, void (PaneContainer::*settling)());
+    void settleLater(sigc::connection& timer, void (PaneContainer::*settling)(), bool restarting);
     void placeTheAcknowledgement(double cardWidth, double cardHeight);
     void placePane(Rect area);
     void previewPane(Rect area, double hintHeight);

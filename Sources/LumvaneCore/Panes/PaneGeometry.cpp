@@ -3,6 +3,8 @@
 namespace lumvane {
 
 PaneGeometry::Next PaneGeometry::wants(Size size) {
+    if (pending == size)
+        return Next::stillHeld();
     if (applied) {
         if (size == *applied) {
             pending.reset();

@@ -9,6 +9,7 @@ namespace lumvane {
 inline void PrintTo(const Next& next, std::ostream* out) {
     if (const auto* apply = next.asApply()) *out << "apply " << apply->size.width << " x " << apply->size.height;
     else if (next == Next::hold()) *out << "hold";
+    else if (next == Next::stillHeld()) *out << "still held";
     else *out << "nothing";
 }
 } // namespace lumvane
@@ -47,4 +48,26 @@ TEST(PaneGeometryTests, AWaitingAreaHoldsEvenTheFirstSize) {
     PaneGeometry settled(true);
     settled.applied = Size{640, 480};
     EXPECT_EQ(geometry, settled);
+}
+
+// A window whose other views change every frame lays the area out every frame at the size it holds:
+// only a new size starts the quiet again, so the held size still settles.
+TEST(PaneGeometryTests, TheHeldSizeAgainLetsTheQuietRunOn) {
+    PaneGeometry geometry(false);
+    ASSERT_EQ(geometry.wants({800, 600}), Next::apply({800, 600}));
+    const Next first = geometry.wants({640, 480});
+    EXPECT_EQ(first, Next::hold());
+    EXPECT_TRUE(first.restartsTheQuiet());
+    const Next again = geometry.wants({640, 480});
+    EXPECT_EQ(again, Next::stillHeld());
+    EXPECT_TRUE(again.holds());
+    EXPECT_FALSE(again.restartsTheQuiet());
+    EXPECT_EQ(geometry.wants({650, 480}), Next::hold());
+    EXPECT_EQ(geometry.settle(), Next::apply({650, 480}));
+    EXPECT_EQ(geometry.wants({650, 480}), Next::nothing());
+
+    PaneGeometry waiting(true);
+    EXPECT_EQ(waiting.wants({640, 480}), Next::hold());
+    EXPECT_EQ(waiting.wants({640, 480}), Next::stillHeld());
+    EXPECT_EQ(waiting.settle(), Next::apply({640, 480}));
 }

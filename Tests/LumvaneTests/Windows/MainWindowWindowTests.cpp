@@ -6,6 +6,9 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <sys/ioctl.h>
 
 #include <giomm/simpleactiongroup.h>
 #include <gtkmm/label.h>
@@ -75,6 +78,35 @@ TEST_F(MainWindowWindowTests, AFloodOfTitlesRetitlesThePaneAndTheListAtMostOnceP
     EXPECT_LE(lines, frames + 1);
     EXPECT_LE(windowTitles, frames + 1);
     EXPECT_LT(retitles, 10000);
+}
+
+// With the list showing, a title flood retitles the session's line every frame, and each of those
+// frames lays the pane side out again at the size the panes hold: a resize asked meanwhile still
+// reaches the program's terminal while the flood goes on (the flood never ends here).
+TEST_F(MainWindowWindowTests, AResizeDuringATitleFloodReachesTheProgramWhileTheFloodGoesOn) {
+    home_.useShell("#!/bin/sh\n"
+                   "exec awk 'BEGIN { for (i = 0; ; i++) printf \"\\033]2;title %d\\007\", i }'\n");
+    home_.project("app");
+    home_.sessions({{1, "app"}}, id(1));
+    auto& window = launch();
+    window.split().showTheList(true, false);
+    ASSERT_TRUE(spinUntil([&] { return window.sidebar().isLoaded() && !window.sidebar().drawn().empty(); }));
+    auto& session = *model_->current();
+    const auto retitled = [&] { return session.session.programTitle.value_or(""); };
+    ASSERT_TRUE(spinUntil([&] { return retitled().starts_with("title "); }, 20s));
+    const auto terminalSize = [&] {
+        winsize size{};
+        ::ioctl(session.terminal()->childDescriptor(), TIOCGWINSZ, &size);
+        return std::pair(size.ws_col, size.ws_row);
+    };
+    const auto before = terminalSize();
+    window.set_default_size(window.get_width() - 120, window.get_height() - 90);
+    ASSERT_TRUE(spinUntil([&] { return terminalSize() != before; }, 30s))
+        << "still " << before.first << " × " << before.second;
+    const std::string titleAtResize = retitled();
+    ASSERT_TRUE(spinUntil([&] { return retitled() != titleAtResize; }, 20s));
+    EXPECT_LT(terminalSize().first, before.first);
+    EXPECT_LT(terminalSize().second, before.second);
 }
 
 // The list's ages tick only while its column shows, and are current again the moment it shows.
