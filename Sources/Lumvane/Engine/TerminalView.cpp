@@ -25,6 +25,7 @@
 #include "Lumvane/Engine/HostName.h"
 #include "Lumvane/Engine/LocalProcess.h"
 #include "Lumvane/Engine/MouseReport.h"
+#include "Lumvane/Engine/OutputTurns.h"
 #include "Lumvane/Engine/PtyReader.h"
 #include "Lumvane/Engine/SearchPattern.h"
 #include "Lumvane/Engine/WriteQueue.h"
@@ -43,10 +44,6 @@ constexpr const char* addressPattern =
 // When the emulator gives no sign of catching up (output that changes nothing on screen), reading
 // starts again after this long anyway.
 constexpr guint resumeFallbackMilliseconds = 100;
-
-// Output that keeps coming never keeps the window from its frames: a frame (layout after a resize,
-// drawing) goes before the next wakeup whenever one is due.
-constexpr int readPriority = GDK_PRIORITY_REDRAW + 1;
 
 // The sixteen ANSI colours: normal, then bright. Readable on the dark pane fill (blue especially,
 // which the emulator's default draws too dark to read there).
@@ -85,6 +82,10 @@ struct TerminalView::Engine {
     VteTerminal* terminal() const { return VTE_TERMINAL(widget); }
 
     bool readOutput();
+    std::size_t takeOutput(std::size_t most);
+    void waitForTurn();
+    std::size_t takeTurn(std::size_t most);
+    void shown();
     void pauseReading();
     void resumeReading();
     void stopReading();
@@ -153,6 +154,8 @@ TerminalView::Engine::Engine(TerminalView& owner)
                      this);
     g_signal_connect(widget, "contents-changed",
                      G_CALLBACK(+[](VteTerminal*, gpointer self) { static_cast<Engine*>(self)->caughtUp(); }), this);
+    g_signal_connect(widget, "map", G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<Engine*>(self)->shown(); }),
+                     this);
     g_signal_connect(widget, "char-size-changed", G_CALLBACK(+[](VteTerminal*, guint, guint, gpointer self) {
                          static_cast<Engine*>(self)->view.queue_resize();
                      }),
@@ -226,18 +229,31 @@ void TerminalView::Engine::installLinks() {
     Glib::wrap(widget)->add_controller(click);
 }
 
-// One wakeup: take what the reader has read, up to the wakeup's share, and feed it at once.
-// Answers whether the wakeup's source stays; the taps, the handlers and the end's callback may
-// restart, end or destroy the view, so nothing of it is touched after them unless it is still there.
+// One wakeup: a shown terminal takes what the reader has read, up to the wakeup's share; one that
+// is not shown waits for its turn. Answers whether the wakeup's source stays.
 bool TerminalView::Engine::readOutput() {
+    if (!gtk_widget_get_mapped(widget)) {
+        waitForTurn();
+        return false;
+    }
     const std::weak_ptr<bool> present = lifetime;
     const guint source = readSource;
+    takeOutput(FeedBudget::wakeupLimit);
+    return !present.expired() && readSource == source;
+}
+
+// Takes up to `most` bytes from the reader and feeds them at once; answers how many. The taps, the
+// handlers and the end's callback may restart, end or destroy the view, so nothing of it is
+// touched after them unless it is still there.
+std::size_t TerminalView::Engine::takeOutput(std::size_t most) {
+    const std::weak_ptr<bool> present = lifetime;
     const auto generation = process.generation();
-    const auto taken = reader->take(FeedBudget::wakeupLimit);
+    const auto taken = reader->take(most);
+    const std::size_t size = taken.bytes.size();
     if (!taken.bytes.empty())
         view.received(taken.bytes);
     if (present.expired() || process.generation() != generation || !reader)
-        return false; // the view is gone, or its process ended or restarted: this source went with it
+        return size; // the view is gone, or its process ended or restarted: its reading went with it
     if (taken.hungUp) {
         stopReading();
         hungUp = true;
@@ -246,7 +262,32 @@ bool TerminalView::Engine::readOutput() {
     }
     if (pendingEnd && (taken.hungUp || taken.drained))
         endWhenDrained();
-    return !present.expired() && readSource == source;
+    return size;
+}
+
+// Reading stops until the turn comes; the turn reads again once it has taken its share.
+void TerminalView::Engine::waitForTurn() {
+    stopReading();
+    OutputTurns::shared().wait(this, [this](std::size_t most) { return takeTurn(most); });
+}
+
+std::size_t TerminalView::Engine::takeTurn(std::size_t most) {
+    if (!reader)
+        return 0;
+    const std::weak_ptr<bool> present = lifetime;
+    const auto generation = process.generation();
+    const std::size_t taken = takeOutput(std::min(most, FeedBudget::wakeupLimit));
+    if (!present.expired() && process.generation() == generation && resumeTimer == 0)
+        resumeReading();
+    return taken;
+}
+
+// A terminal shown again reads at once instead of waiting for its turn.
+void TerminalView::Engine::shown() {
+    if (!OutputTurns::shared().waits(this))
+        return;
+    OutputTurns::shared().leave(this);
+    resumeReading();
 }
 
 void TerminalView::Engine::pauseReading() {
@@ -263,7 +304,7 @@ void TerminalView::Engine::pauseReading() {
 void TerminalView::Engine::resumeReading() {
     if (readSource != 0 || hungUp || !reader)
         return;
-    readSource = g_unix_fd_add_full(readPriority, reader->notifier(), G_IO_IN,
+    readSource = g_unix_fd_add_full(OutputTurns::priority, reader->notifier(), G_IO_IN,
                                     +[](gint, GIOCondition, gpointer self) -> gboolean {
                                         return static_cast<Engine*>(self)->readOutput() ? G_SOURCE_CONTINUE
                                                                                         : G_SOURCE_REMOVE;
@@ -279,6 +320,7 @@ void TerminalView::Engine::stopReading() {
 
 void TerminalView::Engine::stopWatching() {
     stopReading();
+    OutputTurns::shared().leave(this);
     if (writeSource != 0)
         g_source_remove(writeSource);
     writeSource = 0;

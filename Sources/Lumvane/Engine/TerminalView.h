@@ -32,11 +32,12 @@ struct TerminalProgress {
 // pseudo-terminal and child process of our own.
 //
 // Output: the pseudo-terminal is read on a thread of its own, so the program's output keeps flowing
-// while the emulator works; the GLib main loop takes what was read, up to 64 KiB per wakeup, and
-// each chunk goes to `received`: `onBytes`, then the escape-sequence handlers in stream order, then
-// the emulator (one feed per wakeup), then `onFed`. Everything but that reading is main-thread. Input: everything the emulator commits (keys,
-// pastes, its answers to terminal queries, mouse reports) and everything `send` is given goes
-// through one non-blocking write queue, in order.
+// while the emulator works; the GLib main loop takes what was read, up to 64 KiB per wakeup (a view
+// that is not shown waits for its turn among the others, `OutputTurns`), and each chunk goes to
+// `received`: `onBytes`, then the escape-sequence handlers in stream order, then the emulator (one
+// feed per wakeup), then `onFed`. Everything but that reading is main-thread. Input: everything
+// the emulator commits (keys, pastes, its answers to terminal queries, mouse reports) and
+// everything `send` is given goes through one non-blocking write queue, in order.
 class TerminalView : public Gtk::Widget {
 public:
     struct Launch {

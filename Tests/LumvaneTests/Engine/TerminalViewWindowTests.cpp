@@ -20,6 +20,7 @@
 #include <vte/vte.h>
 
 #include "Lumvane/Engine/FeedBudget.h"
+#include "Lumvane/Engine/OutputTurns.h"
 #include "Lumvane/Engine/TerminalView.h"
 #include "Lumvane/Engine/WriteQueue.h"
 #include "Support/FileContents.h"
@@ -479,6 +480,41 @@ TEST_F(TerminalViewWindowTests, AFloodReachesTheScreenCompleteInBoundedChunks) {
     EXPECT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("\n12500000"); }));
     EXPECT_EQ(read, 113'888'897u); // every line feed arrives as CR LF
     EXPECT_LE(largestChunk, FeedBudget::wakeupLimit);
+}
+
+// A terminal that is not shown reads its output in turns of a bounded share; all of it still
+// arrives in order, its end is told after the last of it, and shown again it goes on reading.
+TEST_F(TerminalViewWindowTests, AHiddenTerminalReadsAllItsOutputInTurns) {
+    std::size_t read = 0;
+    std::size_t largestChunk = 0;
+    std::string tail; // the stream's last bytes
+    view_->onBytes = [&](std::string_view chunk) {
+        read += chunk.size();
+        largestChunk = std::max(largestChunk, chunk.size());
+        tail.append(chunk);
+        tail.erase(0, tail.size() - std::min<std::size_t>(tail.size(), 16));
+    };
+    std::optional<int> ended;
+    std::string tailAtTheEnd;
+    view_->onProcessEnded = [&](std::optional<int> code) {
+        ended = code;
+        tailAtTheEnd = tail;
+    };
+    view_->set_visible(false);
+    ASSERT_TRUE(spinUntil([&] { return !view_->get_mapped(); }));
+    run("seq 1 200000; read line; seq 200001 400000");
+    // Every line feed arrives as CR LF.
+    ASSERT_TRUE(spinUntil([&] { return read == 1'488'895u; }, 60s)) << read;
+    EXPECT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("\n200000"); }));
+    EXPECT_LE(largestChunk, OutputTurns::allowance);
+
+    view_->set_visible(true);
+    ASSERT_TRUE(spinUntil([&] { return view_->get_mapped(); }));
+    view_->send("\n");
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }, 60s));
+    EXPECT_EQ(*ended, 0);
+    EXPECT_TRUE(tailAtTheEnd.ends_with("\n400000\r\n")) << tailAtTheEnd;
+    EXPECT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("\n400000"); }));
 }
 
 TEST_F(TerminalViewWindowTests, TheProgressDisplayShowsWhatItIsGiven) {
