@@ -299,11 +299,9 @@ private:
     SidebarGround ground_;
     std::unique_ptr<Gtk::Widget> view_;
 
-    // The movements step on the views' frames and go before them.
-    SidebarFoldMovement folding_{closure_, ground_, [this] { return inputs_.motionNow(); }, [this] {
-                                     place();
-                                     travel();
-                                 }};
+    // The movements step on the views' frames and go before them. The layout pass that places the
+    // folding groups also looks again at which working rings can be seen.
+    SidebarFoldMovement folding_{closure_, ground_, [this] { return inputs_.motionNow(); }, [this] { place(); }};
     SidebarSlide slide_{lane_, [this] { return inputs_.motionNow(); }, [this] { return setTheListAside(); }};
 };
 
