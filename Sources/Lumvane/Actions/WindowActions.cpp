@@ -71,6 +71,7 @@ void WindowActions::reach(MainWindow& window) {
         static_cast<void>((*held)->model_.select(session));
         (*held)->detach(SidebarSelection::session(session));
     };
+    installCallbacks(window.pane());
 }
 
 // Detaching.
@@ -123,7 +124,8 @@ void WindowActions::installCallbacks(SessionWindow& window) {
     };
     panes.answer = [self, id](Action action, const Uuid& pane) {
         const auto held = self.lock();
-        return held ? (*held)->answer(id, action, pane) : TreeAct::Answer::unavailable(TreeAct::Reason::notHere);
+        return held ? (*held)->answer(WindowRound::Window::session(id), action, pane)
+                    : TreeAct::Answer::unavailable(TreeAct::Reason::notHere);
     };
     panes.onAct = [self, id](Action action, const Uuid& pane) {
         if (const auto held = self.lock())
@@ -139,6 +141,34 @@ void WindowActions::installCallbacks(SessionWindow& window) {
     };
 }
 
+// The main window's row is the model's: the pane chosen there becomes the current session.
+void WindowActions::installCallbacks(PaneContainer& panes) {
+    const std::weak_ptr self(self_);
+    panes.onChoose = [self](const Uuid& pane) {
+        if (const auto held = self.lock())
+            (*held)->chooseInMain(pane);
+    };
+    panes.setTreeAnswer([self](Action action, const Uuid& pane) {
+        const auto held = self.lock();
+        return held ? (*held)->answer(WindowRound::Window::main(), action, pane)
+                    : TreeAct::Answer::unavailable(TreeAct::Reason::notHere);
+    });
+    // The pane takes the focus first, so that the command captured from the window stands on it.
+    panes.treeAct = [self](Action action, const Uuid& pane) {
+        const auto held = self.lock();
+        if (!held)
+            return;
+        (*held)->chooseInMain(pane);
+        if ((*held)->performCaptured)
+            (*held)->performCaptured(action);
+    };
+}
+
+void WindowActions::chooseInMain(const Uuid& pane) {
+    static_cast<void>(model_.select(pane));
+    routines_.settle();
+}
+
 void WindowActions::dividersMoved(std::uint64_t window, const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
     model_.setFractions(fractions, tree);
     routines_.settle();
@@ -146,8 +176,8 @@ void WindowActions::dividersMoved(std::uint64_t window, const Uuid& tree, const 
         routines_.showWindowRow(*shown);
 }
 
-TreeAct::Answer WindowActions::answer(std::uint64_t window, Action action, const Uuid& pane) const {
-    return TreeAct::answer(action, facts_.place(pane, WindowRound::Window::session(window), false));
+TreeAct::Answer WindowActions::answer(const WindowRound::Window& host, Action action, const Uuid& pane) const {
+    return TreeAct::answer(action, facts_.place(pane, host, false));
 }
 
 // A strip's button acts for its own pane: that pane takes the window's focus first, so that the

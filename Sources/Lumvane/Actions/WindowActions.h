@@ -59,13 +59,17 @@ public:
 private:
     void open(const Uuid& session);
     void installCallbacks(SessionWindow& window);
+    // The main window's joined row chooses panes and answers and acts for its strips' buttons as a
+    // session window's does.
+    void installCallbacks(PaneContainer& panes);
+    void chooseInMain(const Uuid& pane);
     // The frame a new window takes: the main window's pane card, one cascade step on, inside the
     // monitor.
     Size frameSize(Size smallest) const;
     // The main window or a session window brought in front with the keyboard.
     void bringForward(const WindowRound::Window& window);
     void act(std::uint64_t window, Action action, const Uuid& pane);
-    TreeAct::Answer answer(std::uint64_t window, Action action, const Uuid& pane) const;
+    TreeAct::Answer answer(const WindowRound::Window& host, Action action, const Uuid& pane) const;
     // A window's dividers moved: the row keeps its new fractions and the window shows it again.
     void dividersMoved(std::uint64_t window, const Uuid& tree, const JoinedPaneView::Fractions& fractions);
     std::optional<std::uint64_t> keySessionWindow() const;

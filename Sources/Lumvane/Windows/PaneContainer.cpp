@@ -270,6 +270,10 @@ void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared
             if (treeAct)
                 treeAct(action, pane);
         };
+        joined_->onChoose = [this](const Uuid& pane) {
+            if (onChoose)
+                onChoose(pane);
+        };
         add(*joined_);
     }
     settling_.disconnect();

@@ -82,6 +82,8 @@ public:
     void setTreeAnswer(std::function<TreeAct::Answer(Action, const Uuid&)> answer);
     // A split button of the joined view pressed on a pane; read at the press.
     std::function<void(Action, const Uuid&)> treeAct;
+    // A pane of the joined view chosen by a press in it.
+    std::function<void(const Uuid&)> onChoose;
 
     // The text a drop of `value` would paste, none when the drop is refused.
     std::optional<std::string> dropText(const Glib::ValueBase& value) const;

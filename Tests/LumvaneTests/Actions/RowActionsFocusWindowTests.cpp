@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Lumvane/Windows/JoinedPaneViewGutter.h"
+#include "Support/ScreenPointer.h"
 #include "Support/TerminalGrid.h"
 #include "Support/TwoProjectsHome.h"
 
@@ -313,6 +314,41 @@ TEST_F(RowActionsFocusWindowTests, FocusMovesInsideARowWindow) {
         ASSERT_EQ(perform(delegate, Action::focusPaneLeft), Performed::done);
         EXPECT_EQ(delegate.detached().window(id(2))->focus, id(2));
         EXPECT_TRUE(spinUntil([&] { return session(delegate, id(2))->terminal()->hasTerminalFocus(); }));
+    });
+}
+
+// In the main window's row a press in another pane chooses it, and the strips' buttons answer and act
+// for their own pane, as in a session window.
+TEST_F(RowActionsFocusWindowTests, TheMainWindowsRowChoosesThePanePressedAndItsButtonsActForTheirPane) {
+    const PaneTree pair(id(50), right(0.5, pane(1), pane(2)), id(1));
+    store({terminal(1, app()), terminal(2, app())}, JoinedRows({pair}));
+    run([&](AppDelegate& delegate) {
+        auto& model = delegate.model();
+        select(delegate, 1);
+        ASSERT_EQ(model.joined().trees.size(), 1u);
+        const Uuid row = model.joined().trees.front().id;
+        ASSERT_TRUE(spinUntil([&] { return model.mainPaneFrames().contains(row); }));
+        const auto shells = startAll(delegate);
+        JoinedPaneView* joined = delegate.window()->pane().joined();
+        ASSERT_NE(joined, nullptr);
+        const Rect terminal = model.mainPaneFrames().at(row).terminals().at(id(2));
+        xdotool("mousemove " +
+                onScreen(*delegate.window(), *joined, terminal.x + terminal.width / 2, terminal.y + terminal.height / 2) +
+                " click 1");
+        EXPECT_TRUE(spinUntil([&] { return model.joined().tree(id(2))->focus == id(2); }));
+        ASSERT_TRUE(model.current());
+        EXPECT_EQ(model.current()->session.id, id(2));
+        EXPECT_TRUE(spinUntil([&] { return session(delegate, id(2))->terminal()->hasTerminalFocus(); }));
+
+        ASSERT_TRUE(joined->answer);
+        EXPECT_TRUE(joined->answer(Action::newSessionRight, id(1)).isAvailable());
+        ASSERT_TRUE(joined->onAct);
+        joined->onAct(Action::newSessionRight, id(1));
+        ASSERT_TRUE(spinUntil([&] { return model.joined().tree(id(1))->panes().size() == 3; }));
+        const auto panes = model.joined().tree(id(1))->panes();
+        EXPECT_EQ(panes.front(), id(1));
+        EXPECT_EQ(panes.back(), id(2)) << "the new session stands right of the pane whose button was pressed";
+        expectTheSameShells(delegate, shells);
     });
 }
 
