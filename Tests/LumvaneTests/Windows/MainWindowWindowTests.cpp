@@ -101,12 +101,17 @@ TEST_F(MainWindowWindowTests, AResizeDuringATitleFloodReachesTheProgramWhileTheF
     };
     const auto before = terminalSize();
     window.set_default_size(window.get_width() - 120, window.get_height() - 90);
-    ASSERT_TRUE(spinUntil([&] { return terminalSize() != before; }, 30s))
-        << "still " << before.first << " × " << before.second;
+    // A slow machine may settle the new width a frame before the new height.
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            const auto now = terminalSize();
+            return now.first < before.first && now.second < before.second;
+        },
+        30s))
+        << "still " << terminalSize().first << " × " << terminalSize().second << " from " << before.first << " × "
+        << before.second;
     const std::string titleAtResize = retitled();
-    ASSERT_TRUE(spinUntil([&] { return retitled() != titleAtResize; }, 20s));
-    EXPECT_LT(terminalSize().first, before.first);
-    EXPECT_LT(terminalSize().second, before.second);
+    EXPECT_TRUE(spinUntil([&] { return retitled() != titleAtResize; }, 20s));
 }
 
 // The list's ages tick only while its column shows, and are current again the moment it shows.
