@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <string>
 
@@ -186,17 +188,21 @@ TEST_F(SettingsWindowWindowTests, TheSameHintsKeepTheFootsWidgetsAndANewSizeRebu
     SettingsWindow& window = *owner.window;
     const auto hints = window.drawnFoot();
     ASSERT_FALSE(hints.empty());
-    Gtk::Widget* first = window.foot().get_first_child();
+    // The foot's first widget, held so that a rebuilt one cannot take its freed address.
+    std::unique_ptr<GObject, decltype(&g_object_unref)> first(nullptr, g_object_unref);
+    const auto holdFirst = [&] { first.reset(G_OBJECT(g_object_ref(window.foot().get_first_child()->gobj()))); };
+    const auto isFirst = [&] { return G_OBJECT(window.foot().get_first_child()->gobj()) == first.get(); };
+    holdFirst();
     window.redraw();
     window.redraw();
-    EXPECT_EQ(window.foot().get_first_child(), first);
+    EXPECT_TRUE(isFirst());
     InterfaceSize::shared().set(InterfaceScale{110});
     EXPECT_EQ(window.drawnFoot(), hints);
-    EXPECT_NE(window.foot().get_first_child(), first) << "a new interface size rebuilds the same hints";
-    first = window.foot().get_first_child();
+    EXPECT_FALSE(isFirst()) << "a new interface size rebuilds the same hints";
+    holdFirst();
     window.land(Section::notifications, nullptr);
     EXPECT_NE(window.drawnFoot(), hints);
-    EXPECT_NE(window.foot().get_first_child(), first);
+    EXPECT_FALSE(isFirst());
 }
 
 TEST_F(SettingsWindowWindowTests, WithoutAnUpdaterTheUpdatesPageSaysWhyAndOffersNoStop) {
