@@ -1,11 +1,14 @@
 // The shortcut map's card for the standard content on real widgets: the layout alone (its texts
-// measured with Pango), a build of every view of the card with the allocation that places them,
-// a refresh with unchanged content, and one tick of a scroll glide. Needs a display (run under
-// xvfb-run).
+// measured with Pango), the layout of a measurer that has measured nothing yet, a build of every
+// view of the card with the allocation that places them (and the drawing of the frame after it), a
+// refresh with unchanged content, and one
+// tick of a scroll glide. Needs a display (run under xvfb-run).
 
 #include <benchmark/benchmark.h>
 
 #include "../GtkDisplay.h"
+
+#include <memory>
 
 #include <gtk/gtk.h>
 #include <gtkmm/button.h>
@@ -51,6 +54,14 @@ void placeCard(MapCard& card) {
     card.size_allocate(Gtk::Allocation(0, 0, static_cast<int>(size.width), static_cast<int>(size.height)), -1);
 }
 
+// What the frame then draws of the card: every view's render nodes, the texts laid out for them.
+void drawCard(MapCard& card) {
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gtk_widget_snapshot_child(card.get_parent()->gobj(), card.gobj(), snapshot);
+    if (GskRenderNode* node = gtk_snapshot_free_to_node(snapshot))
+        gsk_render_node_unref(node);
+}
+
 void BM_LayoutOfTheStandardContent(benchmark::State& state) {
     if (!started(state))
         return;
@@ -62,8 +73,26 @@ void BM_LayoutOfTheStandardContent(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutOfTheStandardContent)->Unit(benchmark::kMicrosecond);
 
-// New content each time: every view of the card is made again and placed.
-void BM_BuildWithViews(benchmark::State& state) {
+// As the map first shows: every text is new to the measurer.
+void BM_LayoutOnItsFirstMeasure(benchmark::State& state) {
+    if (!started(state))
+        return;
+    const ShortcutHelp help = standard();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto measure = std::make_unique<MapTextMeasure>();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ShortcutMapLayout(*measure, InterfaceScale{}).build(help, Size(976, 676)));
+        state.PauseTiming();
+        measure.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayoutOnItsFirstMeasure)->Unit(benchmark::kMicrosecond);
+
+// New content each time: every view of the card is made again and placed, and with `drawn` also
+// drawn, as the frame that shows it does.
+void buildWithViews(benchmark::State& state, bool drawn) {
     if (!started(state))
         return;
     Shown shown;
@@ -74,10 +103,15 @@ void BM_BuildWithViews(benchmark::State& state) {
     for (auto _ : state) {
         shown.help.show((flip = !flip) ? second : first);
         placeCard(shown.help.card());
+        if (drawn)
+            drawCard(shown.help.card());
     }
     state.counters["builds"] = static_cast<double>(shown.help.builds());
 }
+void BM_BuildWithViews(benchmark::State& state) { buildWithViews(state, false); }
+void BM_BuildWithViewsDrawn(benchmark::State& state) { buildWithViews(state, true); }
 BENCHMARK(BM_BuildWithViews)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildWithViewsDrawn)->Unit(benchmark::kMicrosecond);
 
 // The half-second refresh when nothing changed: the comparison of the content alone.
 void BM_UnchangedRefresh(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // The workspace sheet's half-second beat when nothing changed: the facts read afresh from a model
-// of 100 restored sessions in ten projects (which reads the process table), compared with what is
-// drawn, and no view touched; and the sheet's own part alone, over facts built from a fixed
-// workspace. Needs a display (run under xvfb-run); the stores live in a temporary home.
+// of 100 restored sessions in ten projects, compared with what is drawn, and no view touched; the
+// same with every session's shell running; and the sheet's own part alone, over facts built from a
+// fixed workspace. Needs a display (run under xvfb-run); the stores and shells live in a temporary
+// home.
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,22 @@ bool storeFixture(fs::path& root) {
     return projects.writeIfNeeded() && store.writeIfNeeded();
 }
 
-void unchangedBeat(benchmark::State& state) {
+void drain() {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+}
+
+enum class Shells { asRestored, running };
+
+// Every shell started, as after the user has visited each of them.
+void startEvery(AppModel& model) {
+    const std::string home = std::getenv("HOME");
+    for (const auto& each : model.sessions())
+        each->start(std::nullopt, {"HOME=" + home, "PATH=/usr/bin:/bin", "SHELL=/bin/sh", "LANG=C.UTF-8"});
+    drain();
+}
+
+void unchangedBeat(benchmark::State& state, Shells shells) {
     fs::path root;
     if (!gtk_init_check() || !storeFixture(root)) {
         state.SkipWithError("no display or no home");
@@ -56,7 +72,9 @@ void unchangedBeat(benchmark::State& state) {
     }
     Gtk::init_gtkmm_internals();
     {
-        AppModel model;
+        AppModel model([](const Diagnostics::Event&) {});
+        if (shells == Shells::running)
+            startEvery(model);
         const Uuid workspace = model.workspaceStore().list().currentID();
         const auto sheet = WorkspaceSettingsSheet::make(*model.workspaceSettings(workspace),
                                                         [&] { return model.workspaceSettings(workspace); });
@@ -65,11 +83,14 @@ void unchangedBeat(benchmark::State& state) {
             sheet->reconsider();
         if (sheet->draws() != draws)
             state.SkipWithError("an unchanged beat drew the sheet");
+        state.counters["running"] = static_cast<double>(model.workspaceSettings(workspace)->runningSessions);
         model.endAll();
+        drain();
     }
     fs::remove_all(root);
 }
-BENCHMARK(unchangedBeat)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(unchangedBeat, asRestored, Shells::asRestored)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(unchangedBeat, running, Shells::running)->Unit(benchmark::kMicrosecond);
 
 void unchangedBeatOverGivenFacts(benchmark::State& state) {
     if (!gtk_init_check()) {

@@ -631,8 +631,11 @@ void AppModel::settleReportedProgram(TerminalSession& session) {
 SessionCensus AppModel::census() const {
     std::vector<SessionCensus::Row> rows;
     rows.reserve(sessions_.size());
-    for (const auto& each : sessions_)
-        rows.push_back({each->session, each->tenure().root(), ptyOf(*each)});
+    for (const auto& each : sessions_) {
+        // The root is the engine's own child, which it runs until it has reaped its exit.
+        const auto child = each->terminal()->isRunning() ? SessionCensus::Child::running : SessionCensus::Child::reaped;
+        rows.push_back({each->session, each->tenure().root(), ptyOf(*each), child});
+    }
     return SessionCensus(std::move(rows), readers_.table, readers_.processSession);
 }
 

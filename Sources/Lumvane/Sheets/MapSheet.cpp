@@ -77,7 +77,8 @@ void MapFill::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
 }
 
 MapLabel::MapLabel(const Piece& piece)
-    : Glib::ObjectBase("LumvaneMapLabel"), kind_(piece.kind), font_(piece.font), chord_(piece.chord) {
+    : Glib::ObjectBase("LumvaneMapLabel"), kind_(piece.kind), frame_(piece.frame.size()), font_(piece.font),
+      chord_(piece.chord) {
     set_text(piece.text);
     set_xalign(0);
     set_yalign(0);
@@ -88,6 +89,15 @@ MapLabel::MapLabel(const Piece& piece)
     if (piece.tooltip)
         set_tooltip_text(*piece.tooltip);
     DisplaySettings::shared().paint(*this, [](MapLabel& label) { label.repaint(); });
+}
+
+Gtk::SizeRequestMode MapLabel::get_request_mode_vfunc() const { return Gtk::SizeRequestMode::CONSTANT_SIZE; }
+
+void MapLabel::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural, int& minimumBaseline,
+                             int& naturalBaseline) const {
+    const double length = orientation == Gtk::Orientation::HORIZONTAL ? frame_.width : frame_.height;
+    minimum = natural = static_cast<int>(std::lround(length));
+    minimumBaseline = naturalBaseline = -1;
 }
 
 Gdk::RGBA MapLabel::ink(const SurfacePalette& palette) const {

@@ -35,10 +35,18 @@ public:
     void repaint();
     ShortcutMapLayout::Piece::Kind kind() const { return kind_; }
 
+protected:
+    // The map's layout measured the text for its frame already: the label asks for that frame
+    // rather than laying its text out once more to measure it.
+    Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
+                       int& naturalBaseline) const override;
+
 private:
     Gdk::RGBA ink(const SurfacePalette& palette) const;
 
     ShortcutMapLayout::Piece::Kind kind_;
+    Size frame_;
     ShortcutMapLayout::Font font_;
     ShortcutHelp::Chord chord_;
 };

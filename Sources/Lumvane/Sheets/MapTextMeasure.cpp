@@ -40,18 +40,30 @@ std::size_t MapTextMeasure::AskedHash::operator()(const Asked& asked) const noex
 }
 
 Size MapTextMeasure::measured(std::string_view text, const ShortcutMapLayout::Font& font, int width) const {
-    Asked asked{std::string(text), font.size, font.semibold, font.spacing, width};
+    Asked asked{std::string(text), font.size, font.semibold, font.spacing, -1};
+    const auto line = known_.find(asked);
+    if (line != known_.end() && line->second.width <= width)
+        return line->second.size;
+    asked.width = width;
     if (const auto found = known_.find(asked); found != known_.end())
-        return found->second;
-    layout_->set_width(width);
+        return found->second.size;
+    const Measured made = laidOut(asked, font);
+    // A text that stayed on one line at a width is the text on one line.
+    if (made.lines == 1 && width >= 0)
+        known_.emplace(Asked{asked.text, font.size, font.semibold, font.spacing, -1}, made);
+    known_.emplace(std::move(asked), made);
+    return made.size;
+}
+
+MapTextMeasure::Measured MapTextMeasure::laidOut(const Asked& asked, const ShortcutMapLayout::Font& font) const {
+    layout_->set_width(asked.width);
     Pango::AttrList list = attributes(font);
     layout_->set_attributes(list);
-    layout_->set_text(Glib::ustring(std::string(text)));
+    layout_->set_text(Glib::ustring(asked.text));
     int w = 0, h = 0;
     layout_->get_size(w, h);
-    const Size size(std::ceil(static_cast<double>(w) / PANGO_SCALE), std::ceil(static_cast<double>(h) / PANGO_SCALE));
-    known_.emplace(std::move(asked), size);
-    return size;
+    return {Size(std::ceil(static_cast<double>(w) / PANGO_SCALE), std::ceil(static_cast<double>(h) / PANGO_SCALE)), w,
+            layout_->get_line_count()};
 }
 
 Size MapTextMeasure::line(std::string_view text, const ShortcutMapLayout::Font& font) const {

@@ -37,12 +37,21 @@ private:
     struct AskedHash {
         std::size_t operator()(const Asked& asked) const noexcept;
     };
+    // What one layout gave: the size in points, the width in Pango units, by which a text measured
+    // on one line is known to fit a wider width without wrapping, and the number of lines.
+    struct Measured {
+        Size size;
+        int width = 0;
+        int lines = 1;
+    };
 
     Size measured(std::string_view text, const ShortcutMapLayout::Font& font, int width) const;
+    Measured laidOut(const Asked& asked, const ShortcutMapLayout::Font& font) const;
 
     Glib::RefPtr<Pango::Layout> layout_;
-    // Most texts of new content were measured for the content before it.
-    mutable std::unordered_map<Asked, Size, AskedHash> known_;
+    // Most texts of new content were measured for the content before it; a text is laid out once
+    // on one line (width -1) and again only for a width it does not fit.
+    mutable std::unordered_map<Asked, Measured, AskedHash> known_;
 };
 
 } // namespace lumvane

@@ -81,12 +81,17 @@ std::optional<CommandInvocation> CommandCapture::capture() const {
 }
 
 bool CommandCapture::isValid(const CommandInvocation& invocation, std::optional<Action> action) const {
+    return invocation.window.get() != nullptr && isValid(invocation, action, everyProject());
+}
+
+bool CommandCapture::isValid(const CommandInvocation& invocation, std::optional<Action> action,
+                             const SessionList& everyProject) const {
     if (invocation.window.get() == nullptr)
         return false;
     std::unordered_set<Uuid> projects;
     for (const auto& project : model_.projects().projects())
         projects.insert(project.id);
-    return invocation.context.isValid(model_.workspaceStore().list(), projects, everyProject(), detached_.windows(),
+    return invocation.context.isValid(model_.workspaceStore().list(), projects, everyProject, detached_.windows(),
                                       action);
 }
 

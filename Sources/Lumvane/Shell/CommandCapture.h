@@ -35,6 +35,9 @@ public:
 
     // Its window lives and its context fits the present state, for the action or for none.
     bool isValid(const CommandInvocation& invocation, std::optional<Action> action) const;
+    // The same over the list of every project gathered already, for a pass asking of many actions.
+    bool isValid(const CommandInvocation& invocation, std::optional<Action> action,
+                 const SessionList& everyProject) const;
 
     // One list over every session of every project: where a session window's session is found.
     SessionList everyProject() const;

@@ -86,13 +86,13 @@ CommandAnswer::Facts CommandFacts::Pass::answerFacts() {
 
 CommandAnswer CommandFacts::Pass::answer(Action action) {
     const bool available = verdict(action);
-    return facts_.resolved(action, invocation_, available, answerFacts());
+    return facts_.resolved(action, invocation_, available, answerFacts(), everyProject_);
 }
 
 CommandAnswer CommandFacts::Pass::paletteAnswer(Action action, bool offered) {
     CommandAnswer::Facts facts = answerFacts();
     facts.paletteOpen = true;
-    return facts_.resolved(action, invocation_, offered, std::move(facts));
+    return facts_.resolved(action, invocation_, offered, std::move(facts), everyProject_);
 }
 
 std::optional<std::string> CommandFacts::closeNoteFor(const CommandContext& context) const {
@@ -100,10 +100,10 @@ std::optional<std::string> CommandFacts::closeNoteFor(const CommandContext& cont
 }
 
 CommandAnswer CommandFacts::resolved(Action action, const CommandInvocation& invocation, bool available,
-                                     CommandAnswer::Facts facts) const {
+                                     CommandAnswer::Facts facts, const SessionList& everyProject) const {
     // What acts application-wide is not held to the place it was given in.
     const bool appWide = invocation.context.front().target(action) == ChordFront::Target::app();
-    const bool valid = appWide || capture_.isValid(invocation, action);
+    const bool valid = appWide || capture_.isValid(invocation, action, everyProject);
     return CommandAnswer::resolve(action, facts, available, Keymap::standard(), KeyboardLabels::current(),
                                   valid ? std::nullopt : std::optional<std::string>(staleReason));
 }

@@ -110,9 +110,14 @@ std::optional<std::size_t> ProjectStore::deepest(const Folders& folders, std::st
 }
 
 std::optional<Project> ProjectStore::projectFor(std::string_view path) const {
-    const auto found = deepest(folders(), StandardPath::standardized(path));
+    const Project* found = Covering(*this).of(path);
     if (!found) return std::nullopt;
-    return projects_[*found];
+    return *found;
+}
+
+const Project* ProjectStore::Covering::of(std::string_view path) const {
+    const auto found = deepest(folders_, StandardPath::standardized(path));
+    return found ? &store_.projects_[*found] : nullptr;
 }
 
 Project ProjectStore::projectCovering(std::string_view path) {

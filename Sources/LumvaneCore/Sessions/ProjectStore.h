@@ -37,6 +37,8 @@ public:
 
     // The deepest project covering the path: the longest folder, the earliest among equals.
     std::optional<Project> projectFor(std::string_view path) const;
+    // The same question for many paths, over one gathering of the folders.
+    class Covering;
     // The deepest project covering the path, made for the path when there is none.
     Project projectCovering(std::string_view path);
 
@@ -69,6 +71,18 @@ private:
 
     std::vector<Project> projects_;
     StoreFile file_;
+};
+
+// Reads the store it was made from, which must outlive it unchanged.
+class ProjectStore::Covering {
+public:
+    explicit Covering(const ProjectStore& store) : store_(store), folders_(store.folders()) {}
+    // The deepest project covering the path; none when no project does.
+    const Project* of(std::string_view path) const;
+
+private:
+    const ProjectStore& store_;
+    Folders folders_;
 };
 
 } // namespace lumvane

@@ -29,19 +29,34 @@ bool SessionCensus::isRunning(const Row& row, const std::optional<ProcessTable::
     return row.root && row.root->isRunning(table, sessionOf);
 }
 
+std::optional<bool> SessionCensus::isKnownRunning(const Row& row) {
+    if (!row.root)
+        return false;
+    switch (row.child) {
+    case Child::running: return true;
+    case Child::reaped: return false;
+    case Child::unknown: break;
+    }
+    return std::nullopt;
+}
+
 std::size_t SessionCensus::running(const std::vector<const Row*>& among) const {
-    if (among.empty())
-        return 0;
-    const auto table = reading();
-    return static_cast<std::size_t>(
-        std::count_if(among.begin(), among.end(), [&](const Row* row) { return isRunning(*row, table); }));
+    std::optional<std::optional<ProcessTable::Table>> table;
+    return static_cast<std::size_t>(std::count_if(among.begin(), among.end(), [&](const Row* row) {
+        if (const auto known = isKnownRunning(*row))
+            return *known;
+        if (!table)
+            table = reading();
+        return isRunning(*row, *table);
+    }));
 }
 
 std::vector<const SessionCensus::Row*> SessionCensus::whose(const std::function<bool(const Project&)>& belongs,
                                                             const ProjectStore& projects) const {
     std::vector<const Row*> found;
+    const ProjectStore::Covering covering(projects);
     for (const Row& row : rows) {
-        const auto project = projects.projectFor(row.session.directory);
+        const Project* project = covering.of(row.session.directory);
         if (project && belongs(*project))
             found.push_back(&row);
     }

@@ -26,7 +26,8 @@ namespace lumvane {
 // The live sessions the application holds, each with the root its pane started and its
 // pseudo-terminal, and the two reads of the process table that answer what they amount to. It is
 // built fresh for each question and thrown away; every question reads the table at most once
-// (never with no rows) and answers every row from that one read.
+// (never with no rows) and answers every row from that one read. The running counts take what the
+// engine knows of a root it started as its own child, and read the table only for the other rows.
 struct SessionCensus {
     // What quitting would end.
     struct QuitLoss {
@@ -39,10 +40,15 @@ struct SessionCensus {
         friend bool operator==(const QuitLoss&, const QuitLoss&) = default;
     };
 
+    // What the engine knows of the root it started as its child: it runs it until it has reaped
+    // its exit. A child just ended may be a zombie for a moment, until the main loop reaps it.
+    enum class Child { unknown, running, reaped };
+
     struct Row {
         Session session;
         std::optional<SessionRoot> root; // none while the pane has started nothing
         std::optional<int> pty;          // the pseudo-terminal's descriptor
+        Child child = Child::unknown;
     };
 
     using States = std::unordered_map<Uuid, SessionState>;
@@ -95,7 +101,10 @@ private:
 
     // A row runs while its root does; a defunct root runs on while a live process of its session does.
     bool isRunning(const Row& row, const std::optional<ProcessTable::Table>& table) const;
-    // How many of the rows run, over one read of the table; none is read for no rows.
+    // Whether a row runs as far as it is known without the table.
+    static std::optional<bool> isKnownRunning(const Row& row);
+    // How many of the rows run, over at most one read of the table, made only for the rows whose
+    // roots the engine does not know.
     std::size_t running(const std::vector<const Row*>& among) const;
     // The rows whose session's deepest covering project passes the test.
     std::vector<const Row*> whose(const std::function<bool(const Project&)>& belongs,

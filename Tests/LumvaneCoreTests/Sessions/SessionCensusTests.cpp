@@ -179,6 +179,45 @@ TEST(SessionCensusTests, SettlesTheRecordsOnTheBeat) {
     EXPECT_EQ(unsettled, before);
 }
 
+TEST(SessionCensusTests, CountsTheRootsTheEngineKnowsWithoutReadingTheTable) {
+    // 100 lives and 200 is a zombie alone; the engine's knowledge of a row is taken over the table's.
+    Reader reader{Table{processRow(100, 1000), processRow(200, 1000, true)}};
+    const auto known = [](pid_t pid, SessionCensus::Child child) {
+        auto made = row(SessionKind::terminal, rootAt(pid));
+        made.child = child;
+        return made;
+    };
+    using Child = SessionCensus::Child;
+    struct Case {
+        const char* name;
+        SessionCensus::Row row;
+        std::size_t running;
+        int reads;
+    };
+    const Case cases[] = {
+        {"running child", known(100, Child::running), 1, 0},
+        {"running child not yet reaped", known(200, Child::running), 1, 0},
+        {"reaped child, though the table still lists it", known(100, Child::reaped), 0, 0},
+        {"nothing started", row(SessionKind::terminal, std::nullopt), 0, 0},
+        {"unknown, live", known(100, Child::unknown), 1, 1},
+        {"unknown, a zombie alone", known(200, Child::unknown), 0, 1},
+    };
+    testing::TemporaryFolder folder;
+    ProjectStore projects{(folder.path() / "projects.json").string()};
+    const Project project = *projects.add("/src", Project::Icon::folder, Project::Colour::graphite);
+    std::vector<SessionCensus::Row> rows;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reader.reads = 0;
+        EXPECT_EQ(SessionCensus({c.row}, reader.reading(), sessionOf).runningSessions(project.id, projects), c.running);
+        EXPECT_EQ(reader.reads, c.reads);
+        rows.push_back(c.row);
+    }
+    reader.reads = 0;
+    EXPECT_EQ(SessionCensus(rows, reader.reading(), sessionOf).runningSessions(project.id, projects), 3u);
+    EXPECT_EQ(reader.reads, 1) << "the unknown rows share one read";
+}
+
 // Projects a, b, c and d; the first workspace lists a then b, the second b then d; c is in none.
 class SessionCensusProjectTests : public ::testing::Test {
 protected:

@@ -284,5 +284,36 @@ TEST_F(ShortcutHelpOverlayWindowTests, TitlesCarryTheLinesSpokenLabelAndScope) {
               "");
 }
 
+// A text measured once on one line is not laid out again for a width it fits; whatever was asked
+// before, every answer is what a measurer asked nothing else would give.
+TEST_F(ShortcutHelpOverlayWindowTests, TheMeasurerAnswersAsAFreshLayoutWould) {
+    const ShortcutMapLayout::Font plain{13};
+    const ShortcutMapLayout::Font spaced{10.5, true, 0.63};
+    struct Case {
+        const char* name;
+        std::string text;
+        ShortcutMapLayout::Font font;
+    };
+    const Case cases[] = {
+        {"words", "Close the session and its pane", plain},
+        {"spaced heading", "PANES AND WINDOWS", spaced},
+        {"one long word", "Supercalifragilisticexpialidocious", plain},
+        {"empty", "", plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double natural = MapTextMeasure().line(c.text, c.font).width;
+        for (const double width : {natural / 3, natural, natural + 0.5, natural * 2}) {
+            SCOPED_TRACE(width);
+            const MapTextMeasure lineFirst;
+            const Size line = lineFirst.line(c.text, c.font);
+            EXPECT_EQ(lineFirst.wrapped(c.text, c.font, width), MapTextMeasure().wrapped(c.text, c.font, width));
+            const MapTextMeasure wrappedFirst;
+            static_cast<void>(wrappedFirst.wrapped(c.text, c.font, width));
+            EXPECT_EQ(wrappedFirst.line(c.text, c.font), line);
+        }
+    }
+}
+
 } // namespace
 } // namespace lumvane
