@@ -92,7 +92,7 @@ CommandAnswer CommandFacts::Pass::answer(Action action) {
 CommandAnswer CommandFacts::Pass::paletteAnswer(Action action, bool offered) {
     CommandAnswer::Facts facts = answerFacts();
     facts.paletteOpen = true;
-    return facts_.resolved(action, invocation_, offered, std::move(facts), everyProject_);
+    return facts_.resolved(action, invocation_, offered, facts, everyProject_);
 }
 
 std::optional<std::string> CommandFacts::closeNoteFor(const CommandContext& context) const {
@@ -100,7 +100,7 @@ std::optional<std::string> CommandFacts::closeNoteFor(const CommandContext& cont
 }
 
 CommandAnswer CommandFacts::resolved(Action action, const CommandInvocation& invocation, bool available,
-                                     CommandAnswer::Facts facts, const SessionList& everyProject) const {
+                                     const CommandAnswer::Facts& facts, const SessionList& everyProject) const {
     // What acts application-wide is not held to the place it was given in.
     const bool appWide = invocation.context.front().target(action) == ChordFront::Target::app();
     const bool valid = appWide || capture_.isValid(invocation, action, everyProject);

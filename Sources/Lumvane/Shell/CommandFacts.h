@@ -101,7 +101,7 @@ private:
     TreeAct::Place place(const std::optional<Uuid>& pane, const WindowRound::Window& host, bool panelInFront,
                          const SessionList& mainList) const;
     CommandAnswer resolved(Action action, const CommandInvocation& invocation, bool available,
-                           CommandAnswer::Facts facts, const SessionList& everyProject) const;
+                           const CommandAnswer::Facts& facts, const SessionList& everyProject) const;
     bool stopped(const std::optional<Uuid>& session) const;
     static std::optional<std::string> paneTitle(const Uuid& session, const SessionList& mainList,
                                                 const SessionList& everyProject);

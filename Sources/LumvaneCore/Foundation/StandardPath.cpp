@@ -39,9 +39,28 @@ std::vector<std::string_view> resolvedParts(std::string_view path, bool absolute
     return parts;
 }
 
+// An absolute path without an empty, "." or ".." part is standard as it stands; most paths asked
+// about are, and are looked up often.
+bool isStandardAbsolute(std::string_view path) {
+    if (!path.starts_with('/'))
+        return false;
+    if (path == "/")
+        return true;
+    for (std::size_t start = 1; start <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string StandardPath::standardized(std::string_view path, std::string_view home) {
+    if (isStandardAbsolute(path))
+        return std::string(path);
     const std::string expanded = expandingTilde(path, home);
     if (expanded.empty())
         return expanded;
@@ -55,7 +74,9 @@ std::string StandardPath::standardized(std::string_view path, std::string_view h
     return out.empty() ? "." : out;
 }
 
-std::string StandardPath::standardized(std::string_view path) { return standardized(path, homeFolder()); }
+std::string StandardPath::standardized(std::string_view path) {
+    return isStandardAbsolute(path) ? std::string(path) : standardized(path, homeFolder());
+}
 
 bool StandardPath::isInside(std::string_view path, std::string_view folder) {
     if (path == folder)

@@ -28,6 +28,11 @@ TEST(StandardPathTests, StandardizesOneSpellingPerFolder) {
         {"./", "."},
         {"", ""},
         {"/a/b/..", "/a"},
+        {"/a/b", "/a/b"},
+        {"/a/.b/..c/...", "/a/.b/..c/..."},
+        {"/a/b/.", "/a/b"},
+        {"/a/", "/a"},
+        {"//", "/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
