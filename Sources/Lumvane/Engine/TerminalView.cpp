@@ -590,6 +590,20 @@ long TerminalView::firstVisibleLine() const {
     return adjustment != nullptr ? std::lround(gtk_adjustment_get_value(adjustment)) : 0;
 }
 
+// The scroll range runs from the oldest kept line to the end of the screen, one page being the
+// screen's rows.
+std::optional<TerminalView::BufferLines> TerminalView::bufferLines() const {
+    GtkAdjustment* adjustment = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(engine_->widget));
+    if (adjustment == nullptr)
+        return std::nullopt;
+    const long lower = std::lround(gtk_adjustment_get_lower(adjustment));
+    const long upper = std::lround(gtk_adjustment_get_upper(adjustment));
+    const long base = upper - rows();
+    if (lower < 0 || upper < lower || base < lower)
+        return std::nullopt;
+    return BufferLines{upper - lower, base - lower};
+}
+
 std::string TerminalView::selectionText() const {
     return taken(vte_terminal_get_text_selected(engine_->terminal(), VTE_FORMAT_TEXT));
 }

@@ -109,6 +109,13 @@ public:
     Size cellSize() const;
     Size optimalSize() const; // the natural size of the present grid in the present font
     long firstVisibleLine() const;
+    // The lines the buffer holds (scrollback and screen) and the line the screen begins at, read
+    // from the scroll range; none when the range does not add up.
+    struct BufferLines {
+        long count = 0;
+        long screenBase = 0;
+    };
+    std::optional<BufferLines> bufferLines() const;
     std::string selectionText() const;
     std::string screenText() const; // the visible rows, one line each
     void resize(int columns, int rows);

@@ -8,16 +8,9 @@
 
 namespace lumvane {
 
-namespace {
-
-// A code no key of the table has, for a press off the key map's keys.
-constexpr std::uint16_t noCode = 0xffff;
-
-} // namespace
-
 bool KeyIntercepts::operator()(const KeyPress& press) const {
     if (quit.asking && quit.asking()) {
-        const QuitPress answer = quitPress(press.code.value_or(noCode), press.key(), press.isRepeat, Keymap::standard());
+        const QuitPress answer = quitPress(press.code.value_or(KeyPress::noCode), press.key(), press.isRepeat, Keymap::standard());
         if (quit.answer)
             quit.answer(answer, answer == QuitPress::cancel ? "escape" : "key");
         return true;

@@ -14,6 +14,7 @@
 #include "Lumvane/Shell/WeakWidget.h"
 #include "Lumvane/Windows/DroppedItems.h"
 #include "Lumvane/Windows/JoinedPaneViewGutter.h"
+#include "Lumvane/Windows/TerminalFindController.h"
 #include "Lumvane/Windows/StoppedPaneWords.h"
 #include "Lumvane/Windows/Surfaces.h"
 #include "LumvaneCore/Commands/PasteBytes.h"
@@ -60,6 +61,8 @@ JoinedPaneView::JoinedPaneView(const Keymap& keymap)
 JoinedPaneView::~JoinedPaneView() {
     settling_.disconnect();
     windowActivity_.disconnect();
+    if (terminalFind_)
+        terminalFind_->dismiss(false);
     for (auto& gutter : gutters_)
         gutter->retire();
     for (auto& [id, leaf] : leaves_)
@@ -301,6 +304,8 @@ void JoinedPaneView::refreshButtons() {
         found->second->strip.right().refresh();
         found->second->strip.down().refresh();
     }
+    if (terminalFind_ && terminalFind_->state())
+        terminalFind_->bar().refreshKeyLabels();
 }
 
 bool JoinedPaneView::focusedIsStopped() const {
@@ -325,6 +330,11 @@ void JoinedPaneView::setHost(const WindowRound::Window& host) {
 }
 
 void JoinedPaneView::invalidateHost(AdjustmentFocus::End cause) {
+    if (cause != AdjustmentFocus::End::windowResize) {
+        if (terminalFind_)
+            terminalFind_->dismiss(false);
+        ++findGeneration_;
+    }
     endDividerEditing(false, true, cause);
     ++generation_;
     const bool previewed = preview_.has_value();
@@ -373,6 +383,11 @@ void JoinedPaneView::resizeTerminals(const PaneFrames& frames) {
 
 void JoinedPaneView::placeChrome(const PaneFrames& frames) {
     placePanes(frames);
+    if (terminalFind_ && tree_) {
+        const auto focused = frames.terminals().find(tree_->focus);
+        if (focused != frames.terminals().end())
+            terminalFind_->layout(focused->second.width);
+    }
     refreshButtons();
 }
 

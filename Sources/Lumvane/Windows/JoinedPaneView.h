@@ -55,6 +55,8 @@ enum class PaneLayoutCause { hostRoom, treeAct, arrival };
 // settled: the first room is applied at once, later ones are held (only origins, clips and chrome
 // follow) and applied after 0.1 s of quiet. Restored sessions start the first time their pane is laid
 // out at a settled room. It holds no model: intents go out through the callbacks. Main thread only.
+class TerminalFindController;
+
 class JoinedPaneView : public ManualLayout {
 public:
     static constexpr PaneFrames::Chrome chrome{8, 8, PaneStripView::height, 8};
@@ -120,6 +122,18 @@ public:
     // terminals keep their size until the preview ends.
     void beginRoomPreview(const std::string& hint);
     void endRoomPreview();
+    // Find in the focused pane's terminal; made on first use and kept.
+    TerminalFindController& terminalFind();
+    bool hasTerminalFind() const { return terminalFind_ != nullptr; }
+    // Opens the find bar on the session's strip when it is the tree's focus.
+    void openFind(const std::shared_ptr<TerminalSession>& session);
+    // The narrower of the strip's terminal width and the terminal's own; 0 without a leaf.
+    double findWidth(const Uuid& session) const;
+    // A refused find request, for the fixture's receipts.
+    void recordFindRefusal(const TerminalSession& session);
+    // Raised whenever the host changes in a way that ends a find.
+    std::uint64_t findGeneration() const { return findGeneration_; }
+
     const std::optional<PaneDividerEditing>& editing() const { return editing_; }
     const std::optional<PaneTree>& preview() const { return preview_; }
     const std::optional<PaneGutterDrag>& drag() const { return drag_; }
@@ -205,6 +219,8 @@ private:
     std::optional<PaneTree> tree_;
     std::optional<PaneFrames> frames_;
     std::uint64_t generation_ = 0;
+    std::uint64_t findGeneration_ = 0;
+    std::shared_ptr<TerminalFindController> terminalFind_;
     PaneGeometry geometry_{false};
     sigc::connection settling_;
     sigc::connection windowActivity_;

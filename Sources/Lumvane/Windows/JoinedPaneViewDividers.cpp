@@ -10,21 +10,11 @@
 #include "Lumvane/Windows/AdjustmentReturn.h"
 #include "Lumvane/Windows/JoinedPaneView.h"
 #include "Lumvane/Windows/JoinedPaneViewGutter.h"
+#include "Lumvane/Shell/KeyPress.h"
 #include "LumvaneCore/Commands/LocalControlPress.h"
+#include "LumvaneCore/Foundation/Overloaded.h"
 
 namespace lumvane {
-
-namespace {
-
-// A code no key of the table has: a press off the table is any other key.
-constexpr std::uint16_t noCode = 0xffff;
-
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-
-} // namespace
 
 Rect JoinedPaneView::gutterFrame(const PaneFrames::Gutter& gutter) {
     constexpr double half = Gutter::thickness / 2;
@@ -237,7 +227,7 @@ bool JoinedPaneView::pressDivider(const LocalKeyboardView::Press& press) {
         return true;
     }
     const auto divider =
-        LocalControlPress::divider(press.code.value_or(noCode), press.held, press.isRepeat, editing_->direction());
+        LocalControlPress::divider(press.code.value_or(KeyPress::noCode), press.held, press.isRepeat, editing_->direction());
     if (!divider)
         return false;
     using D = LocalControlPress::Divider;

@@ -37,6 +37,7 @@ public:
     void setLeading(double leading);
     void setFollowsTheToggle(bool follows);
     double leading() const { return leading_; }
+    double terminalWidth() const { return terminalWidth_; }
 
     // The parts, for the owner and its tests.
     const Gtk::Label& title() const { return name_; }

@@ -1,0 +1,182 @@
+// Find in terminal on a real shell in a joined view, typed with xdotool: the refusals, searching
+// both ways, the stale results, and every way the find ends.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtk/gtk.h>
+
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Windows/TerminalFindController.h"
+#include "Support/JoinedPaneFixture.h"
+#include "Support/ScreenPointer.h"
+
+namespace lumvane {
+namespace {
+
+using namespace std::chrono_literals;
+using lumvane::testing::spinFor;
+using lumvane::testing::spinUntil;
+using lumvane::testing::xdotool;
+namespace t = lumvane::testing;
+using Status = TerminalFind::Status;
+
+class TerminalFindKeyboardWindowTests : public t::JoinedPaneFixture {
+protected:
+    void SetUp() override {
+        JoinedPaneFixture::SetUp();
+        view_->onChoose = [this](const Uuid& pane) { terminal(pane.bytes()[15] - 1).focusTerminal(); };
+        showAndSettle(threePanes());
+        xdotool("mousemove 450 300");
+        ASSERT_TRUE(spinUntil([&] { return window_->is_active(); }, 3s)) << "the window never became active";
+        terminal(0).focusTerminal();
+        terminal(0).send("printf 'alpha beta gamma beta\\n'\n");
+        ASSERT_TRUE(spinUntil([&] { return terminal(0).screenText().find("gamma beta\n") != std::string::npos; }));
+        spinFor(100ms);
+    }
+
+    TerminalFindController& find() { return view_->terminalFind(); }
+    bool isOpen() { return view_->hasTerminalFind() && find().state().has_value(); }
+
+    void openOnTheFirst() {
+        view_->openFind(sessions_[0]);
+        ASSERT_TRUE(isOpen());
+        ASSERT_TRUE(find().ownsInput());
+    }
+
+    void type(const std::string& keys) {
+        xdotool("key --delay 30 " + keys);
+        spinFor(150ms);
+    }
+
+    Status status() { return find().state()->status(); }
+    std::string said() { return find().bar().status().get_text(); }
+};
+
+TEST_F(TerminalFindKeyboardWindowTests, RefusedPanesOpenNothing) {
+    view_->openFind(sessions_[1]);
+    EXPECT_FALSE(isOpen()) << "not the tree's focus";
+
+    sessions_[0]->session.isStopped = true;
+    view_->refresh(SessionList());
+    view_->openFind(sessions_[0]);
+    EXPECT_FALSE(isOpen()) << "stopped";
+    sessions_[0]->session.isStopped = false;
+    view_->refresh(SessionList());
+
+    // The first pane takes half of 640: narrower than 360.
+    host_->resize(640, 540);
+    view_->settle();
+    ASSERT_LT(view_->findWidth(t::id(1)), TerminalFind::narrowestPane);
+    view_->openFind(sessions_[0]);
+    EXPECT_FALSE(isOpen()) << "too narrow";
+}
+
+TEST_F(TerminalFindKeyboardWindowTests, ReturnAndShiftReturnFindBothWaysAndOutputMakesThemStale) {
+    openOnTheFirst();
+    auto& strip = const_cast<PaneStripView&>(view_->leaf(t::id(1))->strip);
+    EXPECT_EQ(find().bar().get_parent(), &strip);
+    EXPECT_FALSE(strip.right().get_visible()) << "the bar stands where the split buttons were";
+    EXPECT_FALSE(find().bar().next().get_sensitive());
+
+    type("b e t a");
+    EXPECT_EQ(find().state()->query(), "beta");
+    EXPECT_EQ(status(), Status::edited);
+    EXPECT_TRUE(find().bar().next().get_sensitive());
+    EXPECT_EQ(said(), "Press Return to find.");
+
+    type("Return");
+    EXPECT_EQ(status(), Status::found);
+    EXPECT_EQ(terminal(0).selectionText(), "beta");
+    type("shift+Return");
+    EXPECT_EQ(status(), Status::found);
+    EXPECT_EQ(terminal(0).selectionText(), "beta");
+    type("z Return");
+    EXPECT_EQ(status(), Status::missed);
+    EXPECT_EQ(said(), "No match in retained output.");
+
+    terminal(0).send("echo more\n");
+    ASSERT_TRUE(spinUntil([&] { return status() == Status::output; }));
+    EXPECT_EQ(said(), "Output changed. Press Return to find.");
+    const auto results = find().state()->resultGeneration();
+    terminal(0).send("echo again\n");
+    spinFor(200ms);
+    EXPECT_EQ(find().state()->resultGeneration(), results) << "a stale status is not rewritten";
+
+    terminal(0).send("printf '\\033[?1049h'\n");
+    ASSERT_TRUE(spinUntil([&] { return status() == Status::screen; }));
+    EXPECT_EQ(said(), "Screen changed. Press Return to find.");
+
+    type("Escape");
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(find().bar().get_parent(), nullptr);
+    EXPECT_TRUE(strip.right().get_visible());
+    EXPECT_TRUE(terminal(0).hasTerminalFocus()) << "Escape hands the keys back";
+}
+
+TEST_F(TerminalFindKeyboardWindowTests, NarrowingAClickOutsideOrARestartCloseWithoutMovingTheKeys) {
+    openOnTheFirst();
+    host_->resize(640, 540);
+    view_->settle();
+    EXPECT_FALSE(isOpen()) << "narrowed below 360";
+    EXPECT_FALSE(terminal(0).hasTerminalFocus());
+
+    host_->resize(900, 540);
+    view_->settle();
+    terminal(0).focusTerminal();
+    openOnTheFirst();
+    const Rect other = view_->frames()->terminals().at(t::id(3));
+    xdotool("mousemove " + t::onScreen(*window_, *view_, other.x + 40, other.y + 40) + " click 1");
+    ASSERT_TRUE(spinUntil([&] { return !isOpen(); }, 2s));
+    spinFor(100ms);
+    EXPECT_FALSE(terminal(0).hasTerminalFocus()) << "a click elsewhere gives the first terminal nothing";
+
+    terminal(0).focusTerminal();
+    openOnTheFirst();
+    terminal(0).terminate();
+    sessions_[0]->start(std::nullopt, {});
+    EXPECT_FALSE(find().valid()) << "a restarted program is another one";
+    ASSERT_TRUE(spinUntil([&] { return !isOpen(); }, 5s)) << "its first output closes the find";
+}
+
+// An input method's Return ends its composition and must not search as well.
+TEST_F(TerminalFindKeyboardWindowTests, TheReturnOfACompositionDoesNotSearch) {
+    openOnTheFirst();
+    type("b e t a");
+    GtkEditable* text = gtk_editable_get_delegate(GTK_EDITABLE(find().bar().field().gobj()));
+    g_signal_emit_by_name(text, "preedit-changed", "\xe3\x81\x82");
+    ASSERT_TRUE(find().bar().composing());
+    type("Return");
+    EXPECT_EQ(status(), Status::edited);
+    g_signal_emit_by_name(text, "preedit-changed", "");
+    type("Return");
+    EXPECT_EQ(status(), Status::found);
+}
+
+} // namespace
+} // namespace lumvane
+
+namespace lumvane {
+namespace {
+
+// For a person to look at: the open bar with a missed query, at 100 % and 150 %, into the files two
+// variables name.
+TEST_F(TerminalFindKeyboardWindowTests, Screenshots) {
+    for (const auto& [percent, variable] : {std::pair{100, "LUMVANE_FIND_SHOT_100"}, std::pair{150, "LUMVANE_FIND_SHOT_150"}}) {
+        const char* file = std::getenv(variable);
+        if (file == nullptr)
+            continue;
+        InterfaceSize::shared().set(InterfaceScale{percent});
+        openOnTheFirst();
+        type("b e t a z Return");
+        spinFor(300ms);
+        static_cast<void>(std::system((std::string("import -window root ") + file).c_str()));
+        find().dismiss(true);
+    }
+    InterfaceSize::shared().set(InterfaceScale{});
+}
+
+} // namespace
+} // namespace lumvane
