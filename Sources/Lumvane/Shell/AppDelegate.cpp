@@ -204,6 +204,7 @@ void AppDelegate::makeActions() {
     makeWindowActions();
     kindActions_ = std::make_unique<SessionKindActions>(*model_, *actions_, road_->dispatch);
     kindActions_->install(*menuBar_);
+    makeFindActions();
 }
 
 void AppDelegate::makeMainWindow() {

@@ -13,6 +13,7 @@
 #include "Lumvane/Actions/ProjectWorkspaceActions.h"
 #include "Lumvane/Actions/SessionKindActions.h"
 #include "Lumvane/Actions/SessionSheetActions.h"
+#include "Lumvane/Actions/FindActions.h"
 #include "Lumvane/Actions/SessionActions.h"
 #include "Lumvane/Actions/WindowActions.h"
 #include "Lumvane/Model/AppModel.h"
@@ -141,6 +142,8 @@ private:
     // The detached windows, the round and the waiting walk, and the session windows kept reading
     // the list as the main window's does.
     void makeWindowActions();
+    // Find in terminal's actions and what the command road asks of an open find.
+    void makeFindActions();
     // Presents the main window, shown again when hidden.
     void showMainWindow();
     void installModelCallbacks();
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<ShortcutMapGlue> map_;
     std::unique_ptr<SessionSheetActions> sheetActions_;
     std::unique_ptr<SessionActions> actions_;
+    std::unique_ptr<FindActions> findActions_;
     // After the session actions, whose routines they use (or through which they open sessions),
     // so that they go before them.
     std::unique_ptr<RowActions> rowActions_;
