@@ -70,6 +70,11 @@ void PaneStripView::setFindBar(Gtk::Widget* bar) {
     queue_allocate();
 }
 
+void PaneStripView::layoutAtOnce() {
+    if (get_parent() != nullptr)
+        place(*this, frameOf(*this));
+}
+
 void PaneStripView::setOffersSplits(bool offers) {
     offersSplits_ = offers;
     updateButtons();

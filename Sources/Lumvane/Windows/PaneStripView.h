@@ -28,6 +28,10 @@ public:
     void show(const std::optional<PaneStrip>& strip);
     // The pane's find bar while open, or none.
     void setFindBar(Gtk::Widget* bar);
+    // Lays the strip out again in its frame at once. A strip changed while its owner allocates must
+    // not wait for a queued allocation: GTK draws nothing of a widget whose allocation is pending,
+    // and the owner's next pass would queue it again.
+    void layoutAtOnce();
     void setOffersSplits(bool offers);
     void setAnswer(std::function<TreeAct::Answer(Action)> answer);
     void setOnSplit(std::function<void(Action)> split);

@@ -171,19 +171,20 @@ void TerminalFindController::invalidate(TerminalFind::Status cause) {
     receipt("invalidated");
 }
 
+// Called while the host allocates: the strip is laid out at once, whether the bar stays or goes.
 void TerminalFindController::layout(double width) {
     if (!state_)
         return;
+    PaneStripView* strip = strip_.get();
     const auto session = session_.lock();
-    if (!session) {
+    if (!session || std::min(static_cast<double>(session->terminal()->get_width()), width) < TerminalFind::narrowestPane ||
+        !valid()) {
         dismiss(false);
+        if (strip != nullptr)
+            strip->layoutAtOnce();
         return;
     }
     auto& terminal = *session->terminal();
-    if (std::min(static_cast<double>(terminal.get_width()), width) < TerminalFind::narrowestPane || !valid()) {
-        dismiss(false);
-        return;
-    }
     const Rect geometry = ManualLayout::frameOf(terminal);
     const std::array grid{terminal.columns(), terminal.rows()};
     if (geometry != lastGeometry_ || grid != lastGrid_) {
@@ -191,8 +192,8 @@ void TerminalFindController::layout(double width) {
         lastGrid_ = grid;
         invalidate(TerminalFind::Status::layout);
     }
-    if (PaneStripView* strip = strip_.get())
-        strip->queue_allocate();
+    if (strip != nullptr)
+        strip->layoutAtOnce();
     receipt("layout");
 }
 

@@ -12,6 +12,8 @@
 #include "Lumvane/Windows/TerminalFindController.h"
 #include "Support/JoinedPaneFixture.h"
 #include "Support/ScreenPointer.h"
+#include "Support/WidgetPicture.h"
+#include "Support/WidgetTree.h"
 
 namespace lumvane {
 namespace {
@@ -53,6 +55,27 @@ protected:
 
     Status status() { return find().state()->status(); }
     std::string said() { return find().bar().status().get_text(); }
+
+    // Whether the joined view, as its window renders it, draws anything but `ground`'s colour
+    // inside the widget's frame: a widget left out of its parent's drawing shows the ground only.
+    bool drawn(const Gtk::Widget& widget, graphene_point_t ground) {
+        spinFor(100ms);
+        const auto picture = t::WidgetPicture::of(*view_);
+        graphene_rect_t frame{};
+        if (!gtk_widget_compute_bounds(const_cast<GtkWidget*>(widget.gobj()), view_->gobj(), &frame))
+            return false;
+        const auto plain = picture.at(ground.x, ground.y);
+        for (float y = frame.origin.y + 1; y < frame.origin.y + frame.size.height - 1; ++y)
+            for (float x = frame.origin.x + 1; x < frame.origin.x + frame.size.width - 1; ++x)
+                if (picture.at(x, y) != plain)
+                    return true;
+        return false;
+    }
+    // A point of the card's ground in the first pane's strip, left of the bar and right of the toggle.
+    graphene_point_t stripGround() {
+        const Rect pane = view_->frames()->panes().at(t::id(1));
+        return GRAPHENE_POINT_INIT(static_cast<float>(pane.x + 60), static_cast<float>(pane.y + 2));
+    }
 };
 
 TEST_F(TerminalFindKeyboardWindowTests, RefusedPanesOpenNothing) {
@@ -82,6 +105,7 @@ TEST_F(TerminalFindKeyboardWindowTests, ReturnAndShiftReturnFindBothWaysAndOutpu
     EXPECT_FALSE(find().bar().next().get_sensitive());
 
     type("b e t a");
+    EXPECT_TRUE(drawn(find().bar().field(), stripGround())) << "the open bar's field is drawn where it stands";
     EXPECT_EQ(find().state()->query(), "beta");
     EXPECT_EQ(status(), Status::edited);
     EXPECT_TRUE(find().bar().next().get_sensitive());
@@ -122,6 +146,8 @@ TEST_F(TerminalFindKeyboardWindowTests, NarrowingAClickOutsideOrARestartCloseWit
     view_->settle();
     EXPECT_FALSE(isOpen()) << "narrowed below 360";
     EXPECT_FALSE(terminal(0).hasTerminalFocus());
+    EXPECT_TRUE(drawn(const_cast<PaneStripView&>(view_->leaf(t::id(1))->strip).right(), stripGround()))
+        << "the split buttons are drawn again in the strip the bar left while its pane was laid out";
 
     host_->resize(900, 540);
     view_->settle();
@@ -155,24 +181,18 @@ TEST_F(TerminalFindKeyboardWindowTests, TheReturnOfACompositionDoesNotSearch) {
     EXPECT_EQ(status(), Status::found);
 }
 
-} // namespace
-} // namespace lumvane
-
-namespace lumvane {
-namespace {
-
-// For a person to look at: the open bar with a missed query, at 100 % and 150 %, into the files two
-// variables name.
+// For a person to look at: the open bar with a missed query, at 100 % and 150 %, into the folder
+// LUMVANE_SCREENSHOTS names.
 TEST_F(TerminalFindKeyboardWindowTests, Screenshots) {
-    for (const auto& [percent, variable] : {std::pair{100, "LUMVANE_FIND_SHOT_100"}, std::pair{150, "LUMVANE_FIND_SHOT_150"}}) {
-        const char* file = std::getenv(variable);
-        if (file == nullptr)
-            continue;
+    const char* folder = std::getenv("LUMVANE_SCREENSHOTS");
+    if (folder == nullptr)
+        GTEST_SKIP() << "LUMVANE_SCREENSHOTS names no folder";
+    for (const int percent : {100, 150}) {
         InterfaceSize::shared().set(InterfaceScale{percent});
         openOnTheFirst();
         type("b e t a z Return");
-        spinFor(300ms);
-        static_cast<void>(std::system((std::string("import -window root ") + file).c_str()));
+        EXPECT_TRUE(drawn(find().bar().field(), stripGround())) << percent;
+        t::screenshot(std::string(folder) + "/find-bar-" + std::to_string(percent) + ".png");
         find().dismiss(true);
     }
     InterfaceSize::shared().set(InterfaceScale{});
