@@ -1,10 +1,15 @@
 // One find step with receipts off, against the engine's own search of the same text: the step
 // is the controller's search (checks, ticket, state and bar update) around the engine's. Target:
-// under 20 µs beyond the engine's search. Needs a display (run under xvfb-run with
-// GSK_RENDERER=cairo; xdotool moves the pointer in so that the window is active).
+// under 20 µs beyond the engine's search. The engine's search costs hundreds of microseconds
+// (showing the match claims the primary selection, a round trip to the display server) and varies
+// with the load, so two separate means cannot resolve the step's own part: StepBeyondTheEngine
+// times a step and an engine search one after the other in each iteration and reports their
+// difference. Needs a display (run under xvfb-run with GSK_RENDERER=cairo; xdotool moves the pointer
+// in so that the window is active).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -95,8 +100,36 @@ void FindStep(benchmark::State& state) {
         state.SkipWithError("the step found nothing");
 }
 
+// An iteration's time is the step's less the engine search beside it; single iterations may come
+// out below zero, which is left in so that the mean is not biased upwards.
+void StepBeyondTheEngine(benchmark::State& state) {
+    if (!startGtk(state))
+        return;
+    OpenFind find;
+    auto& controller = find.view->terminalFind();
+    auto& terminal = *find.session->terminal();
+    if (!controller.hasQuery()) {
+        state.SkipWithError("the find did not open with its query");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        controller.search(TerminalFind::Direction::next);
+        const auto stepped = Clock::now();
+        benchmark::DoNotOptimize(terminal.find("beta", TerminalView::Direction::forward));
+        const auto searched = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>((stepped - start) - (searched - stepped)).count());
+    }
+    if (controller.state()->status() != TerminalFind::Status::found)
+        state.SkipWithError("the step found nothing");
+}
+
 BENCHMARK(EngineSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindStep)->Unit(benchmark::kMicrosecond);
+// A fixed count: the manual time is a small part of the real one, from which the runner would
+// otherwise pick an iteration count that runs for minutes.
+BENCHMARK(StepBeyondTheEngine)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10000);
 
 } // namespace
 } // namespace lumvane

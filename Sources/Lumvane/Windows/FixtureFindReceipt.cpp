@@ -218,8 +218,10 @@ void FixtureFindReceipt::write(std::string_view phase, const JoinedPaneView& hos
                                const PaneStripView& strip, TerminalFindBar& bar,
                                const std::optional<TerminalFind>& state, std::optional<double> duration) {
     Memory& kept = memory();
+    if (kept.descriptor < 0)
+        return;
     const auto* window = dynamic_cast<const Gtk::Window*>(host.get_root());
-    if (kept.descriptor < 0 || window == nullptr || window->get_child() == nullptr)
+    if (window == nullptr || window->get_child() == nullptr)
         return;
     json line = content(phase, host, session, strip, bar, state);
     if (phase == "layout") {

@@ -139,13 +139,16 @@ void TerminalFindBar::update(const std::optional<TerminalFind>& state) {
     const bool searchable = state && !state->query().empty();
     previous_.set_sensitive(searchable);
     next_.set_sensitive(searchable);
-    const std::string feedback = state ? std::string(state->feedback()) : std::string();
-    if (status_.get_text().raw() != feedback || status_.get_tooltip_text().raw() != feedback) {
-        status_.set_text(feedback);
-        status_.set_tooltip_text(feedback);
-        Surfaces::accessibleLabel(status_, feedback);
+    // Compared with what the bar last said rather than read back from the label: each search step
+    // updates the bar, and reading a label's texts copies them.
+    const std::string_view feedback = state ? state->feedback() : std::string_view();
+    if (feedback != feedback_) {
+        feedback_ = feedback;
+        status_.set_text(feedback_);
+        status_.set_tooltip_text(feedback_);
+        Surfaces::accessibleLabel(status_, feedback_);
     }
-    status_.set_visible(!feedback.empty());
+    status_.set_visible(!feedback_.empty());
 }
 
 void TerminalFindBar::refreshKeyLabels() {

@@ -80,6 +80,7 @@ private:
     FindButton close_;
     Gtk::Label status_;
     std::string preedit_;
+    std::string feedback_; // the status text shown
     bool settingText_ = false;
 };
 

@@ -19,6 +19,10 @@ double uptimeSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+const GtkWidget* rootOf(const Gtk::Widget& widget) {
+    return GTK_WIDGET(gtk_widget_get_root(const_cast<GtkWidget*>(widget.gobj())));
+}
+
 } // namespace
 
 TerminalFindController::TerminalFindController(JoinedPaneView& host) : host_(host) {
@@ -30,22 +34,27 @@ TerminalFindController::TerminalFindController(JoinedPaneView& host) : host_(hos
 
 TerminalFindController::~TerminalFindController() { unwatch(); }
 
-bool TerminalFindController::valid() const {
+bool TerminalFindController::valid() const { return validIn(entryWindow_.get()); }
+
+// Every step checks this, some twice, so it compares the C instances: wrapping each parent and
+// root into its C++ object would cost more than the rest of the check.
+bool TerminalFindController::validIn(const Gtk::Window* window) const {
     const auto session = session_.lock();
-    Gtk::Window* window = entryWindow_.get();
     if (!session || !state_ || window == nullptr)
         return false;
     const TerminalFind::Identity now{session->session.id, host_.host(), host_.findGeneration()};
     const auto& terminal = *session->terminal();
+    const GtkWidget* entry = window->Gtk::Widget::gobj();
     const auto& tree = host_.tree();
-    return state_->identity() == now && terminal.get_parent() == &host_ && terminal.get_root() == window &&
-           host_.get_root() == window && tree && tree->focus == session->session.id && !session->session.isStopped &&
-           terminal.is_visible() && terminal.startGeneration() == startGeneration_ && window->get_visible() &&
-           window->is_active();
+    return state_->identity() == now && gtk_widget_get_parent(const_cast<GtkWidget*>(terminal.gobj())) == host_.gobj() &&
+           rootOf(terminal) == entry && rootOf(host_) == entry && tree && tree->focus == session->session.id &&
+           !session->session.isStopped && terminal.is_visible() && terminal.startGeneration() == startGeneration_ &&
+           window->get_visible() && window->is_active();
 }
 
-bool TerminalFindController::barHoldsTheKeys() const {
-    Gtk::Window* window = entryWindow_.get();
+bool TerminalFindController::barHoldsTheKeys() const { return barHoldsTheKeysOf(entryWindow_.get()); }
+
+bool TerminalFindController::barHoldsTheKeysOf(const Gtk::Window* window) const {
     return window != nullptr && bar_.owns(window->get_focus());
 }
 
@@ -125,20 +134,24 @@ void TerminalFindController::edit(const std::string& query) {
     receipt("edited");
 }
 
+// The engine's search is timed only for the receipts, which are off but in the test build.
 void TerminalFindController::search(TerminalFind::Direction direction) {
     const auto ticket = state_ ? state_->ticket() : std::nullopt;
-    if (!valid() || !barHoldsTheKeys() || bar_.composing() || !ticket) {
-        if (!valid())
+    const Gtk::Window* window = entryWindow_.get();
+    const bool stands = validIn(window);
+    if (!stands || !barHoldsTheKeysOf(window) || bar_.composing() || !ticket) {
+        if (!stands)
             dismiss(false);
         return;
     }
     auto& terminal = *session_.lock()->terminal();
     receipt("before-search");
-    const double before = uptimeSeconds();
+    const bool timed = FixtureFindReceipt::enabled();
+    const double before = timed ? uptimeSeconds() : 0;
     const bool found = terminal.find(state_->query(), direction == TerminalFind::Direction::next
                                                           ? TerminalView::Direction::forward
                                                           : TerminalView::Direction::backward);
-    const double after = uptimeSeconds();
+    const double after = timed ? uptimeSeconds() : 0;
     if (!valid()) {
         dismiss(false);
         return;
@@ -296,6 +309,8 @@ void TerminalFindController::pressedIn(Gtk::Window& window, double x, double y) 
 }
 
 void TerminalFindController::receipt(std::string_view phase, std::optional<double> duration) {
+    if (!FixtureFindReceipt::enabled())
+        return;
     const auto session = session_.lock();
     PaneStripView* strip = strip_.get();
     if (session && strip != nullptr)

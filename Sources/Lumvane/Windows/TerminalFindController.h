@@ -61,7 +61,9 @@ public:
     Gtk::Window* entryWindow() const { return entryWindow_.get(); }
 
 private:
+    bool validIn(const Gtk::Window* window) const;
     bool barHoldsTheKeys() const;
+    bool barHoldsTheKeysOf(const Gtk::Window* window) const;
     void watch(Gtk::Window& window);
     void unwatch();
     void windowUpdated();
