@@ -16,8 +16,9 @@
 #include <vector>
 
 #include <gtk/gtk.h>
-#include <gtkmm/init.h>
 #include <gtkmm/window.h>
+
+#include "../GtkDisplay.h"
 
 #include "Lumvane/Windows/JoinedPaneView.h"
 #include "Lumvane/Windows/TerminalFindController.h"
@@ -64,20 +65,8 @@ struct OpenFind {
     std::unique_ptr<JoinedPaneView> view;
 };
 
-bool startGtk(benchmark::State& state) {
-    static const bool started = [] {
-        if (!gtk_init_check())
-            return false;
-        Gtk::init_gtkmm_internals();
-        return true;
-    }();
-    if (!started)
-        state.SkipWithError("no display");
-    return started;
-}
-
 void EngineSearch(benchmark::State& state) {
-    if (!startGtk(state))
+    if (!started(state))
         return;
     OpenFind find;
     auto& terminal = *find.session->terminal();
@@ -86,7 +75,7 @@ void EngineSearch(benchmark::State& state) {
 }
 
 void FindStep(benchmark::State& state) {
-    if (!startGtk(state))
+    if (!started(state))
         return;
     OpenFind find;
     auto& controller = find.view->terminalFind();
@@ -103,7 +92,7 @@ void FindStep(benchmark::State& state) {
 // An iteration's time is the step's less the engine search beside it; single iterations may come
 // out below zero, which is left in so that the mean is not biased upwards.
 void StepBeyondTheEngine(benchmark::State& state) {
-    if (!startGtk(state))
+    if (!started(state))
         return;
     OpenFind find;
     auto& controller = find.view->terminalFind();
