@@ -5,8 +5,7 @@
 
 namespace lumvane {
 
-FindActions::FindActions(AppModel& model, ActionRoutines& routines, MainWindow& window)
-    : model_(model), routines_(routines), window_(window) {}
+FindActions::FindActions(ActionRoutines& routines, MainWindow& window) : routines_(routines), window_(window) {}
 
 void FindActions::install(MenuBar& menuBar, CommandRoad& road) {
     const std::weak_ptr self(self_);
@@ -35,13 +34,6 @@ void FindActions::install(MenuBar& menuBar, CommandRoad& road) {
         auto* find = held ? (*held)->activeFind() : nullptr;
         return find != nullptr &&
                find->intercept(press, [&dispatch](Action action) { static_cast<void>(dispatch.performCaptured(action)); });
-    };
-    // The dividers a joined view moved reach the model, which shows the changed tree again.
-    window_.pane().onFractions = [self](const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
-        if (const auto held = self.lock()) {
-            (*held)->model_.setFractions(fractions, tree);
-            (*held)->routines_.refresh();
-        }
     };
 }
 

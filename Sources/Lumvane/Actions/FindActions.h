@@ -12,12 +12,12 @@
 namespace lumvane {
 
 // Find in terminal as commands: opening the bar on the session a command chose, searching again
-// with its query, what the command road asks of an open find (its refusals, the keys it takes
-// while the bar has the keyboard, closing it before a surface that takes the keyboard), and the
-// divider changes of the windows' joined views reaching the model. Main thread only.
+// with its query, and what the command road asks of an open find (its refusals, the keys it takes
+// while the bar has the keyboard, closing it before a surface that takes the keyboard). Main
+// thread only.
 class FindActions {
 public:
-    FindActions(AppModel& model, ActionRoutines& routines, MainWindow& window);
+    FindActions(ActionRoutines& routines, MainWindow& window);
     FindActions(const FindActions&) = delete;
     FindActions& operator=(const FindActions&) = delete;
 
@@ -37,7 +37,6 @@ public:
 private:
     std::optional<std::string> refusal(JoinedPaneView& view, const TerminalSession& session) const;
 
-    AppModel& model_;
     ActionRoutines& routines_;
     MainWindow& window_;
     std::shared_ptr<FindActions*> self_ = std::make_shared<FindActions*>(this);

@@ -5,7 +5,7 @@
 namespace lumvane {
 
 void AppDelegate::makeFindActions() {
-    findActions_ = std::make_unique<FindActions>(*model_, actions_->routines, *window_);
+    findActions_ = std::make_unique<FindActions>(actions_->routines, *window_);
     findActions_->install(*menuBar_, *road_);
 }
 

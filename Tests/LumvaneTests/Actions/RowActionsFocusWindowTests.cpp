@@ -370,5 +370,24 @@ TEST_F(RowActionsFocusWindowTests, AdjustingTheDividersEditsThemFromTheKeyboard)
     });
 }
 
+// A divider the main window's joined view moved (a release of a drag, a committed edit) changes
+// the row in the model, and the row is shown with it.
+TEST_F(RowActionsFocusWindowTests, DividersMovedInTheMainWindowReachTheModel) {
+    const PaneTree pair(id(50), right(0.5, pane(1), pane(2)), id(1));
+    store({terminal(1, app()), terminal(2, app())}, JoinedRows({pair}));
+    run([&](AppDelegate& delegate) {
+        JoinedPaneView* joined = delegate.window()->pane().joined();
+        ASSERT_TRUE(joined);
+        ASSERT_TRUE(spinUntil([&] { return joined->frames().has_value(); }));
+        const double before = joined->frames()->terminals().at(id(1)).width;
+        ASSERT_TRUE(joined->onFractions);
+        const Uuid row = delegate.model().joined().tree(id(1))->id;
+        joined->onFractions(row, {{PaneTree::Path(), 0.3}});
+        EXPECT_DOUBLE_EQ(delegate.model().joined().tree(id(1))->root.asBranch()->fraction, 0.3);
+        EXPECT_TRUE(spinUntil([&] { return joined->frames() && joined->frames()->terminals().at(id(1)).width < before; }))
+            << "the row is shown again with the new share";
+    });
+}
+
 } // namespace
 } // namespace lumvane
