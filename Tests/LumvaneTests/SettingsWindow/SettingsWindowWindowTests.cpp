@@ -205,7 +205,12 @@ TEST_F(SettingsWindowWindowTests, TheSameHintsKeepTheFootsWidgetsAndANewSizeRebu
     EXPECT_FALSE(isFirst());
 }
 
-TEST_F(SettingsWindowWindowTests, WithoutAnUpdaterTheUpdatesPageSaysWhyAndOffersNoStop) {
+// Landing on a window that already has the keyboard only switches its section, so this one waits
+// for its window to be active and runs alone (see CMakeLists.txt): another test's window would take
+// the keyboard from it.
+class SettingsWindowFocusWindowTests : public SettingsWindowWindowTests {};
+
+TEST_F(SettingsWindowFocusWindowTests, WithoutAnUpdaterTheUpdatesPageSaysWhyAndOffersNoStop) {
     SettingsWindowOwner owner;
     ASSERT_TRUE(owner.open());
     SettingsWindow& window = *owner.window;
