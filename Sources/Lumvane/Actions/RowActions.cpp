@@ -56,13 +56,6 @@ void RowActions::install(MenuBar& menuBar) {
 
 void RowActions::reach(MainWindow& window) {
     window_ = &window;
-    // The dividers the main window's joined view moved reach the model, which shows the row again.
-    window.pane().onFractions = [self = std::weak_ptr(self_)](const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
-        if (const auto held = self.lock()) {
-            (*held)->model_.setFractions(fractions, tree);
-            (*held)->routines_.settle();
-        }
-    };
     facts_.views.isShut = [self = std::weak_ptr(self_)](const Uuid& project) {
         const auto held = self.lock();
         return held && (*held)->window_->sidebar().isShut(project.uuidString());

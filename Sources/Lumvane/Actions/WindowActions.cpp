@@ -153,6 +153,10 @@ void WindowActions::installCallbacks(PaneContainer& panes) {
         return held ? (*held)->answer(WindowRound::Window::main(), action, pane)
                     : TreeAct::Answer::unavailable(TreeAct::Reason::notHere);
     });
+    panes.onFractions = [self](const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
+        if (const auto held = self.lock())
+            (*held)->dividersMoved(std::nullopt, tree, fractions);
+    };
     // The pane takes the focus first, so that the command captured from the window stands on it.
     panes.treeAct = [self](Action action, const Uuid& pane) {
         const auto held = self.lock();
@@ -169,10 +173,11 @@ void WindowActions::chooseInMain(const Uuid& pane) {
     routines_.settle();
 }
 
-void WindowActions::dividersMoved(std::uint64_t window, const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
+void WindowActions::dividersMoved(std::optional<std::uint64_t> window, const Uuid& tree,
+                                  const JoinedPaneView::Fractions& fractions) {
     model_.setFractions(fractions, tree);
     routines_.settle();
-    if (auto* shown = routines_.sessionWindow(window))
+    if (auto* shown = window ? routines_.sessionWindow(*window) : nullptr)
         routines_.showWindowRow(*shown);
 }
 

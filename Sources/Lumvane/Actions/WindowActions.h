@@ -71,7 +71,8 @@ private:
     void act(std::uint64_t window, Action action, const Uuid& pane);
     TreeAct::Answer answer(const WindowRound::Window& host, Action action, const Uuid& pane) const;
     // A window's dividers moved: the row keeps its new fractions and the window shows it again.
-    void dividersMoved(std::uint64_t window, const Uuid& tree, const JoinedPaneView::Fractions& fractions);
+    // The dividers of a session window's row (or of the main window's, without a window) reach the model.
+    void dividersMoved(std::optional<std::uint64_t> window, const Uuid& tree, const JoinedPaneView::Fractions& fractions);
     std::optional<std::uint64_t> keySessionWindow() const;
 
     AppModel& model_;
