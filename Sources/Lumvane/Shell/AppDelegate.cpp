@@ -109,6 +109,7 @@ void AppDelegate::launched() {
     inhibitor_ = std::make_unique<ShutdownInhibitor>(guarded(&AppDelegate::shuttingDown));
     const auto first = model_->sessions().empty() ? firstSession() : nullptr;
     makeMainWindow();
+    KeyboardLabels::watchDisplay();
     // The menu writes its chords again itself; the main window's views are told here.
     layoutChanged_ = KeyboardLabels::layoutChanged().connect([self = Self(self_)] {
         if (const auto held = self.lock()) {

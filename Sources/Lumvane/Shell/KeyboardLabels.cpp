@@ -4,7 +4,15 @@
 #include <optional>
 #include <string>
 
+#include <glibmm/main.h>
+
 #include "Lumvane/Engine/HardwareKeys.h"
+
+// Xlib's macros clash with other names, so it comes last.
+#ifdef GDK_WINDOWING_X11
+#include <X11/XKBlib.h>
+#include <gdk/x11/gdkx.h>
+#endif
 
 namespace lumvane {
 
@@ -114,7 +122,53 @@ void rebuild(int group) {
         KeyboardLabels::layoutChanged().emit();
 }
 
+#ifdef GDK_WINDOWING_X11
+// Rebuilt for the group the display's keyboard is in now.
+void rebuildFromDisplay(GdkDisplay* display) {
+    XkbStateRec state{};
+    if (XkbGetState(gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(display)), XkbUseCoreKbd, &state) == Success)
+        rebuild(state.group);
+}
+
+// A new keymap (a layout loaded, a keyboard plugged in) or another group.
+bool changesTheKeys(Display* xdisplay, const XkbEvent& event) {
+    static int xkbEvents = -1;
+    if (xkbEvents < 0 && !XkbQueryExtension(xdisplay, nullptr, &xkbEvents, nullptr, nullptr, nullptr))
+        xkbEvents = 0;
+    if (xkbEvents == 0 || event.type != xkbEvents)
+        return false;
+    const int kind = event.any.xkb_type;
+    return kind == XkbNewKeyboardNotify || kind == XkbMapNotify ||
+           (kind == XkbStateNotify && (event.state.changed & (XkbGroupStateMask | XkbGroupLockMask)) != 0);
+}
+
+// GDK reads its keymap again only as it handles the event, after this handler, so the labels are
+// read on a later turn; the several events of one keymap loaded are read together.
+gboolean keyboardEvent(GdkX11Display* display, gpointer xevent, gpointer) {
+    static bool pending = false;
+    if (pending || !changesTheKeys(gdk_x11_display_get_xdisplay(display), *static_cast<const XkbEvent*>(xevent)))
+        return FALSE;
+    pending = true;
+    Glib::signal_idle().connect_once([display = GDK_DISPLAY(display)] {
+        pending = false;
+        rebuildFromDisplay(display);
+    });
+    return FALSE;
+}
+#endif
+
 } // namespace
+
+void KeyboardLabels::watchDisplay() {
+#ifdef GDK_WINDOWING_X11
+    static bool watching = false;
+    GdkDisplay* display = gdk_display_get_default();
+    if (watching || display == nullptr || !GDK_IS_X11_DISPLAY(display))
+        return;
+    watching = true;
+    g_signal_connect(display, "xevent", G_CALLBACK(keyboardEvent), nullptr);
+#endif
+}
 
 const KeyLabels& KeyboardLabels::current() { return layout().labels; }
 

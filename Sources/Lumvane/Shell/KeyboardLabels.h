@@ -13,7 +13,8 @@ namespace lumvane {
 // map to the Latin layout's. Both are read on every key press and menu refresh, so they are built
 // once per layout. GTK reports no change of layout, so the key monitor shows every key event here:
 // a press in another layout, or one whose key now prints something else (a layout loaded over the
-// same index), rebuilds them. Main thread only.
+// same index), rebuilds them. On X11 the display itself tells of a new keymap or another group, so
+// a change made outside our windows shows before the next key. Main thread only.
 class KeyboardLabels {
 public:
     using CarriedToLatin = std::unordered_map<char32_t, char32_t>;
@@ -29,6 +30,9 @@ public:
 
     // A key press or release seen by the key monitor.
     static void noteKeyEvent(GdkEvent* event);
+    // From now on the default display's keyboard changes rebuild the labels as they happen, where
+    // the display tells of them (X11); elsewhere only key events do. Once is enough.
+    static void watchDisplay();
     // Emitted after a rebuild that changed the labels.
     static sigc::signal<void()>& layoutChanged();
 };

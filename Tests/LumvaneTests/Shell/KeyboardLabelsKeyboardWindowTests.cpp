@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include <glibmm/spawn.h>
@@ -128,6 +130,39 @@ TEST_F(KeyboardLabelsKeyboardWindowTests, EachLayoutChangeRebuildsTheCapsOnce) {
     EXPECT_EQ(chordShown(Action::newSession), "⌘T");
     EXPECT_TRUE(KeyboardLabels::carriedToLatin().empty());
     EXPECT_EQ(changes_, atStart + 3);
+    lockGroup(0);
+}
+
+// Watching the display, a layout loaded or a group locked outside our windows rebuilds the caps
+// as it happens; the key typed after finds nothing new.
+TEST_F(KeyboardLabelsKeyboardWindowTests, TheDisplaysWordOfANewLayoutOrGroupRebuildsTheCapsBeforeAnyKey) {
+    KeyboardLabels::watchDisplay();
+    KeyboardLabels::watchDisplay(); // a second call watches nothing twice
+    struct Case {
+        const char* layouts;
+        std::optional<unsigned> group;
+        PhysicalKey key;
+        const char* cap;
+        Action action;
+        const char* chord;
+        const char* typed; // a key of the layout then in use
+    };
+    for (const Case& change : {Case{"de", std::nullopt, PhysicalKey::z, "Y", Action::newSessionRight, "⌘Ä", "z"},
+                               Case{"ru,us", std::nullopt, PhysicalKey::a, "Ф", Action::newSession, "⌘Е", "Cyrillic_ef"},
+                               Case{nullptr, 1u, PhysicalKey::a, "A", Action::newSession, "⌘T", "a"}}) {
+        SCOPED_TRACE(change.layouts ? change.layouts : "group 1");
+        const int before = changes_;
+        if (change.layouts)
+            layout(change.layouts);
+        else
+            lockGroup(*change.group);
+        EXPECT_TRUE(testing::spinUntil([&] { return changes_ > before; }, std::chrono::seconds(3)));
+        EXPECT_EQ(changes_, before + 1) << "one rebuild for each change";
+        EXPECT_EQ(cap(change.key), change.cap);
+        EXPECT_EQ(chordShown(change.action), change.chord);
+        type(change.typed);
+        EXPECT_EQ(changes_, before + 1);
+    }
     lockGroup(0);
 }
 

@@ -18,6 +18,7 @@
 #include "Support/CapturedErrors.h"
 #include "Support/DelegateRun.h"
 #include "Support/GtkLoop.h"
+#include "Support/KeyboardLayout.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/ProcessTrees.h"
 #include "Support/HomeWithOneSession.h"
@@ -116,6 +117,44 @@ TEST_F(QuitSheetProgramKeyboardWindowTests, TheQuitKeyAsksAndItsAnswersAreCarrie
     expectEveryProcessEnded(trees);
     for (const char* line : {"LMVN-426: quit answered false by escape", "LMVN-426: quit answered true by key"})
         EXPECT_NE(logged.find(line), std::string::npos) << logged;
+}
+
+// The badge names the quit key as the current layout prints it: a French layout loaded while the
+// question is up shows on it before any key, a key typed after keeps it, and the next question
+// is asked with it.
+TEST_F(QuitSheetProgramKeyboardWindowTests, TheQuitKeyIsWrittenInTheCurrentLayout) {
+    std::string before, loaded, typed, askedAgain;
+    const int status = testing::runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
+        struct End {
+            Gtk::Application& application;
+            ~End() { application.quit(); }
+        } end{application};
+        startAll(delegate);
+        xdotool("key super+q");
+        ASSERT_TRUE(asksOverTheMainWindow(delegate));
+        QuitSheet* sheet = delegate.quitFlow()->sheet();
+        before = sheet->quitKey().drawn;
+
+        const KeyboardLayout french("fr");
+        spinUntil([&] { return sheet->quitKey().drawn != before; }, 3s);
+        loaded = sheet->quitKey().drawn;
+        xdotool("key a"); // the Q key, which answers nothing
+        ASSERT_EQ(delegate.quitFlow()->sheet(), sheet);
+        typed = sheet->quitKey().drawn;
+        xdotool("key Escape");
+        ASSERT_TRUE(spinUntil([&] { return delegate.quitFlow()->sheet() == nullptr; }));
+
+        xdotool("key super+a");
+        ASSERT_TRUE(asksOverTheMainWindow(delegate));
+        askedAgain = delegate.quitFlow()->sheet()->quitKey().drawn;
+        xdotool("key Escape");
+        ASSERT_TRUE(spinUntil([&] { return delegate.quitFlow()->sheet() == nullptr; }));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(before, "⌘Q");
+    EXPECT_EQ(loaded, "⌘A");
+    EXPECT_EQ(typed, "⌘A");
+    EXPECT_EQ(askedAgain, "⌘A");
 }
 
 // With nothing running Quit asks nothing; the palette in front is ended before the end.
