@@ -117,6 +117,7 @@ void MainSplit::setColumn(Gtk::Widget& column) {
         remove(*column_);
     column_ = &column;
     addBelow(column, pane_);
+    drawTheColumnWhileSeen();
     queue_allocate();
 }
 
@@ -300,7 +301,7 @@ void MainSplit::layout(double width, double height) {
     }
     // While it walks the column keeps its whole width and slides in from the window's edge.
     const double whole = walk_ ? std::max(walk_->from, walk_->to) : shown_;
-    if (column_ != nullptr)
+    if (column_ != nullptr && column_->get_child_visible())
         place(*column_, {shown_ - whole, 0, whole, height});
     place(pane_, {shown_, 0, std::max(width - shown_, 0.0), height});
     const bool grips = (!collapsed_ && !walk_) || handOnTheDivider_;
@@ -346,6 +347,7 @@ void MainSplit::showTheList(bool show, bool gliding) {
         width_.settles();
         queue_allocate();
     }
+    drawTheColumnWhileSeen();
     moving_ = false;
 }
 
@@ -370,6 +372,7 @@ void MainSplit::collapsedByItself() {
     theColumnIs(true);
     float_.columnShows(false);
     static_cast<void>(remembered_.rememberShowing(false));
+    drawTheColumnWhileSeen();
     queue_allocate();
 }
 
@@ -379,6 +382,14 @@ void MainSplit::theColumnIs(bool collapsed) {
         window->get_focus()->is_ancestor(*column_))
         focusTheTerminal();
     float_.columnIs(collapsed);
+}
+
+// A collapsed column that neither walks nor follows the hand cannot be seen: it is neither laid out
+// nor drawn (nor mapped), so a long list costs nothing while it is hidden. Its lines are kept and
+// updated all the same, and are laid out again once it shows.
+void MainSplit::drawTheColumnWhileSeen() {
+    if (column_ != nullptr)
+        column_->set_child_visible(!collapsed_ || walk_.has_value() || handOnTheDivider_);
 }
 
 void MainSplit::walkTo(double to, double seconds, std::function<void()> landing) {
@@ -428,6 +439,7 @@ void MainSplit::endTheWalk() {
     auto landing = std::move(walk_->landing);
     walk_.reset();
     WindowControls::carry(0, dynamic_cast<Gtk::Window*>(get_root()));
+    drawTheColumnWhileSeen();
     queue_allocate();
     for (auto& landed : landing)
         landed();

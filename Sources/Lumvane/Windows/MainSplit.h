@@ -204,6 +204,7 @@ private:
 
     void theColumnIs(bool collapsed);
     void collapsedByItself();
+    void drawTheColumnWhileSeen();
     void walkTo(double to, double seconds, std::function<void()> landing);
     bool step(std::int64_t now);
     void endTheWalk();
