@@ -14,6 +14,7 @@
 #include <string>
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/window.h>
 #include <nlohmann/json.hpp>
 
@@ -221,6 +222,36 @@ TEST_F(MainSplitWindowTests, TheListShowsAndHidesInFourWays) {
     ASSERT_TRUE(spinUntil([&] { return !split.isWalking(); }, 2s));
     spinFor(50ms);
     EXPECT_EQ(split.shownWidth(), 0);
+}
+
+// A hidden column is not mapped, so nothing in it is laid out or drawn; it is seen while it walks
+// in or slides away, and what changed in it meanwhile is laid out once it shows.
+TEST_F(MainSplitWindowTests, AHiddenColumnIsSeenOnlyWhileItShowsOrWalks) {
+    auto& line = *Gtk::make_managed<Gtk::Label>("a session");
+    line.set_hexpand(true);
+    column_.append(line);
+    auto& split = open();
+    EXPECT_FALSE(column_.get_mapped());
+
+    split.showTheList(true, true);
+    EXPECT_TRUE(column_.get_mapped());
+    ASSERT_TRUE(spinUntil([&] { return !split.isWalking(); }, 2s));
+    ASSERT_TRUE(spinUntil([&] { return line.get_width() == 298; }));
+
+    split.showTheList(false, true);
+    EXPECT_TRUE(column_.get_mapped());
+    ASSERT_TRUE(spinUntil([&] { return !split.isWalking(); }, 2s));
+    EXPECT_FALSE(column_.get_mapped());
+    EXPECT_FALSE(line.get_mapped());
+
+    // The window gets lower while the column is hidden: shown at once, it takes the new height.
+    const int before = split.get_height();
+    window_->set_default_size(static_cast<int>(room().width + frame_.width), 600);
+    ASSERT_TRUE(spinUntil([&] { return split.get_height() < before; }));
+    split.showTheList(true, false);
+    EXPECT_TRUE(column_.get_mapped());
+    EXPECT_TRUE(spinUntil([&] { return line.get_width() == 298 && line.get_height() == split.get_height(); }));
+    EXPECT_EQ(columnFrame(), (Rect{0, 0, 298, room().height}));
 }
 
 // The column keeps its width while it fits beside the panes' minimum, gives way to them while it
