@@ -4,6 +4,8 @@
 #include <utility>
 #include <variant>
 
+#include <gdkmm/monitor.h>
+#include <gdkmm/surface.h>
 #include <glibmm/main.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
@@ -29,6 +31,10 @@ SettingsWindow::SettingsWindow(AppSettings shown, std::shared_ptr<SettingsUpdate
         };
     signal_close_request().connect([this] { return willClose(); }, false);
     property_is_active().signal_changed().connect([this] { showRing(); });
+    // A window moved to another monitor is held to that monitor's area for windows.
+    signal_realize().connect([this] {
+        get_surface()->signal_enter_monitor().connect([this](const Glib::RefPtr<Gdk::Monitor>&) { fit(nullptr); });
+    });
     // A new interface size fits the window again and rebuilds the foot at the new size.
     InterfaceSize::shared().paint(self_, [](SettingsWindow*& window) {
         window->footDrawn_ = false;

@@ -205,6 +205,24 @@ TEST_F(SettingsWindowWindowTests, TheSameHintsKeepTheFootsWidgetsAndANewSizeRebu
     EXPECT_FALSE(isFirst());
 }
 
+// A window moved to another monitor is fitted to it again: the size it was left at gives way to
+// the interface size's.
+TEST_F(SettingsWindowWindowTests, MovingToAnotherMonitorFitsTheWindowAgain) {
+    SettingsWindowOwner owner;
+    ASSERT_TRUE(owner.open());
+    SettingsWindow& window = *owner.window;
+    ASSERT_TRUE(spinUntil([&] { return window.get_surface() != nullptr; }));
+    window.set_default_size(300, 200);
+    GdkMonitor* monitor = GDK_MONITOR(g_list_model_get_item(gdk_display_get_monitors(gdk_display_get_default()), 0));
+    ASSERT_NE(monitor, nullptr);
+    g_signal_emit_by_name(window.get_surface()->gobj(), "enter-monitor", monitor);
+    g_object_unref(monitor);
+    int width = 0, height = 0;
+    window.get_default_size(width, height);
+    EXPECT_EQ(width, 560);
+    EXPECT_EQ(height, 520);
+}
+
 // Landing on a window that already has the keyboard only switches its section, so this one waits
 // for its window to be active and runs alone (see CMakeLists.txt): another test's window would take
 // the keyboard from it.
