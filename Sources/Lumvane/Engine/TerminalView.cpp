@@ -41,6 +41,22 @@ namespace {
 constexpr const char* addressPattern =
     R"((?:https?|ftp|file)://[^\s<>"'`()\[\]{}]*[^\s<>"'`()\[\]{}.,;:!?])";
 
+// The address pattern, compiled once for every terminal: each holds a reference of its own, and a
+// restored start makes a terminal per session. None when the engine refuses it.
+VteRegex* linkPattern() {
+    static VteRegex* const compiled = [] {
+        GError* error = nullptr;
+        VteRegex* regex = vte_regex_new_for_match(addressPattern, -1,
+                                                  VTE_REGEX_FLAGS_DEFAULT | PCRE2_MULTILINE | PCRE2_CASELESS, &error);
+        if (regex == nullptr) {
+            g_warning("link pattern refused: %s", error->message);
+            g_error_free(error);
+        }
+        return regex;
+    }();
+    return compiled;
+}
+
 // When the emulator gives no sign of catching up (output that changes nothing on screen), reading
 // starts again after this long anyway.
 constexpr guint resumeFallbackMilliseconds = 100;
@@ -197,17 +213,11 @@ TerminalView::Engine::~Engine() {
 }
 
 void TerminalView::Engine::installLinks() {
-    GError* error = nullptr;
-    VteRegex* regex = vte_regex_new_for_match(addressPattern, -1,
-                                              VTE_REGEX_FLAGS_DEFAULT | PCRE2_MULTILINE | PCRE2_CASELESS, &error);
-    if (regex == nullptr) {
-        g_warning("link pattern refused: %s", error->message);
-        g_error_free(error);
+    VteRegex* regex = linkPattern();
+    if (regex == nullptr)
         return;
-    }
     const int tag = vte_terminal_match_add_regex(terminal(), regex, 0);
     vte_terminal_match_set_cursor_name(terminal(), tag, "pointer");
-    vte_regex_unref(regex);
 
     // Ctrl+click opens a link; the click then goes no further (no selection starts).
     auto click = Gtk::GestureClick::create();

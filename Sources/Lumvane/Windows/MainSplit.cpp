@@ -424,6 +424,7 @@ bool MainSplit::step(std::int64_t now) {
     if (elapsed >= walk_->seconds || (walk_->to > 0 && collapsed_)) {
         tick_ = 0;
         endTheWalk();
+        drawTheColumnWhileSeen();
         return false;
     }
     return true;
@@ -439,7 +440,6 @@ void MainSplit::endTheWalk() {
     auto landing = std::move(walk_->landing);
     walk_.reset();
     WindowControls::carry(0, dynamic_cast<Gtk::Window*>(get_root()));
-    drawTheColumnWhileSeen();
     queue_allocate();
     for (auto& landed : landing)
         landed();
