@@ -48,6 +48,11 @@ void AppDelegate::makePalette() {
         if (const auto held = self.lock())
             (*held)->application_->add_window(sheet);
     };
+    // The session actions are made after the palette; a place is chosen only once they are.
+    paletteContent_->switchWorkspace = [self](const Uuid& workspace) {
+        if (const auto held = self.lock(); held && (*held)->actions_)
+            (*held)->actions_->routines.switchWorkspace(workspace);
+    };
     palette_ = std::make_unique<CommandPaletteGlue>(std::move(hooks));
     // The palette's own re-ask comes only every half second, and a slow frame stretches it; a
     // waiting that the model's next beat settles away can fall between two. Each change of the

@@ -81,10 +81,10 @@ void PaletteContent::arrive(const CommandPalette::Destination& destination, cons
         [&](const auto& at) {
             using At = std::decay_t<decltype(at)>;
             if constexpr (std::is_same_v<At, Arrival::Workspace>) {
-                switchWorkspace(at.id);
+                goToWorkspace(at.id);
                 showMainWindow();
             } else if constexpr (std::is_same_v<At, Arrival::Project>) {
-                switchWorkspace(at.workspace);
+                goToWorkspace(at.workspace);
                 model_.selectProject(at.project);
                 showMainWindow();
             } else if constexpr (std::is_same_v<At, Arrival::Session>) {
@@ -92,7 +92,7 @@ void PaletteContent::arrive(const CommandPalette::Destination& destination, cons
                     showDetached(at.session);
                     return;
                 }
-                switchWorkspace(*at.workspace);
+                goToWorkspace(*at.workspace);
                 model_.select(at.session);
                 showMainWindow();
             } else if constexpr (std::is_same_v<At, Arrival::Settings>) {
@@ -103,12 +103,9 @@ void PaletteContent::arrive(const CommandPalette::Destination& destination, cons
         arrival->value);
 }
 
-// The workspace becomes current and the model settles where it arrived; nothing when it is
-// current already.
-void PaletteContent::switchWorkspace(const Uuid& workspace) {
-    const Workspace left = model_.workspaceStore().list().current();
-    if (model_.workspaceStore().change([&](WorkspaceList& list) { return list.select(workspace); }))
-        model_.arrive(left);
+void PaletteContent::goToWorkspace(const Uuid& workspace) {
+    if (switchWorkspace)
+        switchWorkspace(workspace);
 }
 
 void PaletteContent::showMainWindow() {

@@ -28,6 +28,9 @@ public:
 
     // A settings page chosen in the palette; installed by the owner of the settings window.
     std::function<void(SettingsWalk::Section, const CommandInvocation&)> openSettings;
+    // A workspace chosen in the palette becomes current by the road the workspace walks take (the
+    // list slides toward it and shows it); installed by the owner of the actions.
+    std::function<void(const Uuid&)> switchWorkspace;
 
     // The places to go, the settings pages and one entry per command the place offers, each titled,
     // scoped and refused as every surface shows it while the palette is open.
@@ -43,7 +46,7 @@ public:
 private:
     std::vector<Action> offered(CommandFacts::Pass& pass, const CommandInvocation& invocation);
     ShortcutHelp::Answers answered(CommandFacts::Pass& pass, const std::vector<Action>& offered);
-    void switchWorkspace(const Uuid& workspace);
+    void goToWorkspace(const Uuid& workspace);
     void showMainWindow();
     void showDetached(const Uuid& session);
 

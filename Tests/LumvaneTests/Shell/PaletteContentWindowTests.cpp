@@ -1,19 +1,25 @@
 // Where the running program's palette arrives: a workspace, a project of another workspace, a
-// session elsewhere and a settings page, and the title it shows there.
+// session elsewhere and a settings page, the title it shows there, and the session list following
+// a jump to another workspace as it follows the workspace walks.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
 #include <gtkmm/application.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
+#include "Lumvane/Shell/WeakWidget.h"
+#include "Lumvane/Windows/MainWindow.h"
+#include "LumvaneCore/SessionList/SidebarMemory.h"
 #include "Support/HomeWithOneSession.h"
 
 namespace lumvane {
 namespace {
 
+using namespace std::chrono_literals;
 using namespace lumvane::testing;
 using Destination = CommandPalette::Destination;
 
@@ -84,6 +90,44 @@ TEST_F(PaletteContentWindowTests, PlacesArriveWhereTheyLeadNow) {
         Gio::Application::get_default()->quit();
     });
     EXPECT_EQ(status, 0);
+}
+
+// A jump to a workspace takes the walks' road: the arriving list slides in over the old one, which
+// leaves with its column, and the list's dots and name show the new current workspace.
+TEST_F(PaletteContentWindowTests, AJumpToAWorkspaceSlidesTheListAndShowsTheWorkspaces) {
+    SidebarMemory memory(SidebarMemory::defaultPath(), [] { return SidebarMemory::ownersCarriedOver(); });
+    ASSERT_TRUE(memory.rememberShowing(true));
+    // The steps run in the launched program, which then quits also when a step failed.
+    const auto steps = [&](AppDelegate& delegate) {
+        AppModel& model = delegate.model();
+        SessionSidebar& sidebar = delegate.window()->sidebar();
+        ASSERT_TRUE(spinUntil([&] { return sidebar.lane().get_width() > 1; }));
+        const Uuid first = model.workspaceStore().list().currentID();
+        // A second workspace beside the current one, which stays current.
+        const Uuid second = model.workspaceStore().change([&](WorkspaceList& list) {
+            const Uuid made = list.add("Second").id;
+            static_cast<void>(list.select(first));
+            return made;
+        });
+        ASSERT_EQ(sidebar.workspaces().currentID(), first);
+        const CommandInvocation invocation{
+            CommandContext(WindowRound::Window::main(), first, std::nullopt, std::nullopt, std::nullopt),
+            WeakWidget<Gtk::Window>(*delegate.window()), {}, false};
+        const WeakWidget<SidebarColumnView> before(sidebar.column());
+
+        delegate.paletteContent()->arrive(Destination::workspace(second), invocation);
+
+        EXPECT_EQ(model.workspaceStore().list().currentID(), second);
+        EXPECT_EQ(sidebar.workspaces().currentID(), second) << "the list's workspaces are not shown again";
+        EXPECT_TRUE(spinUntil([&] { return before.get() == nullptr; }, 2s)) << "no slide";
+        EXPECT_EQ(sidebar.slide().leaving(), nullptr);
+        EXPECT_EQ(sidebar.shown().workspace, second);
+    };
+    EXPECT_EQ(runDelegate([&](AppDelegate& delegate) {
+                  steps(delegate);
+                  Gio::Application::get_default()->quit();
+              }),
+              0);
 }
 
 } // namespace
