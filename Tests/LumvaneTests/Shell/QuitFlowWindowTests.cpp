@@ -83,6 +83,27 @@ protected:
         return made;
     }
 
+    // An updater of the installed program; its feed is never fetched, since the tests play the
+    // updater's calls themselves.
+    static UpdateConfiguration updating(const Installed& installed) {
+        return {UpdateFeed{*Url::parse("https://127.0.0.1/feed.json")},
+                std::string(32, 'k'),
+                installed.prefix,
+                identifier,
+                *UpdateVersion::parse("1"),
+                UpdateConfiguration::machine(),
+                std::nullopt};
+    }
+    // The application's update glue with its relaunch asking through the flow under test.
+    std::unique_ptr<ApplicationUpdates> updates(const UpdateConfiguration& configuration) {
+        auto made = std::make_unique<ApplicationUpdates>(configuration, request_, [this] {
+            flow_->quitAsked(Reason::person, UpdateRelaunch::updaterIdentifier);
+        });
+        flow_->relaunchThrough(made->relaunch());
+        made->reconsider = [this] { flow_->reconsider(); };
+        return made;
+    }
+
     bool sheetShows() {
         return spinUntil([&] { return flow_->sheet() != nullptr && flow_->sheet()->content().get_mapped(); });
     }
@@ -224,13 +245,7 @@ TEST_F(QuitFlowWindowTests, ASheetInFrontEndsBeforeTheQuit) {
 // up the relaunch's quit is that question's to answer; an abort turns the verb back.
 TEST_F(QuitFlowWindowTests, TheUpdatersRelaunchAsksThroughTheQuitSheet) {
     const Installed installed;
-    UpdateConfiguration configuration{UpdateFeed{*Url::parse("https://127.0.0.1/feed.json")},
-                                      std::string(32, 'k'),
-                                      installed.prefix,
-                                      identifier,
-                                      *UpdateVersion::parse("1"),
-                                      UpdateConfiguration::machine(),
-                                      std::nullopt};
+    const UpdateConfiguration configuration = updating(installed);
     struct Case {
         const char* name;
         bool personAskedFirst;
@@ -247,11 +262,8 @@ TEST_F(QuitFlowWindowTests, TheUpdatersRelaunchAsksThroughTheQuitSheet) {
         SCOPED_TRACE(c.name);
         events_.clear();
         request_ = QuitRequest();
-        ApplicationUpdates updates(configuration, request_, [this] {
-            flow_->quitAsked(Reason::person, UpdateRelaunch::updaterIdentifier);
-        });
-        flow_->relaunchThrough(updates.relaunch());
-        updates.reconsider = [this] { flow_->reconsider(); };
+        const auto made = updates(configuration);
+        ApplicationUpdates& updates = *made;
         if (c.personAskedFirst) {
             flow_->quitCommand();
             ASSERT_TRUE(sheetShows());
@@ -271,6 +283,25 @@ TEST_F(QuitFlowWindowTests, TheUpdatersRelaunchAsksThroughTheQuitSheet) {
         flow_.reset();
         flow_ = std::make_unique<QuitFlow>(request_, hooks());
     }
+}
+
+// With no session running nothing would be lost: the relaunch puts no question up and ends at once
+// as an update quit, the one reason that installs the staged update on the way out.
+TEST_F(QuitFlowWindowTests, ARelaunchWithNoRunningSessionAsksNothing) {
+    running_ = 0;
+    const Installed installed;
+    const auto made = updates(updating(installed));
+    made->willInstall("0.2.0");
+    made->willRelaunch();
+    made->relaunchRequested();
+    EXPECT_EQ(flow_->sheet(), nullptr);
+    EXPECT_FALSE(flow_->asking());
+    EXPECT_EQ(events_, std::vector<std::string>{"terminate update"});
+    // The announcement is spent, the relaunch still under way.
+    EXPECT_FALSE(flow_->relaunch().announced);
+    EXPECT_TRUE(flow_->relaunch().waiting);
+    spinFor(100ms);
+    EXPECT_EQ(flow_->sheet(), nullptr) << "a question came up later";
 }
 
 } // namespace
