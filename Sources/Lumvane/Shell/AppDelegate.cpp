@@ -167,14 +167,8 @@ void AppDelegate::makeCommandRoad() {
         if (const auto held = self.lock())
             (*held)->quitFlow_->answer(press, by);
     };
-    road_->dispatch.facts.views.updaterCanCheck = [self = Self(self_)] {
-        const auto held = self.lock();
-        return held && (*held)->updates_ && (*held)->updates_->canCheckForUpdates();
-    };
-    menuBar_->fill(Action::checkForUpdates, [self = Self(self_)](const CommandInvocation&, const ChordFront::Target&) {
-        if (const auto held = self.lock(); held && (*held)->updates_)
-            (*held)->updates_->checkForUpdates();
-    });
+    if (updates_)
+        updates_->offerThrough(*menuBar_, road_->dispatch.facts.views);
     sheetActions_ = std::make_unique<SessionSheetActions>(*model_);
     sheetActions_->install(*menuBar_);
     road_->install(*application_, *window_);

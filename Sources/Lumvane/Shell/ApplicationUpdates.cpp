@@ -64,6 +64,11 @@ void ApplicationUpdates::relaunchRequested() {
     if (quit_) quit_();
 }
 
+void ApplicationUpdates::offerThrough(MenuBar& menu, CommandFacts::Views& views) {
+    views.updaterCanCheck = [this] { return canCheckForUpdates(); };
+    menu.fill(Action::checkForUpdates, [this](const CommandInvocation&, const ChordFront::Target&) { checkForUpdates(); });
+}
+
 void ApplicationUpdates::willTerminate(QuitDecision::Reason reason) {
     const bool updating = reason == QuitDecision::Reason::update ||
                           (reason == QuitDecision::Reason::person && relaunch_.waiting);

@@ -8,6 +8,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Lumvane/SettingsWindow/SettingsUpdates.h"
+#include "Lumvane/Shell/CommandFacts.h"
+#include "Lumvane/Shell/MenuBar.h"
 #include "Lumvane/Shell/SoftwareUpdater.h"
 #include "LumvaneCore/Sessions/QuitRequest.h"
 #include "LumvaneCore/State/UpdateRelaunch.h"
@@ -37,6 +39,10 @@ public:
     // The Check for Updates action.
     void checkForUpdates() { updater_.checkForUpdates(); }
     bool canCheckForUpdates() const { return updater_.canCheckForUpdates(); }
+    // The Check for Updates command, in the menu and on the key road: live while a check can
+    // start, and checking as the settings window's Check now does. The menu and the facts go
+    // before this object.
+    void offerThrough(MenuBar& menu, CommandFacts::Views& views);
     // At termination: a staged update is installed for an update quit, and for a person's quit
     // while the relaunch waits; never for a log out.
     void willTerminate(QuitDecision::Reason reason);
