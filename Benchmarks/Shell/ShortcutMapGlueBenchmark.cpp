@@ -1,6 +1,6 @@
-// The shortcut map's half-second beat in the running program, shown over the main window: the
-// content read afresh for the place it was shown for (every command's answer, the key caps) and
-// its comparison with the content drawn. The program runs in this process in a temporary home;
+// The shortcut map's half-second beat in the running program, shown over the main window: what
+// the content is made of read afresh for the place it was shown for (every command's answer, the
+// key caps) and its comparison with what the drawn content was made of. The program runs in this process in a temporary home;
 // needs a display and xdotool (run under xvfb-run), which gives the main window the keyboard.
 
 #include <benchmark/benchmark.h>

@@ -39,7 +39,7 @@ void ShortcutMapGlue::showTheMap(bool shown) {
         if (dispatch_.dismissFind)
             dispatch_.dismissFind(*invocation);
         invocation_ = invocation;
-        help_.show(map());
+        show(inputs());
     } else {
         invocation_.reset();
     }
@@ -49,18 +49,30 @@ void ShortcutMapGlue::showTheMap(bool shown) {
     keepTheMapCurrent(shown);
 }
 
-ShortcutHelp ShortcutMapGlue::map() const {
-    const KeyLabels labels = KeyboardLabels::current();
+ShortcutMapGlue::Inputs ShortcutMapGlue::inputs() const {
+    KeyLabels labels = KeyboardLabels::current();
     if (!invocation_ || !dispatch_.capture.isValid(*invocation_, std::nullopt))
-        return ShortcutHelp(Keymap::standard(), std::nullopt, false, false, {}, labels);
+        return Inputs{std::nullopt, false, false, {}, std::move(labels)};
     const CommandInvocation& invocation = *invocation_;
     const Gtk::Window* window = invocation.window.get();
-    const auto standingOn = invocation.context.window.isMain() ? model_.onProjectHeader() : std::nullopt;
-    return ShortcutHelp(Keymap::standard(), standingOn, window != nullptr && window->is_fullscreen(),
-                        dispatch_.facts.frontStopped(invocation), palette_.answers(invocation), labels);
+    return Inputs{invocation.context.window.isMain() ? model_.onProjectHeader() : std::nullopt,
+                  window != nullptr && window->is_fullscreen(), dispatch_.facts.frontStopped(invocation),
+                  palette_.answers(invocation), std::move(labels)};
 }
 
-void ShortcutMapGlue::refresh() { help_.show(map()); }
+ShortcutHelp ShortcutMapGlue::map(const Inputs& inputs) {
+    return ShortcutHelp(Keymap::standard(), inputs.standingOn, inputs.inFullScreen, inputs.sessionStopped,
+                        inputs.answers, inputs.labels);
+}
+
+void ShortcutMapGlue::show(Inputs inputs) {
+    if (shown_ == inputs)
+        return;
+    help_.show(map(inputs));
+    shown_ = std::move(inputs);
+}
+
+void ShortcutMapGlue::refresh() { show(inputs()); }
 
 void ShortcutMapGlue::keepTheMapCurrent(bool current) {
     beat_.disconnect();

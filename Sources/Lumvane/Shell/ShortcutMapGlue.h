@@ -36,10 +36,7 @@ public:
     // The keyboard shortcuts command: shows a hidden map, hides a shown one.
     void toggle();
     void showTheMap(bool shown);
-    // The content for the place the map was shown for, while that place holds; else the standard
-    // map's for no place, in the present layout's labels.
-    ShortcutHelp map() const;
-    // The map draws the content now; nothing is rebuilt when it is unchanged.
+    // The map draws the content now; nothing is built when what it is made of is unchanged.
     void refresh();
 
     // The map's slot among the surfaces that see a key first.
@@ -52,6 +49,21 @@ public:
     static constexpr unsigned beat = 500; // milliseconds
 
 private:
+    // What the content is made of besides the fixed key map: equal inputs make equal content, so
+    // an unchanged beat ends at their comparison.
+    struct Inputs {
+        std::optional<ProjectClosing::OnHeader> standingOn;
+        bool inFullScreen = false;
+        bool sessionStopped = false;
+        ShortcutHelp::Answers answers;
+        KeyLabels labels;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+    // For the place the map was shown for, while that place holds; else the standard map's for no
+    // place, in the present layout's labels.
+    Inputs inputs() const;
+    static ShortcutHelp map(const Inputs& inputs);
+    void show(Inputs inputs);
     void keepTheMapCurrent(bool current);
     void watchWindow(Gtk::Window& window);
 
@@ -61,6 +73,8 @@ private:
     const ShellWindows& windows_;
     ShortcutHelpOverlay help_;
     std::optional<CommandInvocation> invocation_;
+    // What the map's content was made of, once it was made here.
+    std::optional<Inputs> shown_;
     sigc::connection beat_;
     sigc::connection added_;
     sigc::connection layoutChanged_;
