@@ -1,5 +1,6 @@
 #include "Lumvane/Sheets/MapTextMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtkmm/label.h>
@@ -55,10 +56,19 @@ Size MapTextMeasure::measured(std::string_view text, const ShortcutMapLayout::Fo
     return made.size;
 }
 
+void MapTextMeasure::setFont(const ShortcutMapLayout::Font& font) const {
+    if (font_ == font)
+        return;
+    auto known = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& each) { return each.first == font; });
+    if (known == fonts_.end())
+        known = fonts_.emplace(fonts_.end(), font, attributes(font));
+    layout_->set_attributes(known->second);
+    font_ = font;
+}
+
 MapTextMeasure::Measured MapTextMeasure::laidOut(const Asked& asked, const ShortcutMapLayout::Font& font) const {
     layout_->set_width(asked.width);
-    Pango::AttrList list = attributes(font);
-    layout_->set_attributes(list);
+    setFont(font);
     layout_->set_text(Glib::ustring(asked.text));
     int w = 0, h = 0;
     layout_->get_size(w, h);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <pangomm/attrlist.h>
 #include <pangomm/fontdescription.h>
@@ -47,8 +50,14 @@ private:
 
     Size measured(std::string_view text, const ShortcutMapLayout::Font& font, int width) const;
     Measured laidOut(const Asked& asked, const ShortcutMapLayout::Font& font) const;
+    void setFont(const ShortcutMapLayout::Font& font) const;
 
     Glib::RefPtr<Pango::Layout> layout_;
+    // The attributes of every font the layout was given, made once: a map holds a handful of
+    // fonts, and reading a font description anew for each text took near a tenth of measuring
+    // it. The layout keeps those of the font it laid out last.
+    mutable std::vector<std::pair<ShortcutMapLayout::Font, Pango::AttrList>> fonts_;
+    mutable std::optional<ShortcutMapLayout::Font> font_;
     // Most texts of new content were measured for the content before it; a text is laid out once
     // on one line (width -1) and again only for a width it does not fit.
     mutable std::unordered_map<Asked, Measured, AskedHash> known_;
