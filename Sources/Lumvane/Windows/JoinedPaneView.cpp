@@ -54,13 +54,17 @@ JoinedPaneView::JoinedPaneView(const Keymap& keymap)
     setUpDrops();
     setUpClicks();
     signal_realize().connect([this] { watchTheWindow(); });
-    signal_unrealize().connect([this] { windowActivity_.disconnect(); });
+    signal_unrealize().connect([this] {
+        windowActivity_.disconnect();
+        windowFullScreen_.disconnect();
+    });
     InterfaceSize::shared().paint(*this, [](JoinedPaneView& view) { view.rescale(); });
 }
 
 JoinedPaneView::~JoinedPaneView() {
     settling_.disconnect();
     windowActivity_.disconnect();
+    windowFullScreen_.disconnect();
     if (terminalFind_)
         terminalFind_->dismiss(false);
     for (auto& gutter : gutters_)
@@ -70,9 +74,11 @@ JoinedPaneView::~JoinedPaneView() {
 }
 
 // Divider editing holds the keyboard of its window, so it ends when that window stops being the
-// active one. Only the window the view stands in now is watched.
+// active one; a change of full screen moves what the window sets aside over the first strip. Only
+// the window the view stands in now is watched.
 void JoinedPaneView::watchTheWindow() {
     windowActivity_.disconnect();
+    windowFullScreen_.disconnect();
     auto* window = dynamic_cast<Gtk::Window*>(get_root());
     if (window == nullptr)
         return;
@@ -80,6 +86,14 @@ void JoinedPaneView::watchTheWindow() {
         if (!window->is_active())
             endDividerEditing(false, true, AdjustmentFocus::End::hostLoss);
     });
+    windowFullScreen_ = window->property_fullscreened().signal_changed().connect([this] { fullScreenSettled(); });
+}
+
+// The next pass places the chrome the way every pass does: at the frames, or at a size still held
+// while the window's new size settles.
+void JoinedPaneView::fullScreenSettled() {
+    if (frames_)
+        queue_allocate();
 }
 
 const JoinedPaneView::Leaf* JoinedPaneView::leaf(const Uuid& session) const {

@@ -142,6 +142,8 @@ public:
     void firstRoomSettled();
     // Applies a held size at once, as quiet would.
     void settle();
+    // The window entered or left full screen: the chrome is placed again at the frames.
+    void fullScreenSettled();
 
     // Set once by the owner.
     bool canStartRestored = true;
@@ -224,6 +226,7 @@ private:
     PaneGeometry geometry_{false};
     sigc::connection settling_;
     sigc::connection windowActivity_;
+    sigc::connection windowFullScreen_;
     std::optional<SidebarSelection> standing_;
     Rect coveredByTheList_;
     WindowRound::Window host_ = WindowRound::Window::main();

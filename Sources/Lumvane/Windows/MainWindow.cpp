@@ -108,7 +108,7 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
     : model_(model), sizes_(sizes), frames_(framesPath), menus_(menuBar), sidebar_(listInputs(model), menus_),
       pane_(Keymap::standard(), false),
       split_(pane_, sizes.small.width + margin), backdrop_(WindowBackdrop::install(*this, split_)),
-      band_(backdrop_.content()), list_(*this, [this] { showTheList(); }) {
+      band_(backdrop_.content()), fullScreen_(*this, {&band_, &backdrop_.buttons()}), list_(*this, [this] { showTheList(); }) {
     set_hide_on_close(true);
     withoutTheSolidFrame(*this);
     installTerminalKeyFilter(*this);
@@ -238,7 +238,7 @@ void MainWindow::showMainMenu(Gtk::MenuButton& button) {
 
 // The band lies under the window buttons; the menu button stands at the other end of the list's
 // header row, clear of the workspace name, and goes with the buttons, still there for its key while
-// they are hidden.
+// they are hidden or set aside in full screen.
 void MainWindow::layOutTheBand(double width, double) {
     auto& buttons = backdrop_.buttons();
     const Size size = ManualLayout::fitting(buttons);
@@ -248,7 +248,7 @@ void MainWindow::layOutTheBand(double width, double) {
     ManualLayout::place(band_, {0, 0, width, headerBand});
     if (menu_ == nullptr)
         return;
-    const bool shown = buttons.get_visible();
+    const bool shown = buttons.get_visible() && buttons.get_child_visible();
     const Size menu = ManualLayout::fitting(*menu_);
     const double edge = split_.shownWidth() + backdrop_.buttonsOffset;
     const double x = shown ? std::max(edge - menuGap - menu.width, home.maxX() + menuGap) : WindowBackdrop::buttonsLeading;

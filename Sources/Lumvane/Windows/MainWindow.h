@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <glibmm/main.h>
 #include <gtkmm/applicationwindow.h>
@@ -61,6 +62,26 @@ public:
         Gtk::Widget& content_;
     };
 
+    // How a window of ours is presented in full screen. GTK hides a window's own title bar there,
+    // but ours stands in the backdrop's overlay: while the window is in full screen its title bar
+    // (the window buttons, and the main window's header band) is set aside, off the window, and
+    // leaving full screen gives the same widgets back. The buttons keep their own shown state
+    // meanwhile. Each session window has one of its own.
+    class FullScreenPresentation : public sigc::trackable {
+    public:
+        FullScreenPresentation(Gtk::Window& window, std::vector<Gtk::Widget*> titleBar);
+
+        // What is off the window while it is in full screen; empty outside it.
+        const std::vector<Gtk::Widget*>& setAside() const { return setAside_; }
+
+    private:
+        void fullScreenChanged();
+
+        Gtk::Window& window_;
+        const std::vector<Gtk::Widget*> titleBar_;
+        std::vector<Gtk::Widget*> setAside_;
+    };
+
     // Builds the window for the model and shows `session`, or nothing; not yet presented. The list
     // and the panes share one set of context menus over the menu bar's rows.
     static std::unique_ptr<MainWindow> make(AppModel& model, const std::shared_ptr<TerminalSession>& session,
@@ -75,6 +96,7 @@ public:
     SessionSidebar& sidebar() { return sidebar_; }
     PaneContainer& pane() { return pane_; }
     HeaderBand& band() { return band_; }
+    const FullScreenPresentation& fullScreen() const { return fullScreen_; }
     const Sizes& sizes() const { return sizes_; }
 
     // Puts the main-menu button in the header band, beside the window buttons.
@@ -101,6 +123,7 @@ private:
     MainSplit split_;
     WindowBackdrop& backdrop_;
     HeaderBand band_;
+    FullScreenPresentation fullScreen_;
     Gtk::MenuButton* menu_ = nullptr;
     FrameCoalescer list_;
     sigc::connection frameSettling_;

@@ -17,6 +17,7 @@ SessionWindow::SessionWindow(std::uint64_t id, Uuid workspace, Size frame, Size 
     panes_.set_hexpand(true);
     panes_.set_vexpand(true);
     auto& backdrop = WindowBackdrop::install(window_, panes_);
+    fullScreen_ = std::make_unique<MainWindow::FullScreenPresentation>(window_, std::vector<Gtk::Widget*>{&backdrop.buttons()});
     window_.set_hide_on_close(true);
     window_.set_default_size(static_cast<int>(frame.width), static_cast<int>(frame.height));
     // Our title band (the window buttons with their margin) takes no room of its own, so the

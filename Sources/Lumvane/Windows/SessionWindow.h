@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <gtkmm/window.h>
 
 #include "Lumvane/Shell/FrameCoalescer.h"
 #include "Lumvane/Windows/JoinedPaneView.h"
+#include "Lumvane/Windows/MainWindow.h"
 #include "LumvaneCore/Foundation/Size.h"
 #include "LumvaneCore/Foundation/Uuid.h"
 #include "LumvaneCore/SessionList/SessionList.h"
@@ -45,6 +47,7 @@ public:
 
     Gtk::Window& window() { return window_; }
     JoinedPaneView& panes() { return panes_; }
+    const MainWindow::FullScreenPresentation& fullScreen() const { return *fullScreen_; }
 
 private:
     void fullScreenChanged();
@@ -52,6 +55,7 @@ private:
     Gtk::Window window_;
     JoinedPaneView panes_;
     FrameCoalescer reading_;
+    std::unique_ptr<MainWindow::FullScreenPresentation> fullScreen_;
 };
 
 } // namespace lumvane

@@ -400,9 +400,13 @@ void SidebarFloatHost::stopTheClocks() {
     leaving_.disconnect();
 }
 
-// With the column collapsed and no floating list the window shows no buttons.
+// With the column collapsed and no floating list the window shows no buttons. In full screen the
+// title bar is set aside, so the list's header no longer makes room for them.
 void SidebarFloatHost::theControlsFollowTheList() {
-    WindowControls::show(isIn() || columnIsOnScreen_, window());
+    Gtk::Window* shown = window();
+    WindowControls::show(isIn() || columnIsOnScreen_, shown);
+    if (list_ != nullptr)
+        list_->theHeaderFollowsTheLights(shown == nullptr || !shown->is_fullscreen());
     if (isIn())
         layOut();
     else
