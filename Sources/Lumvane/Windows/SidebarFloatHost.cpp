@@ -97,6 +97,7 @@ void SidebarFloatHost::floats(WindowOverlay& overlay, SessionSidebar* list) {
         if (placed)
             placed(width, height);
         placeInTheOverlay();
+        windowSizeIs({width, height});
     };
     columnIs(split_.isCollapsed());
     columnShows(!split_.isCollapsed());
@@ -178,6 +179,19 @@ void SidebarFloatHost::theNativeInteractionEnded(Owner owner) {
 void SidebarFloatHost::fullScreenChanged() {
     answer(float_.nativeInteractionBegan(Owner::fullScreen));
     theControlsFollowTheList();
+    holdUntilTheSizeIsQuiet();
+}
+
+// The window manager gives the window its new size in its own time, maybe in steps: each new size
+// while the change holds the list starts the quiet again.
+void SidebarFloatHost::windowSizeIs(Size size) {
+    const bool moved = size != laidOutAt_;
+    laidOutAt_ = size;
+    if (moved && fullScreenSettling_.connected())
+        holdUntilTheSizeIsQuiet();
+}
+
+void SidebarFloatHost::holdUntilTheSizeIsQuiet() {
     fullScreenSettling_.disconnect();
     fullScreenSettling_ = Glib::signal_timeout().connect(
         [this] {

@@ -11,6 +11,7 @@
 #include "Lumvane/Windows/SidebarFloatView.h"
 #include "LumvaneCore/Foundation/Point.h"
 #include "LumvaneCore/Foundation/Rect.h"
+#include "LumvaneCore/Foundation/Size.h"
 #include "LumvaneCore/SessionList/SidebarFloat.h"
 
 namespace Gtk {
@@ -93,6 +94,8 @@ private:
     void pressed(Point at);
     void theNativeInteractionEnded(SidebarFloat::Owner owner);
     void fullScreenChanged();
+    void windowSizeIs(Size size);
+    void holdUntilTheSizeIsQuiet();
     void theWindowsActivityChanged();
     void keyboardFocusChanged(bool gained);
     bool inTheWindow(Point at) const;
@@ -118,6 +121,7 @@ private:
     SessionSidebar* list_ = nullptr;
     Glib::RefPtr<Gtk::EventControllerLegacy> events_;
     double x_ = 0;
+    Size laidOutAt_;
     bool columnIsOnScreen_ = false;
     bool movingTheGround_ = false;
     std::optional<Travel> travel_;

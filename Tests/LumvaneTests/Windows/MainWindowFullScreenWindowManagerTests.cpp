@@ -68,17 +68,19 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return host().isIn() && host().x() == SidebarFloatHost::inset; }, 5s));
     }
 
-    // Turns the loop until the list has left, failing if it moved while a full-screen change held it.
-    void expectItLeavesOnlyOnceTheHoldEnds() {
-        bool movedWhileHeld = false;
+    // Turns the loop until the list has left, failing if it moved before the change was over: while
+    // the change held it, or before the window had the size that goes with the change.
+    void expectItLeavesOnlyOnceTheChangeIsOver(Size wanted) {
+        bool movedTooSoon = false;
         EXPECT_TRUE(spinUntil(
             [&] {
-                const bool held = host().machine().held().contains(Owner::fullScreen);
-                movedWhileHeld = movedWhileHeld || (held && (!host().isIn() || host().machine().stage() != Stage::here()));
+                const bool changing = host().machine().held().contains(Owner::fullScreen) || size() != wanted;
+                const bool moved = !host().isIn() || host().machine().stage() != Stage::here();
+                movedTooSoon = movedTooSoon || (changing && moved);
                 return !host().isIn();
             },
-            5s));
-        EXPECT_FALSE(movedWhileHeld);
+            10s));
+        EXPECT_FALSE(movedTooSoon);
         EXPECT_TRUE(host().machine().held().empty());
     }
 
@@ -136,8 +138,8 @@ TEST_F(MainWindowFullScreenWindowManagerTests, TheFloatingListHoldsAcrossARealFu
     ASSERT_TRUE(spinUntil([&] { return host().machine().held().contains(Owner::fullScreen); }, 10s));
     EXPECT_TRUE(host().isIn());
     pointAt(window, host().rightEdge() + SidebarFloat::allowance + 100, 300);
-    expectItLeavesOnlyOnceTheHoldEnds();
-    ASSERT_TRUE(spinUntil([&] { return window.is_fullscreen() && size() == screenSize(); }, 10s));
+    expectItLeavesOnlyOnceTheChangeIsOver(screenSize());
+    EXPECT_TRUE(window.is_fullscreen());
 
     bringIn();
     EXPECT_EQ(ManualLayout::frameOf(host().view()).height, screenSize().height - 2 * SidebarFloatHost::inset);
@@ -148,8 +150,8 @@ TEST_F(MainWindowFullScreenWindowManagerTests, TheFloatingListHoldsAcrossARealFu
     // back at its place.
     window.unfullscreen();
     ASSERT_TRUE(spinUntil([&] { return host().machine().held().contains(Owner::fullScreen); }, 10s));
-    expectItLeavesOnlyOnceTheHoldEnds();
-    ASSERT_TRUE(spinUntil([&] { return !window.is_fullscreen() && size() == windowed_; }, 10s));
+    expectItLeavesOnlyOnceTheChangeIsOver(windowed_);
+    EXPECT_FALSE(window.is_fullscreen());
 }
 
 } // namespace
