@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -10,12 +11,14 @@
 #include <pangomm/fontdescription.h>
 #include <pangomm/layout.h>
 
+#include "Lumvane/Sheets/PlainLineShaper.h"
 #include "LumvaneCore/Commands/ShortcutMapLayout.h"
 
 namespace lumvane {
 
-// Measures the shortcut map's texts with one off-screen Pango layout in the interface font, set as
-// the map's labels set them. Main thread only.
+// Measures the shortcut map's texts in the interface font, set as the map's labels set them: a plain
+// text through a `PlainLineShaper` of its font, any other with one off-screen Pango layout. Main
+// thread only.
 class MapTextMeasure : public ShortcutMapLayout::Measure {
 public:
     MapTextMeasure();
@@ -26,6 +29,8 @@ public:
     static Pango::FontDescription description(const ShortcutMapLayout::Font& font);
     // The font and the extra space after every character, over the whole text.
     static Pango::AttrList attributes(const ShortcutMapLayout::Font& font);
+    // That extra space in Pango units.
+    static int spacing(const ShortcutMapLayout::Font& font);
 
 private:
     // A text in a font at a width in Pango units, -1 for one line.
@@ -40,27 +45,38 @@ private:
     struct AskedHash {
         std::size_t operator()(const Asked& asked) const noexcept;
     };
-    // What one layout gave: the size in points, the width in Pango units, by which a text measured
-    // on one line is known to fit a wider width without wrapping, and the number of lines.
-    struct Measured {
+    // A text on one line: its size in points and its width in Pango units, by which it is known
+    // to fit a wider width without wrapping.
+    struct Line {
         Size size;
         int width = 0;
-        int lines = 1;
     };
 
-    Size measured(std::string_view text, const ShortcutMapLayout::Font& font, int width) const;
-    Measured laidOut(const Asked& asked, const ShortcutMapLayout::Font& font) const;
+    // What is kept of each font asked for: its attributes, made once (a map holds a handful of
+    // fonts, and reading a font description anew for each text took near a tenth of measuring it),
+    // and the shaper of its plain texts.
+    struct Kept {
+        ShortcutMapLayout::Font font;
+        Pango::AttrList attributes;
+        std::unique_ptr<PlainLineShaper> plain;
+    };
+
+    static Size points(int width, int height);
+    const Line* shapedLine(const Asked& asked, const ShortcutMapLayout::Font& font) const;
+    double wrappedHeight(const Asked& asked, const ShortcutMapLayout::Font& font) const;
+    // The size of the layout in Pango units and its number of lines.
+    std::pair<Line, int> laidOut(const Asked& asked, const ShortcutMapLayout::Font& font) const;
+    Kept& kept(const ShortcutMapLayout::Font& font) const;
     void setFont(const ShortcutMapLayout::Font& font) const;
 
     Glib::RefPtr<Pango::Layout> layout_;
-    // The attributes of every font the layout was given, made once: a map holds a handful of
-    // fonts, and reading a font description anew for each text took near a tenth of measuring
-    // it. The layout keeps those of the font it laid out last.
-    mutable std::vector<std::pair<ShortcutMapLayout::Font, Pango::AttrList>> fonts_;
+    mutable std::vector<Kept> fonts_;
+    // The font whose attributes the layout holds.
     mutable std::optional<ShortcutMapLayout::Font> font_;
-    // Most texts of new content were measured for the content before it; a text is laid out once
+    // Most texts of new content were measured for the content before it; a text is measured once
     // on one line (width -1) and again only for a width it does not fit.
-    mutable std::unordered_map<Asked, Measured, AskedHash> known_;
+    mutable std::unordered_map<Asked, Line, AskedHash> lines_;
+    mutable std::unordered_map<Asked, double, AskedHash> heights_;
 };
 
 } // namespace lumvane
