@@ -35,8 +35,9 @@ void colour(Pango::AttrList& list, const Gdk::RGBA& ink, unsigned start, unsigne
     }
 }
 
-void spaced(Pango::AttrList& list, double spacing, unsigned start, unsigned end) {
-    auto attribute = Pango::Attribute::create_attr_letter_spacing(static_cast<int>(std::lround(spacing * PANGO_SCALE)));
+// `spacing` in Pango units.
+void spaced(Pango::AttrList& list, int spacing, unsigned start, unsigned end) {
+    auto attribute = Pango::Attribute::create_attr_letter_spacing(spacing);
     attribute.set_start_index(start);
     attribute.set_end_index(end);
     list.insert(attribute);
@@ -127,7 +128,7 @@ void MapLabel::repaint() {
     colour(list, ink(palette), 0, end);
     for (const Slash& slash : slashes(chord_)) {
         colour(list, Surfaces::ink(palette.helpSlash), slash.at, slash.at + 1);
-        spaced(list, font_.spacing, slash.before, slash.at + 1);
+        spaced(list, MapTextMeasure::spacing(font_), slash.before, slash.at + 1);
     }
     set_attributes(list);
 }

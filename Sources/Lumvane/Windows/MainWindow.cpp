@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/editable.h>
 
 #include "Lumvane/Engine/TerminalView.h"
@@ -58,18 +57,6 @@ bool takesPresses(const Gtk::Widget& view) {
            dynamic_cast<const MainSplit::Divider*>(&view) != nullptr;
 }
 
-// Without a compositor GTK frames a window of ours with a solid border inside its size; the main
-// window's size is its content's, so it goes without one (a desktop still resizes it by its edges).
-void withoutTheSolidFrame(Gtk::Window& window) {
-    static const Glib::RefPtr<Gtk::CssProvider> frameless = [] {
-        auto provider = Gtk::CssProvider::create();
-        provider->load_from_data("window.lumvane-main-window.solid-csd { padding: 0; border-width: 0; box-shadow: none; }");
-        return provider;
-    }();
-    window.add_css_class("lumvane-main-window");
-    window.get_style_context()->add_provider(frameless, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
-
 } // namespace
 
 MainWindow::HeaderBand::HeaderBand(Gtk::Widget& content)
@@ -110,7 +97,8 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
       split_(pane_, sizes.small.width + margin), backdrop_(WindowBackdrop::install(*this, split_)),
       band_(backdrop_.content()), fullScreen_(*this, {&band_, &backdrop_.buttons()}), list_(*this, [this] { showTheList(); }) {
     set_hide_on_close(true);
-    withoutTheSolidFrame(*this);
+    // Never framed with the solid border (the rule comes with the full-screen presentation).
+    add_css_class("lumvane-main-window");
     installTerminalKeyFilter(*this);
     split_.set_hexpand(true);
     split_.set_vexpand(true);

@@ -11,12 +11,15 @@ namespace {
 
 constexpr const char* fullScreenClass = "lumvane-full-screen";
 
-// Without a compositor GTK draws a solid frame inside a window's size, which in full screen would
-// keep the content off the screen's edges.
-void withoutAFrameInFullScreen(Gtk::Window& window) {
+// Without a compositor GTK frames a window of ours with a solid border inside its size. The main
+// window's size is its content's, so it always goes without one (a desktop still resizes it by its
+// edges); any window of ours goes without one in full screen, where it would keep the content off
+// the screen's edges.
+void withoutTheSolidFrame(Gtk::Window& window) {
     static const Glib::RefPtr<Gtk::CssProvider> frameless = [] {
         auto provider = Gtk::CssProvider::create();
-        provider->load_from_data("window.lumvane-full-screen.solid-csd { padding: 0; border-width: 0; box-shadow: none; }");
+        provider->load_from_data("window.lumvane-main-window.solid-csd, window.lumvane-full-screen.solid-csd"
+                                 " { padding: 0; border-width: 0; box-shadow: none; }");
         return provider;
     }();
     window.get_style_context()->add_provider(frameless, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -26,7 +29,7 @@ void withoutAFrameInFullScreen(Gtk::Window& window) {
 
 MainWindow::FullScreenPresentation::FullScreenPresentation(Gtk::Window& window, std::vector<Gtk::Widget*> titleBar)
     : window_(window), titleBar_(std::move(titleBar)) {
-    withoutAFrameInFullScreen(window_);
+    withoutTheSolidFrame(window_);
     window_.property_fullscreened().signal_changed().connect(sigc::mem_fun(*this, &FullScreenPresentation::fullScreenChanged));
 }
 

@@ -110,6 +110,7 @@ TEST_F(SettingsWindowWindowTests, EachNoteMovesWhatFollowsItByItsHeightAndGaps) 
     noted.window->redraw();
     ASSERT_TRUE(spinUntil([&] {
         return noted.window->permissionNote().get_mapped() && plain.window->bannersNote().get_mapped() &&
+               plain.window->notificationsPage().get_height() > 0 &&
                noted.window->notificationsPage().get_height() > plain.window->notificationsPage().get_height();
     }));
     const double banners = ManualLayout::frameOf(noted.window->bannersNote()).y +
