@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LumvaneCore/Foundation/JsonNesting.h"
-
 namespace lumvane {
 
 namespace {
@@ -136,8 +134,7 @@ std::optional<PaneTree::Node> JoinedRowsCoding::build(const std::vector<Token>& 
     return std::move(stack.back());
 }
 
-JoinedRowsCoding::Decoded JoinedRowsCoding::decode(std::string_view bytes, int sessionCount) {
-    auto file = JsonNesting::parsed(bytes, JoinedRowsCoding::deepestNesting);
+JoinedRowsCoding::Decoded JoinedRowsCoding::decode(const nlohmann::json& file, int sessionCount) {
     if (!file.is_object()) return {};
     auto joined = file.find("joined");
     if (joined == file.end()) return {};

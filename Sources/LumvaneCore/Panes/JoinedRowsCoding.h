@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -60,17 +59,13 @@ struct JoinedRowsCoding {
         bool dropped = false;
     };
 
-    // Files nested deeper than this are not taken as JSON at all: nothing in sessions.json comes
-    // near it, and a damaged file of endless brackets must not cost more than a scan.
-    static constexpr int deepestNesting = 256;
-
     // One entry per tree, in order. Fractions are written as they stand, also outside (0, 1);
     // only NaN and infinities, which JSON cannot hold, are written as 0.5, which is what the
     // frames and the repair make of them.
     static std::vector<Entry> entries(const JoinedRows& rows);
-    // The rows stored under "joined" in the whole file's bytes. Every tree gets a new random id;
+    // The rows stored under "joined" in the whole file's value. Every tree gets a new random id;
     // focus, shape and fractions are taken as stored and left to the repair. Never throws.
-    static Decoded decode(std::string_view bytes, int sessionCount);
+    static Decoded decode(const nlohmann::json& file, int sessionCount);
 
     static std::variant<Token, Failure> readToken(const nlohmann::json& value, const std::string& path);
     static std::variant<Entry, Failure> readEntry(const nlohmann::json& value);

@@ -41,7 +41,7 @@ std::optional<Stored> decodedStore(const nlohmann::json& json) {
     const auto current = JsonField::optional<Uuid>(json, "current");
     if (current && seen.contains(*current)) stored.current = current;
     // The rows are read apart from the sessions, so a damaged row never costs a session.
-    stored.joined = JoinedRowsCoding::decode(json.dump(), static_cast<int>(stored.sessions.size()));
+    stored.joined = JoinedRowsCoding::decode(json, static_cast<int>(stored.sessions.size()));
     return stored;
 }
 

@@ -26,6 +26,10 @@ struct StateFile {
     // Larger state files are not read: a state file this size is no state file, and reading it
     // would stall the main thread.
     static constexpr std::size_t readLimit = std::size_t{8} << 20;
+    // Deeper JSON is no state file either: the value read is walked, compared and written again
+    // by routines that recurse once a level, and a file of endless brackets must cost a scan, not
+    // the stack. Real files nest a few levels.
+    static constexpr int deepestNesting = 512;
 
     // Which file a path named when it was looked at: the same identity later means the file has
     // not been replaced or changed in between.

@@ -1,5 +1,7 @@
 #include "LumvaneCore/State/StoreFile.h"
 
+#include "LumvaneCore/Foundation/JsonNesting.h"
+
 namespace lumvane {
 
 std::optional<nlohmann::json> StoreFile::readJson() {
@@ -7,7 +9,7 @@ std::optional<nlohmann::json> StoreFile::readJson() {
     const StateFile::Reading reading = StateFile::read(path_);
     if (reading.found == StateFile::Reading::Found::nothing) return std::nullopt;
     if (reading.found == StateFile::Reading::Found::contents && !reading.bytes.empty()) {
-        nlohmann::json parsed = nlohmann::json::parse(reading.bytes, nullptr, false);
+        nlohmann::json parsed = JsonNesting::parsed(reading.bytes, StateFile::deepestNesting);
         if (!parsed.is_discarded()) return parsed;
     }
     setAsideUnreadable();

@@ -40,6 +40,11 @@ std::string file(const std::vector<json>& elements) {
     return fileWith(json(elements));
 }
 
+// The rows of a file's bytes, as the session store reads them from the file's value.
+Coding::Decoded decode(const std::string& bytes, int sessionCount) {
+    return Coding::decode(json::parse(bytes, nullptr, false), sessionCount);
+}
+
 const std::vector<json> ab{{{"right", 0.5}}, session(1), session(2)};
 const std::vector<json> cd{{{"down", 0.25}}, session(3), session(4)};
 
@@ -189,43 +194,18 @@ TEST(JoinedRowsCodingTests, DecodesEachElementAloneAndDropsOnlyTheDamagedOnes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto decoded = Coding::decode(c.bytes, c.sessionCount);
+        auto decoded = decode(c.bytes, c.sessionCount);
         EXPECT_EQ(shapes(decoded.rows), c.rows);
         EXPECT_EQ(decoded.dropped, c.dropped);
     }
-}
-
-TEST(JoinedRowsCodingTests, TreatsEndlessNestingAsNoJson) {
-    const std::size_t levels = 100000;
-    struct Case { const char* name; std::string bytes; };
-    const Case cases[] = {
-        {"balanced brackets", std::string(levels, '[') + std::string(levels, ']')},
-        {"unbalanced brackets", std::string(levels, '[')},
-        {"deep inside joined", "{\"joined\": [" + std::string(levels, '[') + std::string(levels, ']') + "]}"},
-        {"deep objects", [&] {
-             std::string deep;
-             for (std::size_t level = 0; level < levels; ++level) deep += "{\"joined\":";
-             return deep + "1" + std::string(levels, '}');
-         }()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto decoded = Coding::decode(c.bytes, 4);
-        EXPECT_TRUE(decoded.rows.trees.empty());
-        EXPECT_FALSE(decoded.dropped);
-    }
-    // A file well within the bound is still read.
-    std::string wrapped = file({row(2, ab)});
-    wrapped.insert(1, "\"deep\":" + std::string(200, '[') + std::string(200, ']') + ",");
-    EXPECT_EQ(Coding::decode(wrapped, 4).rows.trees.size(), 1u);
 }
 
 TEST(JoinedRowsCodingTests, ReadsBackWhatItWroteWithNewIds) {
     const JoinedRows rows({PaneTree(id(200), right(0.3, pane(1), down(0.6, pane(2), pane(3))), id(3)),
                            PaneTree(id(201), down(0.5, pane(4), pane(5)), id(4))});
     auto bytes = fileWith(Coding::entries(rows));
-    auto first = Coding::decode(bytes, 5);
-    auto second = Coding::decode(bytes, 5);
+    auto first = decode(bytes, 5);
+    auto second = decode(bytes, 5);
     EXPECT_FALSE(first.dropped);
     EXPECT_EQ(shapes(first.rows), shapes(rows));
     std::unordered_set<Uuid> ids{id(200), id(201)};
@@ -324,7 +304,7 @@ TEST(JoinedRowsCodingTests, GeneratedRowsSurviveEncodingDecodingAndRepairAndRepa
 
         for (const auto* rows : {&repaired.rows, &clean.rows}) {
             auto bytes = fileWith(Coding::entries(*rows));
-            auto decoded = Coding::decode(bytes, static_cast<int>(order.size()));
+            auto decoded = decode(bytes, static_cast<int>(order.size()));
             EXPECT_FALSE(decoded.dropped);
             auto restored = decoded.rows.repaired(order, project);
             EXPECT_TRUE(restored.repairs.empty());

@@ -17,6 +17,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "LumvaneCore/SessionList/CollapseMemory.h"
+#include "LumvaneCore/SessionList/SidebarMemory.h"
+#include "LumvaneCore/Sessions/LastSessionKind.h"
+#include "LumvaneCore/Sessions/ProjectStore.h"
+#include "LumvaneCore/Sessions/SessionStore.h"
+#include "LumvaneCore/Sessions/WorkspaceStore.h"
+#include "LumvaneCore/State/SettingsStore.h"
+#include "LumvaneCore/State/WindowFrames.h"
+#include "Support/StoreFolder.h"
 #include "Support/TemporaryFolder.h"
 
 namespace lumvane {
@@ -169,6 +178,107 @@ TEST(StoreFileTests, AnUnreadableFileIsSetAsideAndReplacedByDefaults) {
         EXPECT_TRUE(store.writeIfNeeded());
         EXPECT_EQ(parsed(path), defaultsJson);
         EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"notes.json", "notes-broken.json"}));
+    }
+}
+
+// Arrays nested `levels` deep, the innermost empty.
+std::string nested(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+// The file's bytes with one more key put first in its first object.
+std::string withKey(const std::string& bytes, const std::string& key, const std::string& value) {
+    std::string changed = bytes;
+    changed.insert(changed.find('{') + 1, "\"" + key + "\": " + value + ", ");
+    return changed;
+}
+
+TEST(StoreFileTests, AFileNestedDeeperThanTheBoundIsSetAsideWhole) {
+    const std::string plan = R"({"title": "plan", "count": 3})";
+    std::string deepObjects;
+    for (int level = 0; level < 100000; ++level) deepObjects += "{\"title\": ";
+    deepObjects += "1" + std::string(100000, '}');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool read;
+    };
+    // The top object is the first level: arrays within it reach the bound one level earlier.
+    const Case cases[] = {
+        {"at the bound", withKey(plan, "deep", nested(StateFile::deepestNesting)), true},
+        {"one level past it", withKey(plan, "deep", nested(StateFile::deepestNesting + 1)), false},
+        {"endless arrays", withKey(plan, "deep", nested(100000)), false},
+        {"endless objects", deepObjects, false},
+        {"endless brackets never closed", std::string(100000, '['), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        const fs::path path = folder.path() / "notes.json";
+        put(path, c.bytes);
+        NoteStore store(path.string());
+        EXPECT_EQ(store.file.opening(), c.read ? Opening::decoded : Opening::setAside);
+        EXPECT_EQ(store.note, c.read ? (Note{"plan", 3}) : Note{});
+        // Compared whole, so that a failure does not print the brackets.
+        if (!c.read) {
+            EXPECT_TRUE(contents(folder.path() / "notes-broken.json") == c.bytes);
+        }
+    }
+}
+
+// Every store of the state folder, its file holding data other than the defaults, and whether an
+// opened store holds those data.
+struct StateFolderStore {
+    const char* file;
+    std::string bytes;
+    std::function<bool(const std::string& path)> keeps;
+};
+
+std::vector<StateFolderStore> stateFolderStores() {
+    const std::string& id = testing::storedIdA;
+    const auto project = *Uuid::parse(testing::storedIdB);
+    return {
+        {"settings.json", R"({"textSize": 15})",
+         [](const std::string& path) { return SettingsStore(path).settings() != AppSettings(); }},
+        {"sessions.json",
+         R"({"sessions": [{"id": ")" + id + R"(", "kind": "terminal", "directory": "/work", "title": "T"}]})",
+         [](const std::string& path) { return SessionStore(path).sessions().size() == 1; }},
+        {"session-kind.json", R"({"kind": "codex"})",
+         [](const std::string& path) { return LastSessionKind(path).kind() == SessionKind::codex; }},
+        {"projects.json", R"([{"id": ")" + project.uuidString() + R"(", "directory": "/work", "name": "Work"}])",
+         [](const std::string& path) { return ProjectStore(path).projects().size() == 1; }},
+        {"workspaces.json",
+         R"({"current": ")" + id + R"(", "workspaces": [{"id": ")" + id + R"(", "name": "Mine", "projects": []}]})",
+         [project](const std::string& path) { return WorkspaceStore(path, {project}).list().currentTitle() == "Mine"; }},
+        {"window-frames.json", R"({"MainWindow": {"width": 800, "height": 600}})",
+         [](const std::string& path) { return WindowFrames(path).frame("MainWindow").has_value(); }},
+        {"sidebar.json", R"({"showing": true, "width": 250})",
+         [](const std::string& path) {
+             return SidebarMemory(path, SidebarMemory::ownersCarriedOver).width() == 250.0;
+         }},
+        {"collapsed.json", R"({"shut": [{"project": ")" + id + R"("}]})",
+         [](const std::string& path) { return !CollapseMemory(path).shut().empty(); }},
+    };
+}
+
+// A valid file with one value nested endlessly deep, under a key the store reads or under one it
+// does not know, is set aside byte for byte and costs only that store: the others read theirs.
+TEST(StoreFileTests, EveryStoreSetsAsideAFileWithAValueNestedEndlesslyDeep) {
+    const auto stores = stateFolderStores();
+    for (const StateFolderStore& deep : stores) {
+        for (const char* key : {"joined", "unknown"}) {
+            SCOPED_TRACE(std::string(deep.file) + " under " + key);
+            testing::StoreFolder folder;
+            for (const StateFolderStore& store : stores) folder.put(store.file, store.bytes);
+            const std::string bytes = withKey(deep.bytes, key, nested(100000));
+            folder.put(deep.file, bytes);
+            const std::string broken = fs::path(deep.file).stem().string() + "-broken.json";
+            for (const StateFolderStore& store : stores) {
+                SCOPED_TRACE(store.file);
+                EXPECT_EQ(store.keeps(folder.file(store.file).string()), &store != &deep);
+            }
+            EXPECT_TRUE(folder.contents(broken) == bytes) << "set aside byte for byte";
+            EXPECT_FALSE(fs::exists(folder.file(deep.file)));
+            EXPECT_EQ(folder.names().size(), stores.size());
+        }
     }
 }
 
