@@ -255,6 +255,11 @@ Diagnostics::Event Diagnostics::stateNotSetAside(std::string_view path) {
             joined({"could not move an unreadable ", lastPathComponent(path), " aside"}), std::string(path)};
 }
 
+Diagnostics::Event Diagnostics::stateNotWritten(std::string_view path, std::string_view reason) {
+    return {Category::state, Level::error, joined({"could not write ", lastPathComponent(path), ": ", reason}),
+            std::string(path)};
+}
+
 Diagnostics::Event Diagnostics::stateEntryLeftOut(std::string_view path, std::string_view folder) {
     return {Category::state, Level::error,
             joined({"left a folder that is not utf-8 out of ", lastPathComponent(path)}), Utf8::repaired(folder)};

@@ -108,6 +108,8 @@ struct Diagnostics {
     static Event resourceMissing(std::string_view name, Category category, std::optional<std::string> detail);
     static Event stateSetAside(std::string_view oldPath, std::string_view newPath);
     static Event stateNotSetAside(std::string_view path);
+    // A store's file could not be written, and why (the system's words for the error).
+    static Event stateNotWritten(std::string_view path, std::string_view reason);
     // A stored session no project covered any more (its projects file lost or set aside) is kept
     // under a project made for its folder, rather than dropped with its conversation.
     static Event sessionProjectMade(std::string_view folder);

@@ -252,7 +252,10 @@ bool StateFile::replace(std::string_view bytes, const std::string& path, const R
     const bool closed = fd.close();
     if (!closed || !written || (replacement.stillCurrent && !replacement.stillCurrent()) ||
         ::rename(temporary.c_str(), path.c_str()) != 0) {
+        // The caller may ask why it failed.
+        const int error = errno;
         ::unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     return syncFolder(folder);

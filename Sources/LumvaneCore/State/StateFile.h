@@ -90,7 +90,8 @@ struct StateFile {
 
     // Replaces the file with the bytes through a temporary file in the same folder, flushed to
     // disk before and after the rename, so the file holds the old or the new bytes, never a
-    // mixture. Creates missing folders. True on success; on failure the old file is untouched.
+    // mixture. Creates missing folders. True on success; on failure the old file is untouched and
+    // errno tells why.
     static bool write(std::string_view bytes, const std::string& path);
 
     // How `replace` treats a file that belongs to someone else.

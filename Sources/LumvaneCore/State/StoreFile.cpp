@@ -1,5 +1,8 @@
 #include "LumvaneCore/State/StoreFile.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include "LumvaneCore/Foundation/JsonNesting.h"
 
 namespace lumvane {
@@ -33,9 +36,20 @@ bool StoreFile::writeIfNeeded(const std::function<nlohmann::json()>& encode) {
         bytes = StateFile::encoded(encode(), slashes_);
     } catch (const nlohmann::json::exception&) {
     }
-    if (!bytes || !StateFile::write(*bytes, path_)) return false;
+    if (!bytes) return false;
+    if (!StateFile::write(*bytes, path_)) {
+        writeFailed(errno);
+        return false;
+    }
     needsWriting_ = false;
+    failureLogged_ = false;
     return true;
+}
+
+// The store is written every few seconds: one line says that it cannot be, not one per beat.
+void StoreFile::writeFailed(int error) {
+    if (std::exchange(failureLogged_, true)) return;
+    Diagnostics::record(Diagnostics::stateNotWritten(path_, std::error_code(error, std::generic_category()).message()));
 }
 
 } // namespace lumvane

@@ -54,7 +54,8 @@ public:
     void forgetChange() { needsWriting_ = false; }
 
     // Writes the encoded data when they need writing; whether it wrote. A failure keeps
-    // needsWriting, so the next state write tries again, and leaves the old file as it was.
+    // needsWriting, so the next state write tries again, and leaves the old file as it was. A
+    // failed write is logged once, and again only after a write has succeeded in between.
     [[nodiscard]] bool writeIfNeeded(const std::function<nlohmann::json()>& encode);
 
     // The JSON array of the encoded items. An item whose folder is not UTF-8, which JSON cannot
@@ -83,12 +84,15 @@ private:
     // The file's JSON; none when it is missing or was found unreadable (and set aside).
     std::optional<nlohmann::json> readJson();
     void setAsideUnreadable();
+    void writeFailed(int error);
 
     bool needsWriting_ = false;
     std::string path_;
     bool unpreserved_ = false;
     StateFile::Slashes slashes_;
     Opening opening_ = Opening::missing;
+    // The last write failed and was logged.
+    bool failureLogged_ = false;
 };
 
 } // namespace lumvane

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -25,6 +27,7 @@
 #include "LumvaneCore/Sessions/WorkspaceStore.h"
 #include "LumvaneCore/State/SettingsStore.h"
 #include "LumvaneCore/State/WindowFrames.h"
+#include "Support/CapturedErrors.h"
 #include "Support/StoreFolder.h"
 #include "Support/TemporaryFolder.h"
 
@@ -437,6 +440,42 @@ TEST(StoreFileTests, AFailedWriteKeepsNeedsWritingAndTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must fail and keep needsWriting";
     EXPECT_EQ(parsed(path), (nlohmann::json{{"title", "kept"}, {"count", 1}}));
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"plain", "notes.json"})) << "no temporary file left";
+}
+
+// A store that cannot be written is written again on every state write: the log says so once,
+// with the file, the reason and the path, and again only once a write has succeeded in between.
+TEST(StoreFileTests, AFailedWriteIsLoggedOnceUntilAWriteSucceeds) {
+    if (fs::exists("/run/systemd/journal/socket")) GTEST_SKIP() << "the log goes to the journal";
+    testing::TemporaryFolder folder;
+    const fs::path blocked = folder.path() / "state";
+    const fs::path path = blocked / "notes.json";
+    const std::string line = "app.lumvane.Lumvane state error: could not write notes.json: Not a directory: " +
+                             path.string() + "\n";
+    const char* shown = std::getenv("LUMVANE_LOG_PRIVATE");
+    const std::optional<std::string> saved = shown ? std::optional<std::string>(shown) : std::nullopt;
+    ::setenv("LUMVANE_LOG_PRIVATE", "1", 1);
+    std::string logged;
+    {
+        const testing::CapturedErrors errors(folder.path() / "log");
+        NoteStore store(path.string());
+        // Root writes through permission bits, but not through a file where the folder should be.
+        put(blocked, "a file where the folder should be");
+        int changes = 0;
+        const auto writeNew = [&] { return store.change(Note{"new", ++changes}) && store.writeIfNeeded(); };
+        EXPECT_FALSE(writeNew());
+        EXPECT_FALSE(writeNew());
+        EXPECT_FALSE(store.writeIfNeeded());
+        fs::remove(blocked);
+        EXPECT_TRUE(writeNew());
+        EXPECT_TRUE(writeNew());
+        fs::remove_all(blocked);
+        put(blocked, "a file again");
+        EXPECT_FALSE(writeNew());
+        EXPECT_FALSE(writeNew());
+        logged = errors.text();
+    }
+    saved ? ::setenv("LUMVANE_LOG_PRIVATE", saved->c_str(), 1) : ::unsetenv("LUMVANE_LOG_PRIVATE");
+    EXPECT_EQ(logged, line + line);
 }
 
 // A write killed before its rename leaves its temporary file behind. Opening a store removes
