@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +25,14 @@ namespace lumvane::testing {
 // it prints.
 class ProgramRun {
 public:
+    // Who runs the program. Root writes through permission bits, so a test run as root hands the
+    // program to an ordinary account (nobody) where it must meet a folder its user cannot write;
+    // what that account reads (its folders, the display's cookie) the test makes readable.
+    enum class Account { own, ordinary };
+    static constexpr uid_t ordinaryAccount = 65534;
+
     ProgramRun(const std::string& executable, const std::map<std::string, std::string>& environment,
-               const std::string& outputFile)
+               const std::string& outputFile, Account account = Account::own)
         : output_(outputFile), child_([&] {
               for (const auto& [name, value] : environment)
                   value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
@@ -34,6 +41,9 @@ public:
               const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
               ::dup2(out, 1);
               ::dup2(out, 2);
+              if (account == Account::ordinary && ::geteuid() == 0 &&
+                  (::setgroups(0, nullptr) != 0 || ::setgid(ordinaryAccount) != 0 || ::setuid(ordinaryAccount) != 0))
+                  ::_exit(126);
               ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
               ::_exit(127);
           }) {}

@@ -147,6 +147,10 @@ void AppModel::writeState() {
     static_cast<void>(workspaceStore_.writeIfNeeded());
     static_cast<void>(lastKind_.writeIfNeeded());
     static_cast<void>(settings_.writeIfNeeded());
+    const bool unwritten = sessionStore_.needsWriting() || projects_.needsWriting() ||
+                           workspaceStore_.needsWriting() || lastKind_.needsWriting() || settings_.needsWriting();
+    if (unwritten && onStateNotKept)
+        onStateNotKept();
 }
 
 void AppModel::endAll() {

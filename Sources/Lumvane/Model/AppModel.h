@@ -117,11 +117,14 @@ public:
     std::function<void()> onWaitingBanners;
     // The shell's own repair of the rows and windows; once set, it runs instead of the model's.
     std::function<void()> onRepairJoined;
+    // A state write left a store unwritten: what changes now is lost at quit.
+    std::function<void()> onStateNotKept;
 
     // Starts the repeating state write; a second call while one runs does nothing.
     void startWritingState(double seconds);
     // Records the live state into the stores and writes each store that changed, in the order
-    // sessions, projects, workspaces, last session kind, settings.
+    // sessions, projects, workspaces, last session kind, settings; tells onStateNotKept when one
+    // of them could not be written.
     void writeState();
     // Ends every session at quit and collects their process trees before returning.
     void endAll();

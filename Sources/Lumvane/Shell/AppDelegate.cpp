@@ -58,12 +58,10 @@ int AppDelegate::run(int argc, char* argv[]) {
     return refused_ ? 1 : status;
 }
 
-// On a bus the application is unique and a second launch reaches the first. Without one GLib
-// runs every launch as an instance of its own: the state folder's lock keeps a second one from
-// writing over the first one's files.
+// A second launch on the bus of a running program reaches it and never starts up. Any other
+// program on the same state folder does: one without a bus, or on another bus (another login
+// sharing the home). The state folder's lock keeps it from writing over the first one's files.
 bool AppDelegate::holdsStateFolder() {
-    if (application_->get_dbus_connection())
-        return true;
     const std::string folder = StateFile::folder();
     stateLock_ = std::make_unique<StateLock>(folder);
     refused_ = stateLock_->outcome() == StateLock::Outcome::held;
@@ -106,6 +104,7 @@ void AppDelegate::launched() {
     menuBar_ = std::make_unique<MenuBar>(*application_);
     makeQuitFlow();
     keptRunning_ = std::make_unique<KeptRunningNotice>(application_);
+    unkeptState_ = std::make_unique<UnkeptStateNotice>(application_);
     inhibitor_ = std::make_unique<ShutdownInhibitor>(guarded(&AppDelegate::shuttingDown));
     const auto first = model_->sessions().empty() ? firstSession() : nullptr;
     makeMainWindow();
@@ -230,6 +229,10 @@ void AppDelegate::installModelCallbacks() {
             (*held)->notifier_->setBanners((*held)->model_->settings().settings().waitingBanners);
     };
     notifier_->setBanners(model_->settings().settings().waitingBanners);
+    model_->onStateNotKept = [self] {
+        if (const auto held = self.lock())
+            (*held)->unkeptState_->post(StateFile::folder());
+    };
     // A font installed or removed may change the family the panes are drawn in.
     TerminalFonts::observeChanges([self] {
         if (const auto held = self.lock())

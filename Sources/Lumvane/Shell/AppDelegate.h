@@ -24,6 +24,7 @@
 #include "Lumvane/Shell/CommandRoad.h"
 #include "Lumvane/Shell/PaletteContent.h"
 #include "Lumvane/Shell/KeptRunningNotice.h"
+#include "Lumvane/Shell/UnkeptStateNotice.h"
 #include "Lumvane/Shell/QuitFlow.h"
 #include "Lumvane/Shell/ShutdownInhibitor.h"
 #include "Lumvane/Shell/MenuBar.h"
@@ -179,6 +180,7 @@ private:
     std::unique_ptr<QuitFlow> quitFlow_;
     std::unique_ptr<ShutdownInhibitor> inhibitor_;
     std::unique_ptr<KeptRunningNotice> keptRunning_;
+    std::unique_ptr<UnkeptStateNotice> unkeptState_;
     // Why the program ends: a person's quit until an ending signal makes it a log out, which
     // installs no staged update.
     QuitDecision::Reason ending_ = QuitDecision::Reason::person;

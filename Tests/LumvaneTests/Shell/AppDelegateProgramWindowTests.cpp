@@ -9,10 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -20,8 +24,12 @@
 #include <nlohmann/json.hpp>
 
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
+#include "Lumvane/Shell/UnkeptStateNotice.h"
+#include "Support/BusService.h"
 #include "Support/ChildProcess.h"
 #include "Support/CommandOutput.h"
+#include "Support/NotificationService.h"
+#include "Support/PrivateBus.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
 
@@ -56,38 +64,179 @@ protected:
     fs::path home() const { return folder_.path() / "home"; }
     fs::path data() const { return folder_.path() / "data"; }
 
-    // No bus, not even one started for the display: every launch is an instance of its own.
-    std::map<std::string, std::string> environment() const {
+    fs::path state() const { return data() / "Lumvane-fixture"; }
+
+    // No bus unless one is given, not even one started for the display: without one every launch
+    // is an instance of its own.
+    std::map<std::string, std::string> environment(const PrivateBus* bus = nullptr) const {
         return {{"HOME", home().string()},
                 {"XDG_DATA_HOME", data().string()},
                 {"SHELL", "/bin/sh"},
                 {"GSK_RENDERER", "cairo"},
-                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (folder_.path() / "no-bus").string()},
+                {"DBUS_SESSION_BUS_ADDRESS", bus ? bus->address() : "unix:path=" + (folder_.path() / "no-bus").string()},
+                {"GNOTIFICATION_BACKEND", "freedesktop"},
                 {"LUMVANE_LOG_PRIVATE", "1"},
                 // An accessibility bus left on the display by another test's private session bus
                 // would be this program's too.
                 {"GTK_A11Y", "none"}};
     }
-    ProgramRun launch(const std::string& name) const {
-        return ProgramRun(LUMVANE_FIXTURE_EXECUTABLE, environment(), (folder_.path() / name).string());
+    ProgramRun launch(const std::string& name, const PrivateBus* bus = nullptr) const {
+        return ProgramRun(LUMVANE_FIXTURE_EXECUTABLE, environment(bus), (folder_.path() / name).string());
+    }
+    // The ids of the sessions stored in the state folder.
+    std::vector<std::string> storedSessions() const {
+        const auto written = nlohmann::json::parse(std::ifstream(state() / "sessions.json"), nullptr, false);
+        std::vector<std::string> ids;
+        if (written.is_object() && written["sessions"].is_array())
+            for (const auto& session : written["sessions"])
+                ids.push_back(session.value("id", ""));
+        return ids;
     }
 
     TemporaryFolder folder_;
 };
 
-// Without a bus a second launch cannot reach the first: it finds the state folder taken, says so
-// and fails, and the first runs on.
-TEST_F(AppDelegateProgramWindowTests, WithoutABusASecondInstanceOnTheStateFolderSaysSoAndFails) {
-    auto first = launch("first");
-    ASSERT_TRUE(eventually([&] { return showsAWindow(first.pid()); }, 20s)) << first.output();
-    auto second = launch("second");
-    EXPECT_EQ(second.exited(10s), 1);
-    EXPECT_EQ(second.output(),
-              "Lumvane is already running on the state folder " + (data() / "Lumvane-fixture").string() + "\n");
-    EXPECT_FALSE(first.exited(500ms));
-    EXPECT_TRUE(eventually([&] { return showsAWindow(first.pid()); }, 3s));
-    first.signal(SIGTERM);
-    EXPECT_EQ(first.exited(10s), 0);
+// Two programs never both run on one state folder, whatever their buses: a second launch on the
+// first one's bus reaches it and ends at once; any other finds the folder taken, says so and
+// fails, and the first runs on, its session kept.
+TEST_F(AppDelegateProgramWindowTests, ASecondProgramOnTheStateFolderRunsOnlyThroughTheFirstsBus) {
+    fs::create_directories(folder_.path() / "one");
+    fs::create_directories(folder_.path() / "other");
+    const PrivateBus one(folder_.path() / "one");
+    const PrivateBus other(folder_.path() / "other");
+    struct Case {
+        const char* name;
+        const PrivateBus* first;
+        const PrivateBus* second;
+    };
+    const Case cases[] = {
+        {"neither on a bus", nullptr, nullptr},
+        {"only the first on a bus", &one, nullptr},
+        {"only the second on a bus", nullptr, &one},
+        {"on two buses", &one, &other},
+        {"on the same bus", &one, &one},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = launch("first", c.first);
+        ASSERT_TRUE(eventually([&] { return showsAWindow(first.pid()); }, 20s)) << first.output();
+        auto second = launch("second", c.second);
+        const bool reaches = c.first != nullptr && c.first == c.second;
+        EXPECT_EQ(second.exited(10s), reaches ? 0 : 1) << second.output();
+        EXPECT_EQ(second.output(),
+                  reaches ? "" : "Lumvane is already running on the state folder " + state().string() + "\n");
+        EXPECT_FALSE(first.exited(500ms));
+        EXPECT_TRUE(eventually([&] { return showsAWindow(first.pid()); }, 3s));
+        first.signal(SIGTERM);
+        EXPECT_EQ(first.exited(10s), 0);
+        EXPECT_EQ(storedSessions().size(), 1u) << "the first one's session, and no other";
+        fs::remove_all(data());
+    }
+}
+
+// The desktop's notification service on a bus of the test's own, noting the title and body of
+// every notice on a thread of its own while the test waits for a program.
+class NoticeRecorder {
+public:
+    struct Notice {
+        std::string title;
+        std::string body;
+        friend bool operator==(const Notice&, const Notice&) = default;
+    };
+
+    explicit NoticeRecorder(const PrivateBus& bus)
+        : service_(bus.address(), serviceName, {{servicePath, serviceInterface}},
+                   [this](const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation) {
+                       if (method != "Notify") {
+                           g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed",
+                                                                      "not offered");
+                           return;
+                       }
+                       const char *title = nullptr, *body = nullptr;
+                       g_variant_get_child(parameters, 3, "&s", &title);
+                       g_variant_get_child(parameters, 4, "&s", &body);
+                       {
+                           const std::lock_guard<std::mutex> held(lock_);
+                           notices_.push_back({title, body});
+                       }
+                       g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 1u));
+                   }) {}
+
+    std::vector<Notice> notices() const {
+        const std::lock_guard<std::mutex> held(lock_);
+        return notices_;
+    }
+
+private:
+    mutable std::mutex lock_; // guards notices_
+    std::vector<Notice> notices_;
+    BusService service_;
+};
+
+// State that cannot be written costs no start: the program runs on, the log says once per file
+// what failed and why, and the user is told once where the state cannot be kept. Root writes
+// through permission bits, so the read-only folder is met by an ordinary account.
+TEST_F(AppDelegateProgramWindowTests, StateThatCannotBeWrittenIsLoggedAndToldOnce) {
+    struct Case {
+        const char* name;
+        ProgramRun::Account account;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const bool root = ::geteuid() == 0;
+    const auto own = [root](const fs::path& path) {
+        if (root) {
+            ASSERT_EQ(::chown(path.c_str(), ProgramRun::ordinaryAccount, ProgramRun::ordinaryAccount), 0);
+        }
+    };
+    const Case cases[] = {
+        {"a state folder its user cannot write", ProgramRun::Account::ordinary,
+         [&] {
+             fs::create_directories(state());
+             own(home());
+             own(state());
+             fs::permissions(state(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         },
+         "Permission denied"},
+        {"a data folder that cannot be made", ProgramRun::Account::own,
+         [&] { std::ofstream(data()) << "a file where the folder should be"; }, "Not a directory"},
+    };
+    // The ordinary account reaches the test's folders and the display.
+    fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    auto environment = this->environment();
+    if (const char* cookie = std::getenv("XAUTHORITY"); cookie && root) {
+        environment["XAUTHORITY"] = (folder_.path() / "display-cookie").string();
+        fs::copy_file(cookie, environment["XAUTHORITY"]);
+        own(environment["XAUTHORITY"]);
+    }
+    fs::create_directories(folder_.path() / "bus");
+    const PrivateBus bus(folder_.path() / "bus");
+    environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NoticeRecorder recorder(bus);
+        c.make();
+        ProgramRun program(LUMVANE_FIXTURE_EXECUTABLE, environment, (folder_.path() / c.name).string(), c.account);
+        ASSERT_TRUE(eventually([&] { return showsAWindow(program.pid()); }, 20s)) << program.output();
+        const std::string line = "app.lumvane.Lumvane state error: could not write sessions.json: " + c.reason + ": " +
+                                 (state() / "sessions.json").string() + "\n";
+        EXPECT_TRUE(program.printed(line, 10s)) << program.output();
+        const NoticeRecorder::Notice told{UnkeptStateNotice::title, UnkeptStateNotice::body(state().string())};
+        EXPECT_TRUE(eventually([&] { return !recorder.notices().empty(); }, 5s));
+        EXPECT_TRUE(showsAWindow(program.pid()));
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.exited(10s), 0);
+        // The write at quit failed as well, and is neither logged nor told again.
+        const std::string output = program.output();
+        EXPECT_EQ(output.find(line), output.rfind(line)) << output;
+        EXPECT_EQ(recorder.notices(), std::vector<NoticeRecorder::Notice>{told});
+        EXPECT_FALSE(fs::exists(state() / "sessions.json"));
+        std::error_code ignored;
+        fs::permissions(state(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(data());
+    }
 }
 
 // A first start writes its one session, at home, within the state writer's beat.
