@@ -1,12 +1,7 @@
 #include "Lumvane/Model/TerminalSession.h"
 
-#include <cerrno>
-#include <cstring>
 #include <thread>
 #include <utility>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <glib.h>
 
@@ -17,6 +12,7 @@
 #include "LumvaneCore/ProgramOutput/VorelSessionVariable.h"
 #include "LumvaneCore/Sessions/LaunchDirectory.h"
 #include "LumvaneCore/Sessions/SessionLaunch.h"
+#include "LumvaneCore/Sessions/ShellCheck.h"
 
 namespace lumvane {
 
@@ -52,30 +48,18 @@ std::optional<std::string> variable(const std::vector<std::string>& environment,
     return std::nullopt;
 }
 
-// Why the shell at path cannot run; none when it can.
-std::optional<std::string> unusableShell(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::string(std::strerror(errno));
-    if (S_ISDIR(status.st_mode))
-        return std::string("it is a folder");
-    if (!S_ISREG(status.st_mode) || ::access(path.c_str(), X_OK) != 0)
-        return std::string("it cannot be executed");
-    return std::nullopt;
-}
-
 // A SHELL that cannot run counts as unset: the account's shell, else the fallback, runs instead,
 // and the terminal says so in one line.
 std::vector<std::string> withUsableShell(const std::vector<std::string>& inheriting, std::string& notices) {
     const auto shell = variable(inheriting, "SHELL");
     if (!shell || shell->empty())
         return inheriting;
-    const auto why = unusableShell(*shell);
+    const auto why = ShellCheck::refusal(*shell);
     if (!why)
         return inheriting;
     const auto account = SessionLaunch::accountShell();
     const std::string replacement =
-        account && !unusableShell(*account) ? *account : std::string(SessionLaunch::fallbackShell);
+        account && !ShellCheck::refusal(*account) ? *account : std::string(SessionLaunch::fallbackShell);
     notices += "Lumvane could not run the shell " + *shell + " (" + *why + "); " + replacement + " runs instead.\r\n";
     std::vector<std::string> environment;
     for (const auto& entry : inheriting)

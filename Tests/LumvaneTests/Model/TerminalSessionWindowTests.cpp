@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include <elf.h>
+
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/Model/TerminalSession.h"
 #include "LumvaneCore/ProgramOutput/TerminalLink.h"
+#include "LumvaneCore/Sessions/ShellCheck.h"
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
 #include "Support/TemporaryFolder.h"
@@ -52,6 +55,25 @@ exec sleep 30
 // it execs for a plain terminal notes nothing.
 std::string loggingShell(const fs::path& notes) {
     return "#!/bin/sh\n[ -n \"$NOTED\" ] || pwd > '" + notes.string() + "'\nexport NOTED=1\nexec /bin/sh \"$@\"\n";
+}
+
+// A program's bytes with its ELF machine changed to another machine's of the same class.
+std::string otherMachines(std::string program) {
+    const auto machine = static_cast<std::uint16_t>(static_cast<unsigned char>(program[18]) |
+                                                    static_cast<unsigned char>(program[19]) << 8);
+    const std::uint16_t other = machine == EM_S390 ? EM_X86_64 : EM_S390;
+    program[18] = static_cast<char>(other & 0xff);
+    program[19] = static_cast<char>(other >> 8);
+    return program;
+}
+
+// A dynamically linked program's bytes with the name of its loader changed to one that is missing.
+std::string withoutLoader(std::string program) {
+    const auto loader = program.find("/ld-");
+    EXPECT_NE(loader, std::string::npos) << "the program names no loader";
+    if (loader != std::string::npos)
+        program.replace(loader, 4, "/no-");
+    return program;
 }
 
 class TerminalSessionWindowTests : public ::testing::Test {
@@ -189,6 +211,18 @@ TEST_F(TerminalSessionWindowTests, ABrokenStartRunsAUsableShellAndSaysWhy) {
     const auto removed = home() / "removed";
     const auto notExecutable = folder_.path() / "shells" / "plain";
     writeFile(notExecutable, "#!/bin/sh\n");
+    // A shell of the POSIX family is started by the engine itself; any other by /bin/sh.
+    const auto orphan = folder_.path() / "shells" / "zsh";
+    const auto otherOrphan = folder_.path() / "shells" / "myshell";
+    const auto wrapper = folder_.path() / "shells" / "ksh";
+    for (const auto& script : {orphan, otherOrphan, folder_.path() / "shells" / "inner"})
+        writeFile(script, "#!/nonexistent/zsh -l\n", executable);
+    writeFile(wrapper, "#!" + (folder_.path() / "shells" / "inner").string() + "\n", executable);
+    const auto foreign = folder_.path() / "shells" / "dash";
+    writeFile(foreign, otherMachines(contents("/bin/sh")), executable);
+    const auto text = folder_.path() / "shells" / "mksh";
+    writeFile(text, "exec /bin/sh \"$@\"\n", executable);
+    const std::string cannotRun = "not a program this machine can run";
     struct Case {
         std::string name;
         std::string folder;
@@ -208,13 +242,28 @@ TEST_F(TerminalSessionWindowTests, ABrokenStartRunsAUsableShellAndSaysWhy) {
          "Lumvane could not run the shell " + project().string() + " (it is a folder); ", std::nullopt},
         {"shell not executable", project().string(), std::nullopt, notExecutable,
          "Lumvane could not run the shell " + notExecutable.string() + " (it cannot be executed); ", std::nullopt},
+        {"interpreter missing", project().string(), std::nullopt, orphan,
+         "Lumvane could not run the shell " + orphan.string() + " (interpreter /nonexistent/zsh not found); ", std::nullopt},
+        {"interpreter missing, another shell", project().string(), std::nullopt, otherOrphan,
+         "Lumvane could not run the shell " + otherOrphan.string() + " (interpreter /nonexistent/zsh not found); ",
+         std::nullopt},
+        {"the interpreter's interpreter missing", project().string(), std::nullopt, wrapper,
+         "Lumvane could not run the shell " + wrapper.string() + " (interpreter /nonexistent/zsh not found); ", std::nullopt},
+        {"another machine's program", project().string(), std::nullopt, foreign,
+         "Lumvane could not run the shell " + foreign.string() + " (" + cannotRun + "); ", std::nullopt},
+        {"text without a #! line", project().string(), std::nullopt, text,
+         "Lumvane could not run the shell " + text.string() + " (" + cannotRun + "); ", std::nullopt},
     };
+    // Where a handler may run other formats, only the start tells for those two.
+    const bool formatsDecided = !ShellCheck::thisMachine().otherFormats;
     const auto flat = [](std::string text) {
         std::erase(text, '\n');
         return text;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!formatsDecided && c.line.find(cannotRun) != std::string::npos)
+            continue;
         auto& session = make(Session(Uuid::random(), SessionKind::terminal, c.folder));
         session.start(std::nullopt, environment(c.homeValue, c.loginShell));
         auto& view = *session.terminal();
@@ -229,6 +278,16 @@ TEST_F(TerminalSessionWindowTests, ABrokenStartRunsAUsableShellAndSaysWhy) {
         EXPECT_TRUE(screen.starts_with(c.line)) << screen;
         EXPECT_EQ(screen.find("Lumvane", 1), std::string::npos) << "one line only: " << screen;
     }
+}
+
+// An account without a shell (false, nologin) is left as it is: its shell runs and ends, and
+// nothing else starts in its place.
+TEST_F(TerminalSessionWindowTests, AShellThatRunsAndEndsAtOnceIsNotReplaced) {
+    auto& session = make(SessionKind::terminal);
+    session.start(std::nullopt, environment(std::nullopt, fs::path("/bin/false")));
+    ASSERT_TRUE(spinUntil([&] { return ended() && events_.size() == 2; }));
+    EXPECT_EQ(events_.back(), Diagnostics::sessionEnded(SessionKind::terminal, Diagnostics::Ending::byItself, 1 << 8));
+    EXPECT_EQ(session.terminal()->screenText().find("Lumvane"), std::string::npos) << session.terminal()->screenText();
 }
 
 TEST_F(TerminalSessionWindowTests, AClaudeSessionResumesItsTranscriptAndTakesItsTitle) {
@@ -279,10 +338,11 @@ TEST_F(TerminalSessionWindowTests, EachStartIsFollowedByOneEndInTheLog) {
     EXPECT_EQ(events_.size(), 2u);
 
     // A start that fails is logged once and ends without a root, but the session still hears. (A
-    // shell that is missing or not executable is replaced; one the system cannot run is not.)
+    // shell its file shows unable to run is replaced; one whose loader is missing, which only the
+    // start tells, is not.)
     events_.clear();
     const auto unrunnable = folder_.path() / "shells" / "zsh";
-    writeFile(unrunnable, "no interpreter line\n", executable);
+    writeFile(unrunnable, withoutLoader(contents("/bin/true")), executable);
     const auto env = environment(std::nullopt, unrunnable);
     auto& failed = make(SessionKind::terminal);
     std::vector<ProgramStatus::State> heard;
