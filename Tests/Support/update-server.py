@@ -3,7 +3,8 @@
 
 Each request is looked up in the folder's routes.json, read afresh, so a test changes what is
 served without restarting. A route is {"file": name}, optionally with "cut": bytes (the full length
-promised, fewer sent) or "extra": bytes (more sent than the file holds, without a length), or
+promised, fewer sent), "extra": bytes (more sent than the file holds, without a length) or
+"trickle": bytes a second (the body sent that slowly, a byte at a time, until the client goes), or
 {"redirect": address} for a 302, or {"status": code}. Every request's path is appended to
 requests.log, so a test can see that nothing reached the server.
 """
@@ -12,6 +13,7 @@ import json
 import os
 import ssl
 import sys
+import time
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -46,9 +48,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = body[: route["cut"]]
         self.end_headers()
         try:
-            self.wfile.write(body)
-        except (BrokenPipeError, ConnectionResetError):
+            if "trickle" in route:
+                self.trickle(body, route["trickle"])
+            else:
+                self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
             pass
+
+    def trickle(self, body, rate):
+        for index in range(len(body)):
+            self.wfile.write(body[index : index + 1])
+            self.wfile.flush()
+            time.sleep(1 / rate)
 
 
 def main():

@@ -61,6 +61,7 @@ void SoftwareUpdateWindow::scale() {
     notesScroll_.set_size_request(s(notesWidth), s(notesHeight));
     progress_.set_size_request(s(notesWidth), -1);
     Surfaces::font(heading_, s(headingSize), Pango::Weight::BOLD);
+    Surfaces::font(reason_, s(textSize));
     const auto buffer = notes_.get_buffer();
     auto tag = buffer->get_tag_table()->lookup("text");
     if (!tag) tag = buffer->create_tag("text");
@@ -72,8 +73,11 @@ void SoftwareUpdateWindow::scale() {
 }
 
 void SoftwareUpdateWindow::layOut() {
-    heading_.set_xalign(0);
-    heading_.set_wrap(true);
+    for (Gtk::Label* label : {&heading_, &reason_}) {
+        label->set_xalign(0);
+        label->set_wrap(true);
+    }
+    reason_.set_max_width_chars(60);
     notes_.set_editable(false);
     notes_.set_cursor_visible(false);
     notes_.set_wrap_mode(Gtk::WrapMode::WORD_CHAR);
@@ -84,7 +88,7 @@ void SoftwareUpdateWindow::layOut() {
     install_.add_css_class("suggested-action");
     buttons_.append(later_);
     buttons_.append(install_);
-    for (Gtk::Widget* child : std::initializer_list<Gtk::Widget*>{&heading_, &notesScroll_, &progress_, &buttons_})
+    for (Gtk::Widget* child : std::initializer_list<Gtk::Widget*>{&heading_, &reason_, &notesScroll_, &progress_, &buttons_})
         content_.append(*child);
     set_child(content_);
 }
@@ -97,6 +101,7 @@ void SoftwareUpdateWindow::answerLater() {
 void SoftwareUpdateWindow::shows(const std::string& heading, bool notes, bool progress, bool install,
                                  const char* dismiss) {
     heading_.set_text(heading);
+    reason_.set_visible(false);
     notesScroll_.set_visible(notes);
     progress_.set_visible(progress);
     install_.set_visible(install);
@@ -127,7 +132,11 @@ void SoftwareUpdateWindow::showProgress(std::optional<double> fraction) {
 
 void SoftwareUpdateWindow::showUpToDate() { shows(upToDateText, false, false, false, "OK"); }
 
-void SoftwareUpdateWindow::showFailure(const std::string& text) { shows(text, false, false, false, "OK"); }
+void SoftwareUpdateWindow::showFailure(const std::string& text, const std::string& reason) {
+    shows(text, false, false, false, "OK");
+    reason_.set_text(reason);
+    reason_.set_visible(true);
+}
 
 std::string SoftwareUpdateWindow::notes() const {
     const auto buffer = const_cast<Gtk::TextView&>(notes_).get_buffer();

@@ -29,7 +29,8 @@ public:
     // A fraction of the download; none while the archive is checked and unpacked.
     void showProgress(std::optional<double> fraction);
     void showUpToDate();
-    void showFailure(const std::string& text);
+    // The failure's heading, with what failed in a line below it.
+    void showFailure(const std::string& text, const std::string& reason);
 
     static constexpr const char* title = "Software Update";
     static std::string offerText(const std::string& shortVersion) { return "Lumvane " + shortVersion + " is available"; }
@@ -39,6 +40,8 @@ public:
 
     // What the window shows now, for its owner's tests.
     std::string heading() const { return heading_.get_text(); }
+    // What failed; empty unless a failure is shown.
+    std::string reason() const { return reason_.get_visible() ? std::string(reason_.get_text()) : std::string(); }
     std::string notes() const;
     bool offersInstall() const { return install_.get_visible(); }
     bool showsProgress() const { return progress_.get_visible(); }
@@ -52,6 +55,7 @@ private:
 
     Gtk::Box content_{Gtk::Orientation::VERTICAL};
     Gtk::Label heading_;
+    Gtk::Label reason_;
     Gtk::ScrolledWindow notesScroll_;
     Gtk::TextView notes_;
     Gtk::ProgressBar progress_;

@@ -139,7 +139,7 @@ void SoftwareUpdater::prepared(std::variant<UpdateRefusal, UpdatePipeline::Prepa
 }
 
 void SoftwareUpdater::refused(UpdateRefusal refusal, const char* text) {
-    if (kind_ == Check::manual || offered_) shownWindow().showFailure(text);
+    if (kind_ == Check::manual || offered_) shownWindow().showFailure(text, std::string(updateRefusalWords(refusal)));
     if (delegate) delegate->aborted(refusal);
     end();
 }

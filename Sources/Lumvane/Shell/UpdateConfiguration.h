@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "LumvaneCore/State/UpdateFeed.h"
+#include "LumvaneCore/State/UpdateTransport.h"
 #include "LumvaneCore/State/UpdateVersion.h"
 
 namespace lumvane {
@@ -19,6 +20,7 @@ struct UpdateConfiguration {
     UpdateVersion running;  // the running "CFBundleVersion"
     std::string architecture;
     std::optional<std::string> trustStore; // none: the system's certificates
+    UpdateTransport::Deadlines deadlines{}; // how long a check and a download may take; shorter in tests
 
     // An updater is made only for a usable feed and key, for a program running as P/bin/lumvane
     // with its information list in P/share/lumvane/, in a prefix the user can write. Without one,

@@ -1,5 +1,6 @@
 #include "Lumvane/Shell/UpdateDownload.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -10,6 +11,8 @@
 namespace lumvane {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr long connectSeconds = 30;
 // A transfer slower than a byte a second for a minute is given up.
@@ -63,8 +66,10 @@ void initialiseOnce() {
 
 using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
-void configure(CURL* handle, const Url& address, const UpdateDownload::Options& options, Transfer& transfer) {
+void configure(CURL* handle, const Url& address, const UpdateDownload::Options& options, Transfer& transfer,
+               std::chrono::milliseconds remaining) {
     curl_easy_setopt(handle, CURLOPT_URL, address.text.c_str());
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining.count()));
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -109,15 +114,20 @@ std::optional<UpdateRefusal> UpdateDownload::fetch(const Url& address, const Opt
                                                    const Sink& sink) {
     if (const auto refused = UpdateTransport::address(address, options.feed)) return refused;
     initialiseOnce();
+    const auto end = Clock::now() + options.deadline;
     Url current = address;
     for (int hop = 0;; ++hop) {
+        // Rounded up, so that curl gives up no earlier than the deadline.
+        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        if (remaining <= std::chrono::milliseconds::zero()) return UpdateRefusal::timedOut;
         Handle handle(curl_easy_init(), curl_easy_cleanup);
         if (!handle) return UpdateRefusal::unreachable;
         Transfer transfer{limit, sink, options.cancelled, handle.get(), 0, std::nullopt};
-        configure(handle.get(), current, options, transfer);
+        configure(handle.get(), current, options, transfer, remaining);
         const CURLcode code = curl_easy_perform(handle.get());
         if (transfer.refusal) return transfer.refusal;
         const long answer = status(handle.get());
+        if (code == CURLE_OPERATION_TIMEDOUT && Clock::now() >= end) return UpdateRefusal::timedOut;
         if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && answer != 200)) return refusalOf(code, limit);
         if (answer == 200) return std::nullopt;
         if (!isRedirect(answer)) return UpdateRefusal::serverRefused;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "LumvaneCore/Foundation/Url.h"
 #include "LumvaneCore/State/UpdateRefusal.h"
+#include "LumvaneCore/State/UpdateTransport.h"
 
 namespace lumvane {
 
@@ -20,6 +22,8 @@ struct UpdateDownload {
         Url feed;                              // decides whether plain http to loopback is allowed
         std::optional<std::string> trustStore; // a file of CA certificates; none: the system's
         const std::atomic<bool>* cancelled = nullptr;
+        // The whole fetch, redirects included; a later end is refused as timedOut.
+        std::chrono::milliseconds deadline = UpdateTransport::Deadlines().check;
     };
     // How much a body may hold, and what a longer or a cut-off body is refused as.
     struct Limit {

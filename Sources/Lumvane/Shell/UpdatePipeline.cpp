@@ -13,8 +13,9 @@ namespace lumvane {
 
 namespace {
 
-UpdateDownload::Options options(const UpdateConfiguration& configuration, const std::atomic<bool>* cancelled) {
-    return {configuration.feed.url, configuration.trustStore, cancelled};
+UpdateDownload::Options options(const UpdateConfiguration& configuration, const std::atomic<bool>* cancelled,
+                                std::chrono::milliseconds deadline) {
+    return {configuration.feed.url, configuration.trustStore, cancelled, deadline};
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -30,7 +31,8 @@ std::optional<UpdateRefusal> download(const UpdateConfiguration& configuration, 
                                       const UpdatePipeline::Progress& progress, const std::atomic<bool>* cancelled) {
     std::uint64_t received = 0;
     const UpdateDownload::Limit limit{item.length, UpdateRefusal::archiveLength, UpdateRefusal::archiveLength};
-    const auto refused = UpdateDownload::fetch(item.url, options(configuration, cancelled), limit,
+    const auto deadline = configuration.deadlines.download(item.length);
+    const auto refused = UpdateDownload::fetch(item.url, options(configuration, cancelled, deadline), limit,
                                                [&](std::string_view piece) {
                                                    received += piece.size();
                                                    if (progress) progress(received, item.length);
@@ -62,7 +64,8 @@ UpdatePipeline::Check UpdatePipeline::check(const UpdateConfiguration& configura
                                             const std::atomic<bool>* cancelled) {
     std::string body;
     const UpdateDownload::Limit limit{UpdateItem::feedLimit, UpdateRefusal::feedTooLarge, UpdateRefusal::unreachable};
-    if (const auto refused = UpdateDownload::fetch(configuration.feed.url, options(configuration, cancelled), limit, body))
+    const auto transfer = options(configuration, cancelled, configuration.deadlines.check);
+    if (const auto refused = UpdateDownload::fetch(configuration.feed.url, transfer, limit, body))
         return *refused;
     const auto items = UpdateItem::feed(body);
     if (!items) return UpdateRefusal::feedMalformed;

@@ -25,6 +25,7 @@ enum class UpdateRefusal : std::int64_t {
     layoutRefused = 14,      // the program is missing, or its information names another app or version
     stagingFailed = 15,      // the staging folder or a staged file could not be made
     installFailed = 16,      // a replacement failed; every file was put back
+    timedOut = 17,           // the check or the download did not end by its deadline
 };
 
 inline constexpr std::array allUpdateRefusals{
@@ -33,8 +34,12 @@ inline constexpr std::array allUpdateRefusals{
     UpdateRefusal::feedTooLarge,      UpdateRefusal::feedMalformed,     UpdateRefusal::archiveLength,
     UpdateRefusal::signatureRefused,  UpdateRefusal::archiveUnreadable, UpdateRefusal::entryRefused,
     UpdateRefusal::archiveTooLarge,   UpdateRefusal::layoutRefused,     UpdateRefusal::stagingFailed,
-    UpdateRefusal::installFailed,
+    UpdateRefusal::installFailed,     UpdateRefusal::timedOut,
 };
+
+// What failed, in one sentence for the person who asked: the address, the network, the server,
+// the feed, the archive, its signature or the disk.
+std::string_view updateRefusalWords(UpdateRefusal refusal);
 
 // The error domain update refusals are logged under.
 inline constexpr std::string_view updateRefusalDomain = "app.lumvane.Lumvane.Update";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "LumvaneCore/Foundation/Url.h"
@@ -13,6 +15,17 @@ namespace lumvane {
 struct UpdateTransport {
     // Redirects are followed by our own code, hop by hop, at most this many.
     static constexpr int redirectLimit = 5;
+
+    // How long a fetch may take in all, every redirect hop included, before it is given up as
+    // timed out: a server that trickles its bytes would otherwise keep a check going for ever.
+    struct Deadlines {
+        std::chrono::milliseconds check = std::chrono::seconds(60);
+        std::chrono::milliseconds leastDownload = std::chrono::minutes(5);
+        // A download is given the time its announced length takes at this rate, a slow line's.
+        std::uint64_t slowestBytesPerSecond = 32 * 1024;
+
+        std::chrono::milliseconds download(std::uint64_t length) const;
+    };
 
     // Refused addresses are refused before any lookup or connection.
     static std::optional<UpdateRefusal> address(const Url& address, const Url& feed);

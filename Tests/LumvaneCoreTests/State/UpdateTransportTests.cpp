@@ -51,5 +51,26 @@ TEST(UpdateTransportTests, ARedirectNeverLeadsFromHttpsToHttpNorOutOfTheAllowedA
     }
 }
 
+TEST(UpdateTransportTests, ADownloadHasTheTimeItsLengthTakesOnASlowLineAndAtLeastFiveMinutes) {
+    using namespace std::chrono_literals;
+    const UpdateTransport::Deadlines deadlines;
+    EXPECT_EQ(deadlines.check, 60s);
+    struct Case { std::uint64_t length; std::chrono::milliseconds deadline; };
+    const Case cases[] = {
+        {1, 5min},
+        {300 * 32 * 1024, 5min},
+        {300 * 32 * 1024 + 1, 301s},
+        {std::uint64_t{256} << 20, 8192s},
+        {UINT64_MAX, 24h},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        EXPECT_EQ(deadlines.download(c.length), c.deadline);
+    }
+    const UpdateTransport::Deadlines quick{1s, 2s, 1000};
+    EXPECT_EQ(quick.download(1500), 2s);
+    EXPECT_EQ(quick.download(3500), 4s);
+}
+
 } // namespace
 } // namespace lumvane

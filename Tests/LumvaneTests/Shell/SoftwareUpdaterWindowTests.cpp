@@ -61,8 +61,11 @@ protected:
     }
     static void TearDownTestSuite() { delete published; }
 
-    std::unique_ptr<SoftwareUpdater> make(std::function<UpdateSchedule::Clock::time_point()> now = {}) {
-        auto updater = std::make_unique<SoftwareUpdater>(published->configuration(installed), schedulePath,
+    std::unique_ptr<SoftwareUpdater> make(std::function<UpdateSchedule::Clock::time_point()> now = {},
+                                          const std::function<void(UpdateConfiguration&)>& change = {}) {
+        auto configuration = published->configuration(installed);
+        if (change) change(configuration);
+        auto updater = std::make_unique<SoftwareUpdater>(configuration, schedulePath,
                                                          now ? now : [] { return UpdateSchedule::Clock::now(); });
         updater->delegate = &recorder;
         return updater;
@@ -78,26 +81,50 @@ protected:
     Recorder recorder;
 };
 
+std::string aborted(UpdateRefusal refusal) { return "aborted " + std::to_string(static_cast<int>(refusal)); }
+
+// Deadlines short enough for a test: a server that trickles two bytes a second is given up after
+// a second and a half, on a check and on a download alike.
+void quickDeadlines(UpdateConfiguration& configuration) {
+    configuration.deadlines = {1500ms, 1500ms, std::uint64_t{1} << 30};
+}
+
 TEST_F(SoftwareUpdaterWindowTests, AManualCheckShowsEveryAnswer) {
-    struct Case { const char* name; std::function<void()> publish; const char* heading; std::string call; };
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        std::function<void(UpdateConfiguration&)> change;
+        const char* heading;
+        std::optional<UpdateRefusal> refusal;
+    };
+    const auto feedAt = [](std::string address) {
+        return [address](UpdateConfiguration& configuration) { configuration.feed.url = *Url::parse(address); };
+    };
+    const auto current = [] { published->publishSigned(testing::release("1", "0.1.0"), [](auto& item) { item["version"] = "1"; }); };
     const Case cases[] = {
-        {"same version", [] { published->publishSigned(testing::release("1", "0.1.0"), [](auto& item) { item["version"] = "1"; }); },
-         SoftwareUpdateWindow::upToDateText, "none"},
-        {"broken feed", [] { published->server.serve("/feed.json", "not json"); }, SoftwareUpdateWindow::checkFailedText,
-         "aborted " + std::to_string(static_cast<int>(UpdateRefusal::feedMalformed))},
+        {"same version", current, {}, SoftwareUpdateWindow::upToDateText, std::nullopt},
+        {"broken feed", [] { published->server.serve("/feed.json", "not json"); }, {}, SoftwareUpdateWindow::checkFailedText,
+         UpdateRefusal::feedMalformed},
+        {"no feed there", current, feedAt(published->server.address("/nothing.json")), SoftwareUpdateWindow::checkFailedText,
+         UpdateRefusal::serverRefused},
+        {"no server", current, feedAt("https://127.0.0.1:1/feed.json"), SoftwareUpdateWindow::checkFailedText,
+         UpdateRefusal::unreachable},
+        {"a trickling feed", [] { published->server.serve("/feed.json", std::string(1000, ' '), {{"trickle", 2}}); },
+         quickDeadlines, SoftwareUpdateWindow::checkFailedText, UpdateRefusal::timedOut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.publish();
         recorder.calls.clear();
-        auto updater = make();
+        auto updater = make({}, c.change);
         updater->checkForUpdates();
         EXPECT_FALSE(updater->canCheckForUpdates());
         EXPECT_TRUE(updater->sessionInProgress());
         ASSERT_TRUE(settled(*updater));
-        EXPECT_EQ(recorder.calls, std::vector<std::string>{c.call});
+        EXPECT_EQ(recorder.calls, std::vector<std::string>{c.refusal ? aborted(*c.refusal) : "none"});
         ASSERT_NE(updater->window(), nullptr);
         EXPECT_EQ(updater->window()->heading(), c.heading);
+        EXPECT_EQ(updater->window()->reason(), c.refusal ? std::string(updateRefusalWords(*c.refusal)) : "");
         EXPECT_TRUE(updater->window()->get_visible());
         EXPECT_FALSE(updater->window()->offersInstall());
     }
@@ -150,21 +177,49 @@ TEST_F(SoftwareUpdaterWindowTests, LaterOrEscapeFetchesNothingPastTheFeed) {
     }
 }
 
-TEST_F(SoftwareUpdaterWindowTests, AFailedInstallSaysSoAndLeavesTheControlsReadyAndThePrefixAsItWas) {
-    auto archive = testing::UpdatePublisher::packed(testing::release("2", "0.2.0"));
+TEST_F(SoftwareUpdaterWindowTests, AFailedInstallSaysWhatFailedAndLeavesTheControlsReadyAndThePrefixAsItWas) {
+    const auto archive = testing::UpdatePublisher::packed(testing::release("2", "0.2.0"));
     const auto signature = UpdatePackage::sign(archive, published->keys.secretKey);
-    archive.back() ^= 0x20;
-    published->publish(archive, signature);
-    const auto before = testing::snapshot(installed.root.path());
-    auto updater = make();
-    updater->checkForUpdates();
-    ASSERT_TRUE(testing::spinUntil([&] { return updater->window() && updater->window()->offersInstall(); }));
-    updater->window()->activate_default();
-    ASSERT_TRUE(settled(*updater));
-    EXPECT_EQ(recorder.calls.back(), "aborted " + std::to_string(static_cast<int>(UpdateRefusal::signatureRefused)));
-    EXPECT_EQ(updater->window()->heading(), SoftwareUpdateWindow::installFailedText);
-    screenshot("error");
-    EXPECT_EQ(testing::snapshot(installed.root.path()), before);
+    auto flipped = archive;
+    flipped.back() ^= 0x20;
+    const auto served = [&](nlohmann::json route) {
+        return [&, route] {
+            published->publish(archive, signature);
+            published->server.serve("/lumvane.tar.zst", archive, route);
+        };
+    };
+    const fs::path prefix = installed.prefix;
+    const fs::path away = prefix.string() + ".away";
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        std::function<void()> beforeInstall;
+        UpdateRefusal refusal;
+    };
+    const Case cases[] = {
+        {"signature", [&] { published->publish(flipped, signature); }, {}, UpdateRefusal::signatureRefused},
+        {"archive cut short", served({{"cut", archive.size() / 2}}), {}, UpdateRefusal::archiveLength},
+        {"a trickling archive", served({{"trickle", 2}}), {}, UpdateRefusal::timedOut},
+        {"disk", [&] { published->publish(archive, signature); }, [&] { fs::rename(prefix, away); },
+         UpdateRefusal::stagingFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.publish();
+        const auto before = testing::snapshot(installed.root.path());
+        auto updater = make({}, quickDeadlines);
+        updater->checkForUpdates();
+        ASSERT_TRUE(testing::spinUntil([&] { return updater->window() && updater->window()->offersInstall(); }));
+        if (c.beforeInstall) c.beforeInstall();
+        updater->window()->activate_default();
+        ASSERT_TRUE(settled(*updater));
+        if (fs::exists(away)) fs::rename(away, prefix);
+        EXPECT_EQ(recorder.calls.back(), aborted(c.refusal));
+        EXPECT_EQ(updater->window()->heading(), SoftwareUpdateWindow::installFailedText);
+        EXPECT_EQ(updater->window()->reason(), updateRefusalWords(c.refusal));
+        if (c.refusal == UpdateRefusal::signatureRefused) screenshot("error");
+        EXPECT_EQ(testing::snapshot(installed.root.path()), before);
+    }
 }
 
 TEST_F(SoftwareUpdaterWindowTests, AutomaticChecksRunAMinuteAfterTheStartDailyAndShowOnlyAnUpdate) {

@@ -184,6 +184,42 @@ TEST_F(UpdatePipelineTests, AnUntrustedCertificateIsRefused) {
     EXPECT_EQ(std::get<UpdateRefusal>(checked), UpdateRefusal::certificateRefused);
 }
 
+// A server that trickles two bytes a second keeps neither a check nor a download going past its
+// deadline (the low-speed rule would let it go on for ever), and the feed's redirect counts in it.
+TEST_F(UpdatePipelineTests, ATricklingServerIsGivenUpAtTheDeadline) {
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    const auto archive = packed(release("2", "0.2.0"));
+    const auto signature = UpdatePackage::sign(archive, published->keys.secretKey);
+    Installed installed;
+    auto config = configuration(installed);
+    config.deadlines = {1500ms, 2500ms, std::uint64_t{1} << 30};
+    const auto before = snapshot(installed.root.path());
+
+    published->server.serve("/slow-feed.json", std::string(1000, ' '), {{"trickle", 2}});
+    published->server.redirect("/feed.json", published->server.address("/slow-feed.json"));
+    auto start = Clock::now();
+    const auto checked = UpdatePipeline::check(config);
+    auto took = Clock::now() - start;
+    ASSERT_TRUE(std::holds_alternative<UpdateRefusal>(checked));
+    EXPECT_EQ(std::get<UpdateRefusal>(checked), UpdateRefusal::timedOut);
+    EXPECT_GE(took, 1500ms);
+    EXPECT_LT(took, 30s);
+
+    publish(archive, signature);
+    published->server.serve("/lumvane.tar.zst", archive, {{"trickle", 2}});
+    const auto offered = UpdatePipeline::check(config);
+    ASSERT_TRUE(std::holds_alternative<UpdateItem>(offered));
+    start = Clock::now();
+    const auto prepared = UpdatePipeline::prepare(config, std::get<UpdateItem>(offered));
+    took = Clock::now() - start;
+    ASSERT_TRUE(std::holds_alternative<UpdateRefusal>(prepared));
+    EXPECT_EQ(std::get<UpdateRefusal>(prepared), UpdateRefusal::timedOut);
+    EXPECT_GE(took, 2500ms);
+    EXPECT_LT(took, 30s);
+    EXPECT_EQ(snapshot(installed.root.path()), before);
+}
+
 TEST_F(UpdatePipelineTests, LowerOrEqualItemsOfferNothing) {
     for (const char* version : {"1", "1.0", "0.9"}) {
         SCOPED_TRACE(version);
