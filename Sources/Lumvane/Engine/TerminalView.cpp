@@ -102,6 +102,7 @@ struct TerminalView::Engine {
     void waitForTurn();
     std::size_t takeTurn(std::size_t most);
     void shown();
+    void hidden();
     void pauseReading();
     void resumeReading();
     void stopReading();
@@ -139,6 +140,7 @@ struct TerminalView::Engine {
     guint writeSource = 0;
     guint resumeTimer = 0;
     guint pulseTimer = 0;
+    guint restSource = 0;
     bool hungUp = true;
     std::optional<std::optional<int>> pendingEnd;
     int pendingStatus = 0;
@@ -172,6 +174,8 @@ TerminalView::Engine::Engine(TerminalView& owner)
                      G_CALLBACK(+[](VteTerminal*, gpointer self) { static_cast<Engine*>(self)->caughtUp(); }), this);
     g_signal_connect(widget, "map", G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<Engine*>(self)->shown(); }),
                      this);
+    g_signal_connect(widget, "unmap",
+                     G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<Engine*>(self)->hidden(); }), this);
     g_signal_connect(widget, "char-size-changed", G_CALLBACK(+[](VteTerminal*, guint, guint, gpointer self) {
                          static_cast<Engine*>(self)->view.queue_resize();
                      }),
@@ -209,6 +213,8 @@ TerminalView::Engine::~Engine() {
         g_source_remove(resumeTimer);
     if (pulseTimer != 0)
         g_source_remove(pulseTimer);
+    if (restSource != 0)
+        g_source_remove(restSource);
     g_signal_handlers_disconnect_by_data(widget, this);
 }
 
@@ -298,6 +304,22 @@ void TerminalView::Engine::shown() {
         return;
     OutputTurns::shared().leave(this);
     resumeReading();
+}
+
+// A hidden emulator that is still realized keeps a 30 Hz repaint timer running for as long as
+// output it cannot draw waits, which for a session never shown again is for ever. Once the
+// widget has left the screen it is unrealized: what it is fed then only changes its screen, and
+// mapping it again realizes it and draws that at once.
+void TerminalView::Engine::hidden() {
+    if (restSource != 0)
+        return;
+    restSource = g_idle_add(+[](gpointer self) -> gboolean {
+        auto* engine = static_cast<Engine*>(self);
+        engine->restSource = 0;
+        if (!gtk_widget_get_mapped(engine->widget) && gtk_widget_get_realized(engine->widget))
+            gtk_widget_unrealize(engine->widget);
+        return G_SOURCE_REMOVE;
+    }, this);
 }
 
 void TerminalView::Engine::pauseReading() {

@@ -517,6 +517,29 @@ TEST_F(TerminalViewWindowTests, AHiddenTerminalReadsAllItsOutputInTurns) {
     EXPECT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("\n400000"); }));
 }
 
+// A realized emulator that is not shown keeps a repaint timer running while output waits to be
+// drawn; once off the screen it is unrealized, and what it was given meanwhile shows when it is
+// shown again, on the same grid.
+TEST_F(TerminalViewWindowTests, AHiddenTerminalLetsGoOfItsDrawingAndShowsItsOutputWhenShownAgain) {
+    GtkWidget* vte = gtk_widget_get_first_child(GTK_WIDGET(view_->gobj()));
+    ASSERT_TRUE(VTE_IS_TERMINAL(vte));
+    run("echo before; read line; echo \"while hidden $line\"; read line");
+    ASSERT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("before"); }));
+    const int columns = view_->columns();
+
+    view_->set_visible(false);
+    ASSERT_TRUE(spinUntil([&] { return !gtk_widget_get_realized(vte); }));
+    view_->send("now\n");
+    ASSERT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("while hidden now"); }));
+    EXPECT_FALSE(gtk_widget_get_realized(vte));
+
+    view_->set_visible(true);
+    ASSERT_TRUE(spinUntil([&] { return view_->get_mapped(); }));
+    EXPECT_TRUE(gtk_widget_get_realized(vte));
+    EXPECT_EQ(view_->columns(), columns);
+    EXPECT_TRUE(trimmed(view_->screenText()).ends_with("while hidden now"));
+}
+
 TEST_F(TerminalViewWindowTests, TheProgressDisplayShowsWhatItIsGiven) {
     GtkWidget* bar = nullptr;
     for (auto* child = gtk_widget_get_first_child(GTK_WIDGET(view_->gobj())); child != nullptr;

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Starts the built program on a display and a session bus of its own, with a fresh home holding one
+# project of N stored terminal sessions, starts every session's shell by walking the list from the
+# keyboard, and measures what the running program costs while nothing happens: its share of one
+# core (every thread's time on the processor, from the scheduler's own count) and how often its
+# main thread wakes, first in the minute after the shells last wrote (the list's ages count
+# seconds), then once every age counts minutes.
+#
+#   Benchmarks/Shell/idle-cost.sh [sessions]    (default 50; uses the build in build/, or in
+#                                               $LUMVANE_BUILD; IDLE_SECONDS sets each
+#                                               measurement's length, default 20)
+#
+# Targets, in each measurement: at most 1 % of one core, the main thread awake at most 4 times a
+# second. The script exits with status 1 when a figure misses its target.
+set -euo pipefail
+# A display and a bus of its own: without them the script runs itself again inside both.
+if [ -z "${IDLE_COST_PRIVATE:-}" ]; then
+    exec env IDLE_COST_PRIVATE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+root=$(cd "$(dirname "$0")/../.." && pwd)
+lumvane="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/Lumvane"
+sessions=${1:-50}
+seconds=${IDLE_SECONDS:-20}
+[ -x "$lumvane" ] || { echo "build first: $lumvane is missing" >&2; exit 1; }
+for tool in xdotool python3; do
+    command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+program=
+cleanup() {
+    [ -n "$program" ] && kill -TERM "$program" 2> /dev/null && wait "$program" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" \
+    XDG_DATA_HOME="$work/home/.data" XDG_CACHE_HOME="$work/home/.cache" SHELL=/bin/bash
+mkdir -p "$HOME/idle" "$XDG_DATA_HOME/Lumvane"
+python3 - "$XDG_DATA_HOME/Lumvane" "$HOME/idle" "$sessions" <<'PY'
+import json, sys, uuid
+state, folder, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+project = str(uuid.uuid4()).upper()
+ids = [str(uuid.uuid4()).upper() for _ in range(count)]
+json.dump([{"colour": "graphite", "directory": folder, "icon": "folder", "id": project, "name": "idle"}],
+          open(f"{state}/projects.json", "w"))
+json.dump({"current": ids[0], "sessions": [{"directory": folder, "id": i, "kind": "terminal", "title": "Terminal"}
+                                           for i in ids]}, open(f"{state}/sessions.json", "w"))
+json.dump({"showing": True}, open(f"{state}/sidebar.json", "w"))
+PY
+
+GSK_RENDERER=${GSK_RENDERER:-cairo} "$lumvane" > "$work/log" 2>&1 &
+program=$!
+window=$(xdotool search --sync --onlyvisible --pid "$program" 2> /dev/null | head -1)
+xdotool windowfocus --sync "$window" 2> /dev/null || true
+
+shells() { pgrep -c -P "$program" || true; }
+# A restored session's shell starts when it is shown: the list is walked down to its last line.
+for _ in $(seq 2 "$sessions"); do
+    before=$(shells)
+    xdotool key super+alt+Down
+    for _ in $(seq 50); do [ "$(shells)" -gt "$before" ] && break; sleep 0.1; done
+done
+running=$(shells)
+[ "$running" -eq "$sessions" ] || { echo "only $running of $sessions shells started" >&2; exit 1; }
+last_output=$(date +%s)
+
+# On-processor nanoseconds of every thread, from the scheduler's own count.
+busy() { cat /proc/"$program"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
+wakes() { awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/"$program"/task/"$program"/status; }
+measure() { # label -> "percent wakes-per-second"
+    local cpu0 wake0 t0 cpu1 wake1 t1
+    cpu0=$(busy); wake0=$(wakes); t0=$(date +%s%N)
+    sleep "$seconds"
+    cpu1=$(busy); wake1=$(wakes); t1=$(date +%s%N)
+    awk -v c=$((cpu1 - cpu0)) -v w=$((wake1 - wake0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f %.2f\n", 100 * c / t, w * 1e9 / t }'
+}
+
+sleep 5
+read -r fresh_cpu fresh_wakes < <(measure)
+# Every age counts minutes once the last output is a minute old.
+wait_until=$((last_output + 65))
+now=$(date +%s)
+[ "$now" -lt "$wait_until" ] && sleep $((wait_until - now))
+read -r quiet_cpu quiet_wakes < <(measure)
+
+missed=0
+line() { # name figure unit target ok
+    local verdict=met
+    [ "$5" = 1 ] || { verdict=MISSED; missed=1; }
+    printf '%-52s %8s %-18s target %-10s %s\n' "$1" "$2" "$3" "$4" "$verdict"
+}
+within() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? 1 : 0 }'; }
+echo "$sessions idle shells, ${seconds} s each, load $(cut -d' ' -f1-3 /proc/loadavg)"
+line "program, the minute after output (ages in seconds)" "$fresh_cpu" "% of one core" "<= 1" "$(within "$fresh_cpu" 1)"
+line "main thread wake-ups, the minute after output" "$fresh_wakes" "a second" "<= 4" "$(within "$fresh_wakes" 4)"
+line "program, quiet (ages in minutes)" "$quiet_cpu" "% of one core" "<= 1" "$(within "$quiet_cpu" 1)"
+line "main thread wake-ups, quiet" "$quiet_wakes" "a second" "<= 4" "$(within "$quiet_wakes" 4)"
+exit "$missed"
