@@ -10,8 +10,11 @@
 #                                               $LUMVANE_BUILD; IDLE_SECONDS sets each
 #                                               measurement's length, default 20)
 #
-# Targets, in each measurement: at most 1 % of one core, the main thread awake at most 4 times a
-# second. The script exits with status 1 when a figure misses its target.
+# Targets, in each measurement: at most 1 % of one core. The main thread wakes for the list's own
+# beats (the ages every second, the states every two, the state file every five: 1.7 a second)
+# and, while an age changes every second, for that age's frame (the timer, the frame, the
+# display's answers): at most 2 wake-ups a second when quiet, 5 in the minute after output. The
+# script exits with status 1 when a figure misses its target.
 set -euo pipefail
 # A display and a bus of its own: without them the script runs itself again inside both.
 if [ -z "${IDLE_COST_PRIVATE:-}" ]; then
@@ -93,7 +96,7 @@ line() { # name figure unit target ok
 within() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? 1 : 0 }'; }
 echo "$sessions idle shells, ${seconds} s each, load $(cut -d' ' -f1-3 /proc/loadavg)"
 line "program, the minute after output (ages in seconds)" "$fresh_cpu" "% of one core" "<= 1" "$(within "$fresh_cpu" 1)"
-line "main thread wake-ups, the minute after output" "$fresh_wakes" "a second" "<= 4" "$(within "$fresh_wakes" 4)"
+line "main thread wake-ups, the minute after output" "$fresh_wakes" "a second" "<= 5" "$(within "$fresh_wakes" 5)"
 line "program, quiet (ages in minutes)" "$quiet_cpu" "% of one core" "<= 1" "$(within "$quiet_cpu" 1)"
-line "main thread wake-ups, quiet" "$quiet_wakes" "a second" "<= 4" "$(within "$quiet_wakes" 4)"
+line "main thread wake-ups, quiet" "$quiet_wakes" "a second" "<= 2" "$(within "$quiet_wakes" 2)"
 exit "$missed"

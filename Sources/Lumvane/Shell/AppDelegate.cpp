@@ -106,7 +106,10 @@ void AppDelegate::launched() {
     keptRunning_ = std::make_unique<KeptRunningNotice>(application_);
     unkeptState_ = std::make_unique<UnkeptStateNotice>(application_);
     inhibitor_ = std::make_unique<ShutdownInhibitor>(guarded(&AppDelegate::shuttingDown));
-    const auto first = model_->sessions().empty() ? firstSession() : nullptr;
+    // A first session waits, as restored ones do, for its pane's first settled size, so that its
+    // program starts at the size it is shown at.
+    if (const auto first = model_->sessions().empty() ? firstSession() : nullptr)
+        first->awaitingStart = true;
     makeMainWindow();
     KeyboardLabels::watchDisplay();
     // The menu writes its chords again itself; the main window's views are told here.
@@ -123,9 +126,6 @@ void AppDelegate::launched() {
     observeWindow(*window_, WindowRound::Window::main());
     terminateOnSignals();
     showMainWindow();
-    // Its program starts once its window shows, so it starts at the size it is shown at.
-    if (first)
-        first->start(std::nullopt, ProcessEnvironment::own());
 }
 
 // Nothing was restored: one session of the last kind, in the folder the selection stands on, or

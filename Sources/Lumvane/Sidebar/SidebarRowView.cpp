@@ -32,16 +32,15 @@ std::string joined(const std::vector<std::string>& parts, const std::string& bet
 
 SidebarRowView::SidebarRowView(const SessionList::Line& line)
     : Glib::ObjectBase("LumvaneSidebarRowView"), AccessibleRole(GTK_ACCESSIBLE_ROLE_ROW), lineID(line.id()) {
-    age_.set_text(std::string(LineReading::unknownAge));
+    age_.setText(std::string(LineReading::unknownAge));
     for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&titles_, &mark_, &age_, &chord_, &windowGlyph_})
         add(*part);
     chord_.set_visible(false);
     windowGlyph_.set_visible(false);
-    age_.set_xalign(1);
     chord_.set_xalign(1);
     DisplaySettings::shared().paint(*this, [](SidebarRowView& row) {
         const auto& palette = DisplaySettings::shared().palette();
-        Surfaces::ink(row.age_, Surfaces::ink(palette.age));
+        row.age_.setInk(Surfaces::ink(palette.age));
         Surfaces::ink(row.chord_, Surfaces::ink(palette.chord));
         row.windowGlyph_.setTint(Surfaces::ink(palette.chord));
     });
@@ -61,7 +60,7 @@ SidebarRowView::SidebarRowView(const SessionList::Line& line)
 
 void SidebarRowView::restyle() {
     const InterfaceScale at = scale();
-    Surfaces::font(age_, at.scaled(11));
+    age_.setFont(Surfaces::systemFont(at.scaled(11)));
     Surfaces::font(chord_, at.scaled(11));
     Surfaces::tabularDigits(chord_);
     windowGlyph_.show("window.svg", at.scaled(11) * 16 / 14, at.scaled(11));
@@ -109,9 +108,9 @@ std::vector<Uuid> SidebarRowView::panes() const {
 }
 
 void SidebarRowView::setAge(const std::string& age) {
-    if (age_.get_text().raw() == age)
+    if (age_.text() == age)
         return;
-    age_.set_text(age);
+    age_.setText(age);
     speak();
 }
 
@@ -142,7 +141,7 @@ void SidebarRowView::setCurrent(bool current) {
 }
 
 std::string SidebarRowView::accessibleLabel() const {
-    const std::string age = age_.get_text().raw();
+    const std::string& age = age_.text();
     if (line_.rows.size() >= 2 && reading_)
         return reading_->spoken(detached_, age, chordAction_);
     std::vector<std::string> parts{said_ + (detached_ ? " in its own window" : "")};
@@ -210,7 +209,9 @@ void SidebarRowView::layout(double /*width*/, double height) {
     double titleEnd = edge - reserve;
     if (ageShows) {
         const double trailing = ageTrailing - (detached_ ? glyphWidth + at.scaled(6) : 0);
-        titleEnd = trailing - placeTrailing(age_, trailing, height).width - at.scaled(8);
+        const Size age = age_.size();
+        place(age_, {trailing - age.width, std::round((height - age.height) / 2), age.width, age.height});
+        titleEnd = trailing - age.width - at.scaled(8);
     }
     const double titleHeight = at.scaled(heightAt100);
     place(titles_, {titleStart(), std::round((height - titleHeight) / 2), std::max(titleEnd - titleStart(), 0.0),

@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 
 #include "Lumvane/Sidebar/AccessibleRole.h"
+#include "Lumvane/Sidebar/AgeText.h"
 #include "Lumvane/Sidebar/LineTitlesView.h"
 #include "Lumvane/Sidebar/SessionStateMark.h"
 #include "Lumvane/Sidebar/SidebarLine.h"
@@ -53,7 +54,7 @@ public:
     const SessionList::Line& line() const { return line_; }
     const LineTitlesView& titles() const { return titles_; }
     const SessionStateMark& mark() const { return mark_; }
-    const Gtk::Label& age() const { return age_; }
+    const AgeText& age() const { return age_; }
     const Gtk::Label& chord() const { return chord_; }
     const Glyph& windowGlyph() const { return windowGlyph_; }
     const SidebarRowGesture& gesture() const { return gesture_; }
@@ -80,7 +81,7 @@ private:
     SidebarRowGesture gesture_;
     LineTitlesView titles_;
     SessionStateMark mark_;
-    Gtk::Label age_;
+    AgeText age_;
     Gtk::Label chord_;
     Glyph windowGlyph_;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <pwd.h>
@@ -250,6 +252,27 @@ TEST_F(AppDelegateProgramWindowTests, AFirstStartWritesItsSessionWithinFiveSecon
     ASSERT_EQ(written["sessions"].size(), 1u) << written;
     EXPECT_EQ(written["sessions"][0]["directory"], home().string());
     EXPECT_EQ(written["current"], written["sessions"][0]["id"]);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.exited(10s), 0);
+}
+
+// The first session's shell starts at the size its pane is shown at, not at the emulator's own
+// 80 × 24 to be resized a moment later: it is told of no other size.
+TEST_F(AppDelegateProgramWindowTests, TheFirstSessionsShellStartsAtTheSizeItIsShownAt) {
+    const fs::path shell = folder_.path() / "size-shell";
+    const fs::path sizes = folder_.path() / "sizes";
+    std::ofstream(shell) << "#!/bin/sh\nstty size > '" << sizes.string() << "'\n"
+                         << "trap \"stty size >> '" << sizes.string() << "'\" WINCH\n"
+                         << "while :; do sleep 1 & wait $!; done\n";
+    fs::permissions(shell, fs::perms::owner_all);
+    auto environment = this->environment();
+    environment["SHELL"] = shell.string();
+    ProgramRun program(LUMVANE_FIXTURE_EXECUTABLE, environment, (folder_.path() / "program").string());
+    ASSERT_TRUE(eventually([&] { return !contents(sizes).empty(); }, 20s)) << program.output();
+    std::this_thread::sleep_for(1500ms); // a resize after the start would be told by now
+    const std::string told = contents(sizes);
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told, "24 80\n");
     program.signal(SIGTERM);
     EXPECT_EQ(program.exited(10s), 0);
 }

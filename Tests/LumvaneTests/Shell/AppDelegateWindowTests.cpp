@@ -79,6 +79,8 @@ TEST_F(AppDelegateWindowTests, ClosingHidesTheMainWindowAndAnotherActivationShow
     bool shownAgain = false;
     const int status = run([&](AppDelegate& delegate, Gtk::Application& application) {
         auto* window = delegate.window();
+        // With its shell running the program stays when its window closes.
+        ASSERT_TRUE(spinUntil([&] { return delegate.model().current()->tenure().started.has_value(); }));
         window->close();
         EXPECT_TRUE(spinUntil([&] { return !window->get_visible(); }));
         // The application runs on without a window until it is activated again.
@@ -134,7 +136,8 @@ TEST_F(AppDelegateWindowTests, AFreshHomeGetsOneSessionAtHomeStartedOnceTheWindo
                     EXPECT_EQ(delegate.model().current(), sessions.front());
                     EXPECT_EQ(sessions.front()->session.kind, c.kind);
                     EXPECT_EQ(sessions.front()->session.directory, home().string());
-                    EXPECT_TRUE(sessions.front()->tenure().started.has_value());
+                    // It starts once its pane has settled at the size it is shown at.
+                    EXPECT_TRUE(spinUntil([&] { return sessions.front()->tenure().started.has_value(); }));
                     application.quit();
                 },
                 [&](AppDelegate& delegate, Gtk::Application& application) {

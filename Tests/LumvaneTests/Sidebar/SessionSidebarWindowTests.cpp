@@ -311,8 +311,8 @@ TEST_F(SessionSidebarWindowTests, RowsAreFilledFromTheListAndTheInputs) {
     sidebar_->show(listIn(1, groups));
     present();
     const auto& first = sidebar_->drawn()[0];
-    EXPECT_EQ(first.rows[0]->age().get_text().raw(), "3m");
-    EXPECT_EQ(first.rows[1]->age().get_text().raw(), std::string(LineReading::unknownAge));
+    EXPECT_EQ(first.rows[0]->age().text(), "3m");
+    EXPECT_EQ(first.rows[1]->age().text(), std::string(LineReading::unknownAge));
     EXPECT_FALSE(first.rows[0]->windowGlyph().get_visible());
     EXPECT_TRUE(first.rows[1]->windowGlyph().get_visible());
     EXPECT_EQ(detachedAsked.size(), 11u);

@@ -196,6 +196,52 @@ TEST_F(SidebarLinesWindowTests, AgeShowsAtActualSizeAndGivesWayWhenANarrowListIs
     }
 }
 
+// A column that counts how often GTK measures it: any change below it that asks for a new size
+// has it, and the window above it, measured again.
+class CountingColumn : public Gtk::Box {
+public:
+    CountingColumn() : Gtk::Box(Gtk::Orientation::VERTICAL) {}
+    mutable int measured = 0;
+
+protected:
+    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
+                       int& naturalBaseline) const override {
+        ++measured;
+        Gtk::Box::measure_vfunc(orientation, forSize, minimum, natural, minimumBaseline, naturalBaseline);
+    }
+};
+
+// The age changes every second in the minute after output: a new age redraws its line and, when
+// its width changes, lays out that line again, but never has the list or the window measured.
+TEST_F(SidebarLinesWindowTests, ANewAgeIsDrawnInItsLineWithoutMeasuringTheList) {
+    SidebarRowView line(single(1, longTitle));
+    line.setAge("12s");
+    Gtk::Window window;
+    auto* column = Gtk::make_managed<CountingColumn>();
+    column->append(line);
+    window.set_child(*column);
+    window.set_default_size(298, 400);
+    window.present();
+    ASSERT_TRUE(spinUntil([&] { return line.get_width() == 298; }));
+    settle();
+    const int measured = column->measured;
+    const Rect first = ManualLayout::frameOf(line.age());
+    EXPECT_DOUBLE_EQ(first.width, line.age().size().width);
+
+    for (const std::string age : {"13s", "59s", "1m", "12h", "—"}) {
+        SCOPED_TRACE(age);
+        line.setAge(age);
+        settle();
+        EXPECT_EQ(column->measured, measured);
+        const Rect now = ManualLayout::frameOf(line.age());
+        EXPECT_EQ(line.age().text(), age);
+        EXPECT_DOUBLE_EQ(now.width, line.age().size().width);
+        EXPECT_DOUBLE_EQ(now.maxX(), first.maxX());
+        EXPECT_LE(ManualLayout::frameOf(line.titles()).maxX(), now.minX() - 8);
+    }
+    window.destroy();
+}
+
 TEST_F(SidebarLinesWindowTests, OnTheCurrentLineOnlyTheFocusedTitleKeepsTheLabelInk) {
     SidebarRowView line(joined({{2, "api"}, {3, "web"}, {4, "docs"}}, 3));
     SidebarRowView other(joined({{5, "one"}, {6, "two"}}, 5));

@@ -77,7 +77,7 @@ protected:
     }
 
     std::string age(std::size_t group, std::size_t line) const {
-        return sidebar_->drawn()[group].rows[line]->age().get_text().raw();
+        return sidebar_->drawn()[group].rows[line]->age().text();
     }
 
     const SidebarRowView& row(std::size_t group, std::size_t line) const { return *sidebar_->drawn()[group].rows[line]; }

@@ -136,7 +136,7 @@ TEST_F(MainWindowWindowTests, TheAgesRunOnlyWhileTheColumnShows) {
     row.setAge("stale");
     split.showTheList(true, true);
     EXPECT_TRUE(refresh.agesRun());
-    EXPECT_NE(row.age().get_text(), "stale");
+    EXPECT_NE(row.age().text(), "stale");
 }
 
 // The first launch fits a 90 × 30 terminal with the margins and the band; the window never gets
