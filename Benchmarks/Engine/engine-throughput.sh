@@ -8,7 +8,8 @@
 #                                                 $LUMVANE_BUILD)
 #
 # Targets: our time, also with a terminal session's intake on every chunk, at most 0.9 of the
-# emulator's own; our peak memory within 10 % of its.
+# emulator's own; our peak memory within 10 % of its. The script exits with status 1 when a figure
+# misses its target.
 # Also printed: the time of draining the pseudo-terminal alone, without any emulator, the floor
 # that no reader of a pseudo-terminal can go below on this machine.
 set -euo pipefail
@@ -48,6 +49,7 @@ measure() { # mode payload -> "seconds peak_kib"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+missed=0
 for payload in plain colour; do
     size=$(stat -c %s "$work/$payload")
     for mode in ours session vte pty; do : > "$work/$mode.t"; : > "$work/$mode.m"; done
@@ -66,5 +68,7 @@ for payload in plain colour; do
         printf "with a session'"'"'s intake %.3f s, ratio %.3f (target <= 0.9); ", st, st / vt;
         printf "peak memory ours %.1f MiB, vte %.1f MiB, ratio %.3f (target <= 1.10); ", om / 1024, vm / 1024, om / vm;
         printf "pseudo-terminal alone %.3f s\n", pt;
-    }'
+        exit (ot / vt <= 0.9 && st / vt <= 0.9 && om / vm <= 1.10) ? 0 : 1;
+    }' || { echo "$payload: MISSED a target"; missed=1; }
 done
+exit "$missed"

@@ -12,7 +12,8 @@
 #                                              list hidden; FLOODS="titles repeats" runs only
 #                                              those floods)
 #
-# Targets: time ratio <= 3, peak memory ratio <= 1.2, resize seen within 200 ms.
+# Targets: time ratio <= 3, peak memory ratio <= 1.2, every resize seen within 200 ms. The script
+# exits with status 1 when a figure misses its target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 lumvane="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/Lumvane"
@@ -94,6 +95,7 @@ measure() { # payload repeat -> "seconds peak_kib resize_ms"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+missed=0
 for flood in ${FLOODS:-titles repeats queries}; do
     for kind in flood plain; do : > "$work/$kind.t"; : > "$work/$kind.m"; : > "$work/$kind.r"; done
     for round in $(seq 1 "$rounds"); do
@@ -111,10 +113,14 @@ for flood in ${FLOODS:-titles repeats queries}; do
     flood_m=$(sort -g "$work/flood.m" | tail -1); plain_m=$(sort -g "$work/plain.m" | tail -1)
     resizes="flood $(paste -sd, "$work/flood.r"), plain $(paste -sd, "$work/plain.r")"
     size=$(stat -c %s "$work/$flood")
+    worst=$(cat "$work/flood.r" "$work/plain.r" | awk '$1 == "none" { never = 1 } $1 > w { w = $1 } END { print never ? "none" : w + 0 }')
     awk -v f="$flood" -v size="$size" -v ft="$flood_t" -v pt="$plain_t" -v fm="$flood_m" -v pm="$plain_m" \
-        -v r="$rounds" -v resizes="$resizes" 'BEGIN {
-        printf "%-7s %5.1f MB, %d rounds: flood %.2f s, plain %.2f s, time ratio %.2f (target <= 3); ", f, size / 1e6, r, ft, pt, ft / pt;
-        printf "peak memory flood %.1f MiB, plain %.1f MiB, ratio %.2f (target <= 1.2); ", fm / 1024, pm / 1024, fm / pm;
-        printf "resize seen after ms: %s (target <= 200)\n", resizes;
-    }'
+        -v r="$rounds" -v resizes="$resizes" -v worst="$worst" 'BEGIN {
+        printf "%-7s %5.1f MB, %d rounds: flood %.2f s, plain %.2f s, time ratio %.2f (target <= 3%s); ", f, size / 1e6, r, ft, pt, ft / pt, ft / pt <= 3 ? "" : ", MISSED";
+        printf "peak memory flood %.1f MiB, plain %.1f MiB, ratio %.2f (target <= 1.2%s); ", fm / 1024, pm / 1024, fm / pm, fm / pm <= 1.2 ? "" : ", MISSED";
+        late = worst == "none" || worst > 200;
+        printf "resize seen after ms: %s (target <= 200%s)\n", resizes, late ? ", MISSED" : "";
+        exit (ft / pt <= 3 && fm / pm <= 1.2 && !late) ? 0 : 1;
+    }' || missed=1
 done
+exit "$missed"

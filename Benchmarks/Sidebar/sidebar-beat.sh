@@ -6,7 +6,8 @@
 # beat's own work timed, at one beat every two seconds, beside its target.
 #
 #   Benchmarks/Sidebar/sidebar-beat.sh    (uses the build in build/, or in $LUMVANE_BUILD;
-#                                          LUMVANE_BEAT_SECONDS shortens each minute)
+#                                          LUMVANE_BEAT_SECONDS shortens each minute; exits with
+#                                          status 1 when the beat misses its target)
 set -euo pipefail
 # The program needs a display: without one the script runs itself again on one of its own.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"; fi
@@ -31,4 +32,5 @@ print(f"difference (beat, drawing, ages)       {run['percentOfTheBeat']:.3f} % o
 beat = run["msPerBeat"] / 2000 * 100
 print(f"one beat's work                       {run['msPerBeat']:.2f} ms")
 print(f"the beat, one every 2 s               {beat:.3f} % of one core   target < 1 %   {'met' if beat < 1 else 'MISSED'}")
+sys.exit(0 if beat < 1 else 1)
 PY

@@ -10,7 +10,8 @@
 #     the shown shell's echo of a typed key (from the write to the pseudo-terminal to the echo
 #     being fed), the main loop's longest stall, and the resident memory of each further idle shell.
 #
-#   Benchmarks/Windows/main-window.sh    (uses the build in build/, or in $LUMVANE_BUILD)
+#   Benchmarks/Windows/main-window.sh    (uses the build in build/, or in $LUMVANE_BUILD; exits
+#                                         with status 1 when a figure misses its target)
 set -euo pipefail
 # The program needs a display: without one the script runs itself again on one of its own.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"; fi
@@ -26,7 +27,11 @@ python3 - "$work/figures.json" <<'PY'
 import json, sys
 runs = {run["name"].split("/iterations")[0]: run for run in json.load(open(sys.argv[1]))["benchmarks"]}
 def ms(run): return run["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6}[run["time_unit"]]
-def line(name, figure, target, ok): print(f"{name:<46} {figure:<26} target {target:<16} {'met' if ok else 'MISSED'}")
+missed = []
+def line(name, figure, target, ok):
+    print(f"{name:<46} {figure:<26} target {target:<16} {'met' if ok else 'MISSED'}")
+    if not ok:
+        missed.append(name)
 empty, full = runs["startWithRestoredSessions/0"], runs["startWithRestoredSessions/100"]
 ratio = ms(full) / ms(empty)
 line("start, 100 restored / empty", f"{ms(full):.0f} ms / {ms(empty):.0f} ms = {ratio:.2f}", "<= 1.2", ratio <= 1.2)
@@ -43,4 +48,5 @@ line("echo p50, 50 shells, 10 flooding", f"{many['echoP50ms']:.2f} ms", "<= 16 m
 line("echo p99", f"{many['echoP99ms']:.2f} ms", "<= 50 ms", many["echoP99ms"] <= 50)
 line("longest main-loop stall", f"{many['longestStallMs']:.1f} ms", "<= 50 ms", many["longestStallMs"] <= 50)
 line("resident memory per added idle shell", f"{many['MiBPerIdleShell']:.2f} MiB", "<= 10 MiB", many["MiBPerIdleShell"] <= 10)
+sys.exit(1 if missed else 0)
 PY
