@@ -21,7 +21,6 @@ public:
 
     // Posts the notice naming the folder, the first time only.
     void post(const std::string& folder);
-    bool posted() const { return posted_; }
 
 private:
     Glib::RefPtr<Gio::Application> application_;
