@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shared set-up for ./run and ./test: install the missing Debian packages of debian-packages.txt,
-# then configure a CMake build folder. Sourced, not run.
+# then configure and build a CMake build folder. Sourced, not run.
 
 lumvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -23,9 +23,48 @@ lumvane_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# lumvane_build <build-dir> [extra cmake arguments...]
-lumvane_build() {
+# The heaviest units (a window test's, with gtkmm, VTE and GoogleTest) take about 1.5 GB each to
+# compile; a machine without swap has a compiler killed when more of them run than its memory holds.
+lumvane_compile_job_kib=$((1536 * 1024))
+
+# lumvane_jobs_for <cores> <available KiB> <KiB a job>: as many jobs as there are cores and the
+# memory holds, at least one.
+lumvane_jobs_for() {
+    local cores=$1 available=$2 per_job=$3
+    local jobs=$((available / per_job))
+    ((jobs > cores)) && jobs=$cores
+    ((jobs < 1)) && jobs=1
+    echo "$jobs"
+}
+
+lumvane_available_kib() {
+    awk '/^MemAvailable:/ { print $2 }' /proc/meminfo
+}
+
+# lumvane_jobs <KiB a job>: the jobs this machine holds now.
+lumvane_jobs() {
+    lumvane_jobs_for "$(nproc)" "$(lumvane_available_kib)" "$1"
+}
+
+# lumvane_configure <build-dir> [cmake arguments...]
+lumvane_configure() {
     local dir=$1; shift
     cmake -S "$lumvane_root" -B "$lumvane_root/$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$lumvane_root/$dir"
+}
+
+# lumvane_build <build-dir> [targets...]: everything when no target is named. An explicit
+# CMAKE_BUILD_PARALLEL_LEVEL chooses the number of jobs instead.
+lumvane_build() {
+    local dir=$1; shift
+    local targets=() target
+    for target in "$@"; do targets+=(--target "$target"); done
+    if [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+        echo "== building with $CMAKE_BUILD_PARALLEL_LEVEL jobs (CMAKE_BUILD_PARALLEL_LEVEL)"
+        cmake --build "$lumvane_root/$dir" "${targets[@]}"
+    else
+        local jobs
+        jobs=$(lumvane_jobs "$lumvane_compile_job_kib")
+        echo "== building with $jobs jobs ($(nproc) cores, $(($(lumvane_available_kib) / 1024)) MiB of memory available)"
+        cmake --build "$lumvane_root/$dir" "${targets[@]}" -j "$jobs"
+    fi
 }

@@ -21,10 +21,10 @@ namespace lumvane::testing {
 using PaletteEntry = CommandPalette::Entry;
 
 // A session's entry: a place to go, grouped under the sessions.
-inline PaletteEntry sessionEntry(std::string title, std::optional<std::string> subtitle = std::nullopt,
+inline PaletteEntry sessionEntry(std::string title, const std::optional<std::string>& subtitle = std::nullopt,
                                  bool isWaiting = false) {
     return PaletteEntry::reaching(CommandPalette::Destination::pane(Uuid::random()), std::move(title),
-                                  std::move(subtitle), isWaiting, std::nullopt, std::nullopt, {}, false);
+                                  subtitle, isWaiting, std::nullopt, std::nullopt, {}, false);
 }
 
 // An action's entry, with the action's key cap.
