@@ -9,13 +9,13 @@ set(lumvane_interface_headers <gtkmm.h> <vte/vte.h>)
 set(lumvane_test_headers <gtest/gtest.h>)
 set(lumvane_benchmark_headers <benchmark/benchmark.h>)
 
-# g++ 12 reports -Warray-bounds, -Wstringop-overflow and -Wstringop-overread inside std::string's
-# own copies (a string and a literal concatenated) when the string's code comes from a compiled
-# header, and never when the same unit reads the header itself; the code involved is the standard
-# library's. Builds without compiled headers keep the three warnings.
+# g++ 12 reports -Warray-bounds and -Wstringop-overflow inside std::string's own concatenations (a
+# string and a literal) when the string's code comes from a compiled header, and never when the
+# same unit reads the header itself; the code involved is the standard library's. Builds without
+# compiled headers keep both warnings.
 function(lumvane_forgive_compiled_string_bounds target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+        target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
     endif()
 endfunction()
 
