@@ -180,6 +180,14 @@ void ActionRoutines::goToSession(const Uuid& id, std::optional<Uuid> workspace) 
     call(main.present);
 }
 
+void ActionRoutines::goToProject(const Uuid& project, const Uuid& workspace) {
+    if (workspace != model_.workspaceStore().list().current().id)
+        switchWorkspace(workspace);
+    model_.selectProject(project);
+    settle();
+    call(main.present);
+}
+
 void ActionRoutines::switchWorkspace(const Uuid& workspace) {
     const Workspace leaving = model_.workspaceStore().list().current();
     const auto side = model_.workspaceStore().list().arriving(workspace);

@@ -91,6 +91,8 @@ public:
     // A session brought in front: its own window when detached, else the main window on its
     // workspace with it selected.
     void goToSession(const Uuid& session, std::optional<Uuid> workspace = std::nullopt);
+    // A project selected in the main window on its workspace, the main window in front.
+    void goToProject(const Uuid& project, const Uuid& workspace);
     void switchWorkspace(const Uuid& workspace);
     // A new session filed in the workspace after `after`'s line, shown, then started.
     SessionPointer newSessionIn(const std::string& folder, SessionKind kind, const std::optional<Uuid>& workspace,

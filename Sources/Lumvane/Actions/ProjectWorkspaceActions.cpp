@@ -98,12 +98,14 @@ void ProjectWorkspaceActions::newProject(const CommandInvocation& invocation) {
         NewSessionDirectory::directory(model_.selection(), projects).value_or(ActionRoutines::defaultFolder());
     choosing_ = true;
     shell_.folderChooserOpen = true;
+    shell_.home.opened();
     chooser_->choose(*over, folder, [self = std::weak_ptr(self_), invocation](std::optional<std::string> chosen) {
         const auto held = self.lock();
         if (!held)
             return;
         (*held)->choosing_ = false;
         (*held)->shell_.folderChooserOpen = false;
+        (*held)->shell_.home.closed();
         if (chosen)
             (*held)->addProject(*chosen, invocation);
     });

@@ -256,7 +256,8 @@ void SessionActions::stopSession(const CommandInvocation& invocation) {
     const auto session = routines.session(invocation.context.pane());
     if (!session)
         return;
-    if (session->session.isStopped)
+    const bool startingAgain = session->session.isStopped;
+    if (startingAgain)
         model_.startAgain(session);
     else
         model_.stop(session);
@@ -264,6 +265,9 @@ void SessionActions::stopSession(const CommandInvocation& invocation) {
     if (const auto window = detached_.window(session->session.id))
         if (auto* shown = routines.sessionWindow(window->id))
             routines.showWindowRow(*shown);
+    // The pane the focus mark stands on is where the user types again.
+    if (startingAgain)
+        session->terminal()->focusTerminal();
 }
 
 // View.

@@ -162,6 +162,9 @@ bool TimestampedTerminalView::mouse(const Glib::RefPtr<const Gdk::Event>& event)
 // the program takes mouse reports (Shift still pastes then, as the emulator would).
 bool TimestampedTerminalView::pressed(int button, const Glib::RefPtr<const Gdk::Event>& event) {
     const bool selecting = onFocusRequest && onFocusRequest();
+    // A click on a terminal gives it the keyboard, from wherever in the window it was.
+    if (!hasTerminalFocus())
+        focusTerminal();
     if (focusingClick_.down(button, selecting))
         return true;
     if (button != middleButton)

@@ -49,9 +49,18 @@ void AppDelegate::makePalette() {
             (*held)->application_->add_window(sheet);
     };
     // The session actions are made after the palette; a place is chosen only once they are.
-    paletteContent_->switchWorkspace = [self](const Uuid& workspace) {
+    auto& roads = paletteContent_->roads;
+    roads.switchWorkspace = [self](const Uuid& workspace) {
         if (const auto held = self.lock(); held && (*held)->actions_)
             (*held)->actions_->routines.switchWorkspace(workspace);
+    };
+    roads.goToSession = [self](const Uuid& session, const std::optional<Uuid>& workspace) {
+        if (const auto held = self.lock(); held && (*held)->actions_)
+            (*held)->actions_->routines.goToSession(session, workspace);
+    };
+    roads.goToProject = [self](const Uuid& project, const Uuid& workspace) {
+        if (const auto held = self.lock(); held && (*held)->actions_)
+            (*held)->actions_->routines.goToProject(project, workspace);
     };
     palette_ = std::make_unique<CommandPaletteGlue>(std::move(hooks));
     // The palette's own re-ask comes only every half second, and a slow frame stretches it; a

@@ -65,6 +65,12 @@ bool ChordMonitor::watch(Gtk::Window& window) {
         },
         false);
     window.add_controller(keys);
+    window.property_is_active().signal_changed().connect(
+        [self = std::weak_ptr<ChordMonitor*>(self_), weak = WeakWidget<Gtk::Window>(window)] {
+            const auto monitor = self.lock();
+            if (Gtk::Window* at = weak.get(); monitor && at != nullptr && !at->is_active())
+                (*monitor)->road_.keyboardLeft();
+        });
     return true;
 }
 

@@ -53,7 +53,7 @@ CommandContext CommandCapture::fromMainWindow() const {
 }
 
 std::optional<CommandInvocation> CommandCapture::capture() const {
-    Gtk::Window* front = ShellWindows::covered(ShellWindows::active());
+    Gtk::Window* front = ShellWindows::covered(windows_.active());
     if (front == nullptr)
         return std::nullopt;
     const auto invocation = [this](CommandContext context, Gtk::Window& window) {

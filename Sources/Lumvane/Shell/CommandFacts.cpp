@@ -24,7 +24,7 @@ auto ask(const Hook& hook, Arguments&&... arguments) -> decltype(hook(std::forwa
 } // namespace
 
 std::optional<std::unordered_set<Action>> CommandFacts::admitted() const {
-    Gtk::Window* active = ShellWindows::active();
+    Gtk::Window* active = windows_.active();
     const Gtk::Window* main = windows_.main.get();
     const bool sessionWindowIsKey =
         active != nullptr && std::any_of(windows_.sessions.begin(), windows_.sessions.end(),

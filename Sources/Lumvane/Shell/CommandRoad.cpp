@@ -34,8 +34,10 @@ void CommandRoad::install(Gtk::Application& application, Gtk::Window& main) {
 }
 
 void CommandRoad::watch(Gtk::Window& window) {
-    if (monitor_.watch(window))
+    if (monitor_.watch(window)) {
+        windows.watch(window);
         dispatch.watch(window);
+    }
 }
 
 // Chained after what is installed already.

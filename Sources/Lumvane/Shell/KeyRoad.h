@@ -67,6 +67,10 @@ public:
     Outcome release(std::uint32_t keycode, Gdk::ModifierType state, Where where,
                     const std::function<InputOwnership::Focus()>& focus);
 
+    // The keyboard went to a window the monitor does not see (a sheet, a dialog, another
+    // program's): the keys down then are let go there, so the next press of one is no repeat.
+    void keyboardLeft() { keysDown_.reset(); }
+
     // The modifiers held after the last event seen.
     Modifiers held() const { return held_; }
     // Whether the last modifier event changed what is held.

@@ -81,20 +81,15 @@ void PaletteContent::arrive(const CommandPalette::Destination& destination, cons
         [&](const auto& at) {
             using At = std::decay_t<decltype(at)>;
             if constexpr (std::is_same_v<At, Arrival::Workspace>) {
-                goToWorkspace(at.id);
+                if (roads.switchWorkspace)
+                    roads.switchWorkspace(at.id);
                 showMainWindow();
             } else if constexpr (std::is_same_v<At, Arrival::Project>) {
-                goToWorkspace(at.workspace);
-                model_.selectProject(at.project);
-                showMainWindow();
+                if (roads.goToProject)
+                    roads.goToProject(at.project, at.workspace);
             } else if constexpr (std::is_same_v<At, Arrival::Session>) {
-                if (!at.workspace) {
-                    showDetached(at.session);
-                    return;
-                }
-                goToWorkspace(*at.workspace);
-                model_.select(at.session);
-                showMainWindow();
+                if (roads.goToSession)
+                    roads.goToSession(at.session, at.workspace);
             } else if constexpr (std::is_same_v<At, Arrival::Settings>) {
                 if (openSettings)
                     openSettings(at.section, invocation);
@@ -103,25 +98,9 @@ void PaletteContent::arrive(const CommandPalette::Destination& destination, cons
         arrival->value);
 }
 
-void PaletteContent::goToWorkspace(const Uuid& workspace) {
-    if (switchWorkspace)
-        switchWorkspace(workspace);
-}
-
 void PaletteContent::showMainWindow() {
     if (Gtk::Window* main = windows_.main.get())
         main->present();
-}
-
-void PaletteContent::showDetached(const Uuid& session) {
-    const auto holding = detached_.window(session);
-    if (!holding)
-        return;
-    for (const auto& [id, window] : detached_.windows())
-        if (window == *holding)
-            if (const auto shown = windows_.sessions.find(id); shown != windows_.sessions.end())
-                if (Gtk::Window* own = shown->second.window.get())
-                    own->present();
 }
 
 } // namespace lumvane

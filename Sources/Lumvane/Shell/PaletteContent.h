@@ -28,9 +28,17 @@ public:
 
     // A settings page chosen in the palette; installed by the owner of the settings window.
     std::function<void(SettingsWalk::Section, const CommandInvocation&)> openSettings;
-    // A workspace chosen in the palette becomes current by the road the workspace walks take (the
-    // list slides toward it and shows it); installed by the owner of the actions.
-    std::function<void(const Uuid&)> switchWorkspace;
+    // The roads a place chosen in the palette takes, the ones the list, the banners and the row
+    // chords take; installed by the owner of the actions. A workspace becomes current as the
+    // workspace walks make it so (the list slides toward it and shows it); a session is brought
+    // in front in its own window or on its workspace in the main window; a project is selected on
+    // its workspace.
+    struct Roads {
+        std::function<void(const Uuid&)> switchWorkspace;
+        std::function<void(const Uuid& session, const std::optional<Uuid>& workspace)> goToSession;
+        std::function<void(const Uuid& project, const Uuid& workspace)> goToProject;
+    };
+    Roads roads;
 
     // The places to go, the settings pages and one entry per command the place offers, each titled,
     // scoped and refused as every surface shows it while the palette is open.
@@ -46,9 +54,7 @@ public:
 private:
     std::vector<Action> offered(CommandFacts::Pass& pass, const CommandInvocation& invocation);
     ShortcutHelp::Answers answered(CommandFacts::Pass& pass, const std::vector<Action>& offered);
-    void goToWorkspace(const Uuid& workspace);
     void showMainWindow();
-    void showDetached(const Uuid& session);
 
     AppModel& model_;
     CommandDispatch& dispatch_;

@@ -6,9 +6,46 @@
 
 namespace lumvane {
 
-Gtk::Window* ShellWindows::active() {
+bool ShellWindows::isShown(const Gtk::Window& window) { return window.get_visible() && window.get_mapped(); }
+
+ShellWindows::~ShellWindows() {
+    for (sigc::connection& connection : watched_)
+        connection.disconnect();
+}
+
+bool ShellWindows::worksIn(const Gtk::Window& window) const {
+    if (&window == main.get())
+        return true;
+    for (const auto& [id, session] : sessions)
+        if (&window == session.window.get())
+            return true;
+    return false;
+}
+
+void ShellWindows::watch(Gtk::Window& window) {
+    home.watch(window);
+    watched_.push_back(window.property_is_active().signal_changed().connect([this, &window] {
+        if (window.is_active())
+            becameActive(window);
+    }));
+}
+
+void ShellWindows::becameActive(Gtk::Window& window) const {
+    std::erase_if(lastActive_, [&window](const WeakWidget<Gtk::Window>& each) {
+        Gtk::Window* held = each.get();
+        return held == nullptr || held == &window;
+    });
+    lastActive_.insert(lastActive_.begin(), WeakWidget<Gtk::Window>(window));
+}
+
+Gtk::Window* ShellWindows::active() const {
     for (Gtk::Window* window : Gtk::Window::list_toplevels())
-        if (window->is_active())
+        if (window->is_active() && isShown(*window)) {
+            becameActive(*window);
+            return window;
+        }
+    for (const WeakWidget<Gtk::Window>& each : lastActive_)
+        if (Gtk::Window* window = each.get(); window != nullptr && isShown(*window))
             return window;
     return nullptr;
 }

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/Model/TimestampedTerminalView.h"
+#include "Lumvane/Shell/KeyboardHome.h"
 #include "Lumvane/Shell/WeakWidget.h"
 #include "LumvaneCore/Commands/InputOwnership.h"
 #include "LumvaneCore/Foundation/Uuid.h"
@@ -20,6 +22,11 @@ namespace lumvane {
 // them as they are made. Main thread only.
 class ShellWindows {
 public:
+    ShellWindows() = default;
+    ~ShellWindows();
+    ShellWindows(const ShellWindows&) = delete;
+    ShellWindows& operator=(const ShellWindows&) = delete;
+
     WeakWidget<Gtk::Window> main;
     WeakWidget<Gtk::Window> settings;
     struct SessionWindow {
@@ -31,9 +38,18 @@ public:
     std::function<bool()> updaterOwnsActiveWindow;
     // Set while the folder chooser is up, which is no window of ours to find.
     bool folderChooserOpen = false;
+    // Where the keyboard goes back to after the surfaces in front of these windows.
+    KeyboardHome home{[this](const Gtk::Window& window) { return worksIn(window); }};
 
-    // The active window of the program; null when none is.
-    static Gtk::Window* active();
+    // The window the user is in: the shown window of ours that is active, never a hidden one
+    // (GTK leaves a window reading active after it is hidden until another takes the keyboard);
+    // while none of ours is, the last shown one that was. Null when no window of ours shows.
+    Gtk::Window* active() const;
+    // The window's activations are remembered from now on, so that it can be the last one that
+    // was, and the keyboard's home follows it.
+    void watch(Gtk::Window& window);
+    // The main window or a session window: one the user works in, not a surface in front of it.
+    bool worksIn(const Gtk::Window& window) const;
 
     // A visible modal window transient for another (a sheet, the palette, the About window), or
     // the folder chooser.
@@ -56,6 +72,12 @@ public:
 private:
     static InputOwnership::Focus responder(Gtk::Window* active);
     static bool isPanel(Gtk::Window& window);
+    static bool isShown(const Gtk::Window& window);
+    void becameActive(Gtk::Window& window) const;
+
+    // The windows that were active, the latest first.
+    mutable std::vector<WeakWidget<Gtk::Window>> lastActive_;
+    std::vector<sigc::connection> watched_;
 };
 
 } // namespace lumvane

@@ -154,6 +154,30 @@ TEST_F(ChordMonitorKeyboardWindowTests, TheReleaseOfAPerformedChordNeverReachesT
         << "a typed key's release does reach it";
 }
 
+// A chord that opens a window the watch does not see (a sheet asking a kind, say) is let go in
+// that window: the same key typed once the window is gone is a fresh press, not its repeat.
+TEST_F(ChordMonitorKeyboardWindowTests, AKeyLetGoInAnotherWindowIsTypedAfresh) {
+    readKeys(2);
+    Gtk::Window sheet;
+    Gtk::Entry entry;
+    sheet.set_transient_for(window_);
+    sheet.set_modal(true);
+    sheet.set_child(entry);
+    xdotool("keydown super+t");
+    ASSERT_TRUE(spinUntil([&] { return performed_ == std::vector<Action>{Action::newSession}; }));
+    sheet.present();
+    ASSERT_TRUE(spinUntil([&] { return sheet.is_active(); }));
+    xdotool("keyup super+t key 1");
+    ASSERT_TRUE(spinUntil([&] { return entry.get_text() == "1"; }));
+    sheet.hide();
+    window_.present();
+    ASSERT_TRUE(spinUntil([&] { return window_.is_active(); }));
+    xdotool("key --delay 40 t t");
+    EXPECT_TRUE(spinUntil([&] { return !view_->isRunning(); })) << "the shell read " << keys();
+    EXPECT_EQ(keys(), "tt");
+    sheet.destroy();
+}
+
 TEST_F(ChordMonitorKeyboardWindowTests, InASheetsEntryTheEditingChordsAreTheEntrysOwn) {
     Gtk::Window sheet;
     Gtk::Entry entry;

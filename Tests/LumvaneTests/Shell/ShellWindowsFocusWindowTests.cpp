@@ -44,6 +44,8 @@ protected:
         settingsRow_.append(settingsButton_);
         settings_.set_child(settingsRow_);
         windows_.settings = WeakWidget<Gtk::Window>(settings_);
+        windows_.watch(main_);
+        windows_.watch(settings_);
         activate(main_);
     }
 
@@ -116,6 +118,22 @@ TEST_F(ShellWindowsFocusWindowTests, TheSettingsWindowSaysWhetherAFieldHasTheKey
     EXPECT_EQ(readingAt(settingsButton_), Focus::settings(false));
     activate(main_);
     EXPECT_EQ(readingAt(button_), Focus::workspace()) << "only while it is the active window";
+}
+
+TEST_F(ShellWindowsFocusWindowTests, AHiddenWindowIsNeverTheOneTheUserIsIn) {
+    EXPECT_EQ(windows_.active(), &main_);
+    activate(settings_);
+    EXPECT_EQ(windows_.active(), &settings_);
+    settings_.hide();
+    ASSERT_TRUE(spinUntil([&] { return !settings_.get_mapped(); }));
+    EXPECT_EQ(windows_.active(), &main_) << "the shown window that is active, or the last one that was";
+    EXPECT_EQ(readingAt(button_), Focus::workspace()) << "the hidden settings window holds no keyboard";
+    main_.hide();
+    ASSERT_TRUE(spinUntil([&] { return !main_.get_mapped(); }));
+    EXPECT_EQ(windows_.active(), nullptr) << "no window of ours shows";
+    main_.show();
+    ASSERT_TRUE(spinUntil([&] { return main_.get_mapped(); }));
+    EXPECT_EQ(windows_.active(), &main_);
 }
 
 TEST_F(ShellWindowsFocusWindowTests, APanelInFrontOrTheUpdatersWindowIsLocal) {
