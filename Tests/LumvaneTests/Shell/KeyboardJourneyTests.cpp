@@ -191,8 +191,11 @@ protected:
             {"the settings window, closed by the window manager", {"key CMD+comma", "sleep 1", "key alt+F4"}},
             {"the command palette, left by Escape", {"key CMD+p", "sleep 0.5", "key Escape"}},
             {"the shortcut map, shown and hidden", {"key CMD+slash", "sleep 0.5", "key CMD+slash"}},
-            {"the find bar, left by Escape", {"key CMD+f", "type find", "key Escape"}},
+            {"the find bar, left by Escape", {"key CMD+f", "sleep 0.5", "type find", "sleep 0.5", "key Escape"}},
             {"the folder chooser, cancelled", {"key CMD+n", "sleep 1.5", "key Escape"}},
+            {"the session list given the keyboard, then a click on the terminal",
+             {"key CMD+p", "sleep 0.5", "type --delay 30 'focus session list'", "sleep 0.5", "key Return",
+              "sleep 0.5", "getactivewindow mousemove --window %1 800 400 click 1"}},
             {"the session kind sheet, answered by a digit", {"key alt+CMD+t", "sleep 1", "key 1"}, true, {"key CMD+w"}},
             {"a session stopped and started again", {"key CMD+period", "sleep 1", "key CMD+period"}, true},
         };
