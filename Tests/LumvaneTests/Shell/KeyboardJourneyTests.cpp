@@ -185,8 +185,8 @@ protected:
     static const std::vector<Row>& rows() {
         static const std::vector<Row> table{
             {"nothing in between", {}},
-            {"the main menu, opened by F10 and left by Escape", {"key F10", "key Escape"}},
-            {"a submenu of the main menu, left by Escape", {"key F10", "key Down", "key Right", "key Escape"}},
+            {"the main menu, opened by F10 and left by Escape", {"key F10", "sleep 0.5", "key Escape"}},
+            {"a submenu of the main menu, left by Escape", {"key F10", "sleep 0.5", "key Down", "key Right", "sleep 0.5", "key Escape"}},
             {"the settings window, left by Escape", {"key CMD+comma", "sleep 1", "key Escape"}},
             {"the settings window, closed by the window manager", {"key CMD+comma", "sleep 1", "key alt+F4"}},
             {"the command palette, left by Escape", {"key CMD+p", "sleep 0.5", "key Escape"}},
