@@ -1,5 +1,6 @@
 #include "Lumvane/Engine/LocalProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -8,10 +9,15 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <glib-unix.h>
 #include <glib.h>
+
+#include "LumvaneCore/Processes/ProcessTable.h"
+#include "LumvaneCore/Processes/SessionRoot.h"
 
 namespace lumvane {
 
@@ -88,6 +94,48 @@ std::string describe(const ChildFailure& failure, const LocalProcess::Command& c
     }
 }
 
+// How often a child kept for its session looks whether that session still holds a process.
+constexpr guint sessionCheckMilliseconds = 1000;
+
+// The wait status of an exit as waitid tells it.
+int waitStatus(const siginfo_t& info) {
+    switch (info.si_code) {
+    case CLD_EXITED:
+        return (info.si_status & 0xff) << 8;
+    case CLD_KILLED:
+        return info.si_status & 0x7f;
+    case CLD_DUMPED:
+        return (info.si_status & 0x7f) | WCOREFLAG;
+    default:
+        return 0;
+    }
+}
+
+// The child's wait status once it has exited, leaving it unreaped; none while it runs. A child
+// there is nothing left to wait for cannot run any more: it reads as having exited.
+std::optional<int> exitStatus(pid_t child) {
+    siginfo_t info{};
+    int answer;
+    do
+        answer = ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
+    while (answer < 0 && errno == EINTR);
+    if (answer < 0)
+        return 0;
+    if (info.si_pid == 0)
+        return std::nullopt;
+    return waitStatus(info);
+}
+
+// Whether a process other than the exited child lives in the session the child led. An unreadable
+// table counts as yes: it is asked again.
+bool sessionLivesOn(pid_t child) {
+    const auto table = ProcessTable::snapshot();
+    if (!table)
+        return true;
+    const auto row = std::ranges::find_if(*table, [&](const ProcessIdentity& each) { return each.pid == child; });
+    return row != table->end() && SessionRoot{*row}.work(table, ProcessTable::session) == SessionRoot::Work::running;
+}
+
 bool prepareTerminal(int slave) {
     termios modes{};
     if (tcgetattr(slave, &modes) < 0)
@@ -101,7 +149,50 @@ bool prepareTerminal(int slave) {
 struct LocalProcess::Watch {
     LocalProcess* owner; // none once the owner has let go of this child
     std::uint64_t generation;
+    pid_t pid;
+    int descriptor; // the child's process descriptor, readable once it has exited
+
+    static gboolean ended(gint, GIOCondition, gpointer data);
+    static gboolean check(gpointer data);
+    // Reaps the child and goes.
+    void finish();
 };
+
+gboolean LocalProcess::Watch::ended(gint, GIOCondition, gpointer data) {
+    auto* watch = static_cast<Watch*>(data);
+    const auto status = exitStatus(watch->pid);
+    if (!status)
+        return G_SOURCE_CONTINUE;
+    LocalProcess* owner = watch->owner;
+    const auto generation = watch->generation;
+    const bool outlived = sessionLivesOn(watch->pid);
+    if (outlived)
+        g_timeout_add(sessionCheckMilliseconds, &Watch::check, watch);
+    else
+        watch->finish();
+    if (owner != nullptr)
+        owner->exited(generation, *status, outlived);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean LocalProcess::Watch::check(gpointer data) {
+    auto* watch = static_cast<Watch*>(data);
+    if (sessionLivesOn(watch->pid))
+        return G_SOURCE_CONTINUE;
+    LocalProcess* owner = watch->owner;
+    const auto generation = watch->generation;
+    watch->finish();
+    if (owner != nullptr)
+        owner->reaped(generation);
+    return G_SOURCE_REMOVE;
+}
+
+void LocalProcess::Watch::finish() {
+    while (::waitpid(pid, nullptr, WNOHANG) < 0 && errno == EINTR) {
+    }
+    ::close(descriptor);
+    delete this;
+}
 
 LocalProcess::~LocalProcess() { terminate(); }
 
@@ -165,26 +256,40 @@ std::optional<std::string> LocalProcess::start(const Command& command, unsigned 
 }
 
 void LocalProcess::watchChild(pid_t pid, bool reported) {
-    auto* watch = new Watch{reported ? this : nullptr, generation_};
+    auto* watch = new Watch{reported ? this : nullptr, generation_, pid, static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))};
     if (reported)
         watch_ = watch;
+    if (watch->descriptor >= 0) {
+        g_unix_fd_add(watch->descriptor, G_IO_IN, &Watch::ended, watch);
+        return;
+    }
+    // Without a process descriptor GLib's own watch reaps the child at its exit.
     g_child_watch_add_full(
         G_PRIORITY_DEFAULT, pid,
         [](GPid, gint waitStatus, gpointer data) {
             auto* w = static_cast<Watch*>(data);
             if (w->owner != nullptr)
-                w->owner->exited(w->generation, waitStatus);
+                w->owner->exited(w->generation, waitStatus, false);
         },
         watch, [](gpointer data) { delete static_cast<Watch*>(data); });
 }
 
-void LocalProcess::exited(std::uint64_t generation, int waitStatus) {
+void LocalProcess::exited(std::uint64_t generation, int waitStatus, bool outlived) {
+    if (generation != generation_)
+        return;
+    if (!outlived)
+        watch_ = nullptr;
+    running_ = false;
+    outlived_ = outlived;
+    if (onExit)
+        onExit(waitStatus);
+}
+
+void LocalProcess::reaped(std::uint64_t generation) {
     if (generation != generation_)
         return;
     watch_ = nullptr;
-    running_ = false;
-    if (onExit)
-        onExit(waitStatus);
+    outlived_ = false;
 }
 
 void LocalProcess::terminate() {
@@ -195,6 +300,7 @@ void LocalProcess::terminate() {
     if (running_ && pid_ > 0)
         kill(pid_, SIGHUP);
     running_ = false;
+    outlived_ = false;
     closeMaster();
 }
 

@@ -13,11 +13,18 @@ namespace lumvane {
 // as its controlling terminal. Only the terminal view uses it; the rest of the application sees it
 // through the view.
 //
-// Reaping: the child is collected in exactly one place, the GLib child watch that `start` adds for
-// every child it forks (see `watchChild`). GLib's watch is the only waiter on the pid, so the exit
-// status is never lost to another waitpid, the pid can never be reused while anyone here still
-// names it, and a child outliving this object (terminated, or its start failed) is still reaped
-// rather than left a zombie. Nothing else in the application may wait for a session's child.
+// Reaping: the child is collected in exactly one place, the watch that `start` adds for every child
+// it forks (see `watchChild`). The watch is the only waiter on the pid, so the exit status is never
+// lost to another waitpid, the pid can never be reused while anyone here still names it, and a
+// child outliving this object (terminated, or its start failed) is still reaped rather than left a
+// zombie. Nothing else in the application may wait for a session's child.
+//
+// The child leads the process session of its terminal, and what it leaves running there (a job
+// started with `&`, an agent's helpers) stays in that session after it exits. Its exit is told at
+// once, but the child is reaped only once no other process lives in its session: until then its
+// zombie holds its pid, which is the session's id, so no other process can take that number while
+// the session is told by it. (Without process descriptors, on an old kernel, the child is reaped at
+// its exit.)
 class LocalProcess {
 public:
     struct Command {
@@ -44,6 +51,9 @@ public:
     int master() const { return master_; }
     std::uint64_t generation() const { return generation_; }
     bool running() const { return running_; }
+    // The child of the current start has exited and processes of its session live on: it is kept
+    // unreaped until they are gone.
+    bool outlived() const { return outlived_; }
 
     // The child of the current start was reaped, with its wait status. Not called after terminate.
     std::function<void(int waitStatus)> onExit;
@@ -51,13 +61,15 @@ public:
 private:
     struct Watch;
     void watchChild(pid_t pid, bool reported);
-    void exited(std::uint64_t generation, int waitStatus);
+    void exited(std::uint64_t generation, int waitStatus, bool outlived);
+    void reaped(std::uint64_t generation);
     void closeMaster();
 
     pid_t pid_ = 0;
     int master_ = -1;
     std::uint64_t generation_ = 0;
     bool running_ = false;
+    bool outlived_ = false;
     Watch* watch_ = nullptr; // the watch of the current child, while it reports to us
 };
 

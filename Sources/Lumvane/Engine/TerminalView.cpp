@@ -546,6 +546,7 @@ pid_t TerminalView::shellPid() const { return engine_->process.pid(); }
 int TerminalView::childDescriptor() const { return engine_->process.master(); }
 std::uint64_t TerminalView::startGeneration() const { return engine_->process.generation(); }
 bool TerminalView::isRunning() const { return engine_->process.running(); }
+bool TerminalView::isOutlived() const { return engine_->process.outlived(); }
 
 void TerminalView::send(std::string_view bytes) { engine_->write(bytes); }
 

@@ -69,6 +69,8 @@ public:
     int childDescriptor() const; // the pseudo-terminal's master, -1 when none
     std::uint64_t startGeneration() const;
     bool isRunning() const;
+    // The program has exited, but processes it left in its session live on (see `LocalProcess`).
+    bool isOutlived() const;
 
     // Bytes to the program, behind everything queued before them (dropped while none runs).
     void send(std::string_view bytes);

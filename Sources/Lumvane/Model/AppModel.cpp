@@ -636,8 +636,12 @@ SessionCensus AppModel::census() const {
     std::vector<SessionCensus::Row> rows;
     rows.reserve(sessions_.size());
     for (const auto& each : sessions_) {
-        // The root is the engine's own child, which it runs until it has reaped its exit.
-        const auto child = each->terminal()->isRunning() ? SessionCensus::Child::running : SessionCensus::Child::reaped;
+        // The root is the engine's own child, which it runs until it has reaped its exit; one kept
+        // for the processes of its session is told by the table.
+        const auto& terminal = *each->terminal();
+        const auto child = terminal.isRunning()    ? SessionCensus::Child::running
+                           : terminal.isOutlived() ? SessionCensus::Child::unknown
+                                                   : SessionCensus::Child::reaped;
         rows.push_back({each->session, each->tenure().root(), ptyOf(*each), child});
     }
     return SessionCensus(std::move(rows), readers_.table, readers_.processSession);

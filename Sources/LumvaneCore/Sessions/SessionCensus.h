@@ -41,7 +41,9 @@ struct SessionCensus {
     };
 
     // What the engine knows of the root it started as its child: it runs it until it has reaped
-    // its exit. A child just ended may be a zombie for a moment, until the main loop reaps it.
+    // its exit, and it reaps it only once no other process lives in its session. A child just
+    // ended may be a zombie for a moment, until the main loop hears of it; one kept for its
+    // session is unknown here, and the table tells.
     enum class Child { unknown, running, reaped };
 
     struct Row {

@@ -23,6 +23,7 @@
 #include "Lumvane/Engine/OutputTurns.h"
 #include "Lumvane/Engine/TerminalView.h"
 #include "Lumvane/Engine/WriteQueue.h"
+#include "LumvaneCore/Processes/ProcessTable.h"
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
 #include "Support/TemporaryFolder.h"
@@ -293,6 +294,43 @@ TEST_F(TerminalViewWindowTests, TheEndFollowsTheLastOutputAndMayDestroyTheView) 
         view_ = std::make_unique<TerminalView>();
         window_->set_child(*view_);
         ASSERT_TRUE(spinUntil([&] { return view_->get_mapped() && view_->get_width() > 0; }));
+    }
+}
+
+// A program's end is told at once, also when it leaves a job in its session; it is then kept a
+// zombie, its pid (the session's id) held, until that session has no process left, and only then
+// reaped. A job that left for a session of its own keeps nothing.
+TEST_F(TerminalViewWindowTests, AnEndedProgramIsKeptUnreapedWhileItsSessionLivesOn) {
+    struct Case {
+        std::string job;
+        bool keeps;
+    };
+    // The first job shrugs off the hang-up the shell's exit sends its terminal's foreground group;
+    // the shell waits until the second has left.
+    const Case cases[] = {{"trap '' HUP; sleep 1 &", true},
+                          {"setsid sh -c 'echo > left; exec sleep 30' & while [ ! -e left ]; do :; done;", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        std::optional<int> ended;
+        std::string output;
+        view_->onBytes = [&](std::string_view chunk) { output += chunk; };
+        view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+        run(c.job + " echo job $!; exit 3");
+        const pid_t shell = view_->shellPid();
+        ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));
+        EXPECT_EQ(*ended, 3);
+        EXPECT_FALSE(view_->isRunning());
+        EXPECT_EQ(view_->isOutlived(), c.keeps);
+        const auto kept = ProcessTable::identity(shell);
+        EXPECT_EQ(kept && kept->isDefunct, c.keeps);
+        const auto job = output.find("job ");
+        ASSERT_NE(job, std::string::npos) << output;
+        const pid_t jobPid = std::stoi(output.substr(job + 4));
+        EXPECT_EQ(ProcessTable::session(jobPid), c.keeps ? shell : jobPid);
+        if (!c.keeps)
+            ::kill(jobPid, SIGKILL);
+        EXPECT_TRUE(spinUntil([&] { return kill(shell, 0) != 0 && errno == ESRCH; }, 5s));
+        EXPECT_FALSE(view_->isOutlived());
     }
 }
 

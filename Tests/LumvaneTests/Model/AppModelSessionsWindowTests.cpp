@@ -18,6 +18,7 @@
 #include "LumvaneCore/Processes/ProcessTable.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
+#include "Support/ProcessTrees.h"
 
 namespace lumvane {
 namespace {
@@ -204,6 +205,37 @@ TEST_F(AppModelSessionsWindowTests, ClosingASessionOfNoDrawnProjectSelectsTheLas
     EXPECT_EQ(model.close(session(6), true), nullptr);
     EXPECT_EQ(order(), std::vector{id(1)});
     EXPECT_EQ(model.selection(), SidebarSelection::project(model.projects().projectFor(projectFolder().string())->id));
+}
+
+// A shell that exits leaving a job behind still runs: it is idle and counted, and closing it ends
+// the job of its session, while a daemon that left the session for one of its own goes on.
+TEST_F(AppModelSessionsWindowTests, ClosingAShellThatLeftAJobEndsTheJobButNotADaemon) {
+    auto& model = launchWithTwo();
+    const auto one = session(1);
+    show(one);
+    const pid_t shell = one->tenure().started->pid;
+    one->terminal()->send("sleep 4711.16 & setsid sleep 4711.17 & exit\n");
+    LeftRunning daemon;
+    ASSERT_TRUE(spinUntil([&] {
+        daemon.process = runningWith({"sleep", "4711.17"});
+        return !one->terminal()->isRunning() && daemon.process &&
+               ProcessTable::session(daemon.process->pid) == daemon.process->pid;
+    }));
+    EXPECT_TRUE(one->terminal()->isOutlived());
+    const auto jobs = sessionMembers(shell);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(ProcessTable::arguments(jobs[0].pid), (std::vector<std::string>{"sleep", "4711.16"}));
+
+    const auto project = model.projects().projectFor(projectFolder().string());
+    EXPECT_EQ(model.census().runningSessions(project->id, model.projects()), 1u);
+    EXPECT_EQ(model.census().quitLoss(model.activity()).running, 1u);
+    EXPECT_EQ(model.states(true).at(id(1)), SessionState::idle);
+
+    static_cast<void>(model.close(one, true));
+    EXPECT_TRUE(spinUntil([&] { return sessionMembers(shell).empty(); }));
+    EXPECT_FALSE(stillRuns(jobs[0]));
+    EXPECT_TRUE(spinUntil([&] { return ::kill(shell, 0) != 0 && errno == ESRCH; })) << "the shell is reaped";
+    EXPECT_TRUE(stillRuns(*daemon.process));
 }
 
 // Timed against the grace: run alone, since a loaded machine stretches every poll of the endings.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +55,16 @@ protected:
         }, 5s);
     }
 
+    // Ends the run when a step fails before the question was answered, which would end it.
+    struct EndUnlessAnswered {
+        const bool& answered;
+        Gtk::Application& application;
+        ~EndUnlessAnswered() {
+            if (!answered)
+                application.quit();
+        }
+    };
+
     std::size_t storedSessions() const {
         std::ifstream in(fs::path(StateFile::folder()) / "sessions.json");
         return nlohmann::json::parse(in)["sessions"].size();
@@ -70,14 +81,7 @@ TEST_F(QuitSheetProgramKeyboardWindowTests, TheQuitKeyAsksAndItsAnswersAreCarrie
     {
         const CapturedErrors errors(folder_.path() / "log");
         const int status = testing::runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
-            struct EndUnlessAnswered {
-                const bool& answered;
-                Gtk::Application& application;
-                ~EndUnlessAnswered() {
-                    if (!answered)
-                        application.quit();
-                }
-            } end{answered, application};
+            const EndUnlessAnswered end{answered, application};
             startAll(delegate);
             ASSERT_TRUE(spinUntil([&] {
                 const auto standing = standingTrees(delegate.model().sessions(), 1);
@@ -117,6 +121,43 @@ TEST_F(QuitSheetProgramKeyboardWindowTests, TheQuitKeyAsksAndItsAnswersAreCarrie
     expectEveryProcessEnded(trees);
     for (const char* line : {"LMVN-426: quit answered false by escape", "LMVN-426: quit answered true by key"})
         EXPECT_NE(logged.find(line), std::string::npos) << logged;
+}
+
+// A shell that exited leaving a job behind is still running: the quit key asks for it, and yes
+// leaves no process of its session, while a daemon that left the session goes on.
+TEST_F(QuitSheetProgramKeyboardWindowTests, AJobAShellLeftBehindIsAskedForAndEndedAtQuit) {
+    pid_t shell = 0;
+    std::vector<ProcessIdentity> jobs;
+    LeftRunning daemon;
+    bool answered = false;
+    const int status = testing::runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
+        const EndUnlessAnswered end{answered, application};
+        startAll(delegate);
+        const auto current = delegate.model().current();
+        ASSERT_TRUE(spinUntil([&] { return current->lastByteAt().has_value(); }));
+        shell = current->tenure().started->pid;
+        current->terminal()->send("sleep 4711.26 & setsid sleep 4711.27 & exit\n");
+        ASSERT_TRUE(spinUntil([&] {
+            daemon.process = runningWith({"sleep", "4711.27"});
+            return !current->terminal()->isRunning() && daemon.process &&
+                   ProcessTable::session(daemon.process->pid) == daemon.process->pid;
+        }));
+        jobs = sessionMembers(shell);
+        ASSERT_EQ(jobs.size(), 1u);
+
+        xdotool("key super+q");
+        ASSERT_TRUE(asksOverTheMainWindow(delegate));
+        QuitSheet* sheet = delegate.quitFlow()->sheet();
+        EXPECT_EQ(sheet->heading().get_text(), "1 session is still running.");
+        EXPECT_EQ(sheet->marks().size(), 1u);
+        answered = true;
+        Glib::spawn_command_line_async("xdotool key ctrl+shift+q");
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(sessionMembers(shell), std::vector<ProcessIdentity>{});
+    expectEveryProcessEnded(jobs);
+    EXPECT_TRUE(stillRuns(*daemon.process));
 }
 
 // The badge names the quit key as the current layout prints it: a French layout loaded while the
