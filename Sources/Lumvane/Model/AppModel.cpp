@@ -36,6 +36,14 @@ std::optional<int> ptyOf(const TerminalSession& session) {
     return descriptor >= 0 ? std::optional(descriptor) : std::nullopt;
 }
 
+// Asked as a session's launch would start the login shell.
+bool loginShellFinds(std::string_view program) {
+    return FirstSessionKind::loginShellFinds(program, ProcessEnvironment::own());
+}
+
+// A line of our own in the session's terminal, below what its program printed.
+void say(const TerminalSession& session, const std::string& line) { session.terminal()->feed(line + "\r\n"); }
+
 } // namespace
 
 AppModel::AppModel(Recording record, Families installed)
@@ -96,6 +104,7 @@ AppModel::SessionPointer AppModel::adopt(SessionPointer session) {
     session->onNotice = guarded(session, &AppModel::noticedHere);
     session->onReset = guarded(session, &AppModel::resetHere);
     session->onPromptBegan = guarded(session, &AppModel::promptBeganHere);
+    session->onExited = guarded(session, &AppModel::exitedHere);
     return session;
 }
 
@@ -180,6 +189,7 @@ void AppModel::release(const SessionPointer& session) {
     session->onNotice = nullptr;
     session->onReset = nullptr;
     session->onPromptBegan = nullptr;
+    session->onExited = nullptr;
     ending_.close(session->end(Diagnostics::Ending::closed));
 }
 
@@ -212,12 +222,20 @@ AppModel::SessionPointer AppModel::made(Session session) {
     return adopt(std::make_shared<TerminalSession>(std::move(session), false, record_));
 }
 
+AppModel::SessionPointer AppModel::made(Session session, const FirstSessionKind::Choice& choice) {
+    auto made = this->made(std::move(session));
+    if (choice.missing)
+        say(*made, MissingPrograms::insteadLine(*choice.missing));
+    return made;
+}
+
 AppModel::SessionPointer AppModel::newSession(const std::string& folder, SessionKind kind,
                                               const std::optional<Uuid>& workspace, const std::optional<Uuid>& after) {
     const Project project = projects_.projectCovering(folder);
     static_cast<void>(workspaceStore_.change([&](WorkspaceList& list) { return list.addProject(project.id, workspace); }));
     static_cast<void>(lastKind_.choose(kind));
-    auto session = made(Session(Uuid::random(), kind, folder));
+    const auto choice = missing_.choose(kind, loginShellFinds);
+    auto session = made(Session(Uuid::random(), choice.kind, folder), choice);
     sessions_.insert(placeAfter(after), session);
     if (!workspace || *workspace == workspaceStore_.list().currentID()) {
         current_ = session;
@@ -248,14 +266,16 @@ std::optional<std::pair<AppModel::SessionPointer, std::string>> AppModel::prepar
     // The shell may have moved since the last beat: the new pane opens where it is now.
     if (focused->session.kind == SessionKind::terminal)
         static_cast<void>(focused->readShellDirectory());
+    const auto runs = missing_.choose(kind, loginShellFinds);
     const auto choice = BesideDirectory::pick(
-        focused->session, kind, focused->terminal()->isRunning(), focused->session.shellDirectory, project->id,
+        focused->session, runs.kind, focused->terminal()->isRunning(), focused->session.shellDirectory, project->id,
         [this](const std::string& path) {
             const auto covering = projects_.projectFor(path);
             return covering ? std::optional(covering->id) : std::nullopt;
         });
-    auto session = made(Session(Uuid::random(), kind, choice.directory, std::nullopt, false, std::nullopt, std::nullopt,
-                                choice.shellDirectory));
+    auto session = made(Session(Uuid::random(), runs.kind, choice.directory, std::nullopt, false, std::nullopt,
+                                std::nullopt, choice.shellDirectory),
+                        runs);
     return std::pair(std::move(session), choice.startDirectory);
 }
 
@@ -564,6 +584,11 @@ void AppModel::resetHere(TerminalSession& session) { settledActivity(session, ac
 
 void AppModel::promptBeganHere(TerminalSession& session) {
     settledActivity(session, activity_.promptBegan(session.session.id));
+}
+
+void AppModel::exitedHere(TerminalSession& session, std::optional<int> exitCode) {
+    if (const auto program = missing_.ended(session.session.kind, exitCode, loginShellFinds))
+        say(session, MissingPrograms::endedLine(*program));
 }
 
 void AppModel::settledActivity(TerminalSession& session, bool changed) {

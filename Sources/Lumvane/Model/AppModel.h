@@ -31,6 +31,7 @@
 #include "LumvaneCore/SessionList/SidebarSelection.h"
 #include "LumvaneCore/Sessions/FinderDrop.h"
 #include "LumvaneCore/Sessions/LastSessionKind.h"
+#include "LumvaneCore/Sessions/MissingPrograms.h"
 #include "LumvaneCore/Sessions/Project.h"
 #include "LumvaneCore/Sessions/ProjectClosing.h"
 #include "LumvaneCore/Sessions/ProjectStore.h"
@@ -91,6 +92,8 @@ public:
     const LastSessionKind& lastKind() const { return lastKind_; }
     // Written with the state.
     LastSessionKind& lastKind() { return lastKind_; }
+    // The agents' programs the login shell did not find, for new sessions of their kinds.
+    MissingPrograms& missingPrograms() { return missing_; }
     const SettingsStore& settings() const { return settings_; }
     // The measured frames of the joined rows in the main window, by pane-tree id.
     const std::unordered_map<Uuid, PaneFrames>& mainPaneFrames() const { return mainPaneFrames_; }
@@ -238,6 +241,7 @@ private:
     void noticedHere(TerminalSession& session);
     void resetHere(TerminalSession& session);
     void promptBeganHere(TerminalSession& session);
+    void exitedHere(TerminalSession& session, std::optional<int> exitCode);
     void settledActivity(TerminalSession& session, bool changed);
     void moved(TerminalSession& session, bool episode);
     bool follow(TerminalSession& session, bool episode);
@@ -262,6 +266,9 @@ private:
                             const std::optional<Uuid>& replacement);
     std::vector<SessionPointer>::iterator placeAfter(const std::optional<Uuid>& after);
     SessionPointer made(Session session);
+    // A new session as the choice for its kind says: a plain terminal standing in for a program
+    // the login shell does not find says so.
+    SessionPointer made(Session session, const FirstSessionKind::Choice& choice);
     // The tree's frames in the main pane room, in the cells of `measuredBy`'s terminal.
     PaneFrames mainFrames(const PaneTree& tree, const TerminalSession& measuredBy) const;
     void remeasure(const TreeChange::State& state, const std::unordered_map<Uuid, SessionPointer>& lookup,
@@ -295,6 +302,7 @@ private:
     WorkspacePane panes_;
     std::optional<SidebarSelection> selection_;
     LastSessionKind lastKind_;
+    MissingPrograms missing_;
     SettingsStore settings_;
     SessionStore sessionStore_;
     sigc::connection writer_;

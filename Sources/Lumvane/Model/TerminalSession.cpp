@@ -299,10 +299,12 @@ void TerminalSession::titleSet(const std::string& title) {
         onTitle();
 }
 
-// The engine's child watch has reaped the program; the tenure stays until the session is ended.
-void TerminalSession::processEnded(std::optional<int>) {
+// The program has exited; the tenure stays until the session is ended.
+void TerminalSession::processEnded(std::optional<int> exitCode) {
     const auto status = terminal_->endingStatus();
     record(status ? log_.exited(session.kind, *status) : log_.ended(session.kind, Diagnostics::Ending::byItself, false));
+    if (onExited)
+        onExited(exitCode);
 }
 
 // Links are read against the folder the shell stands in now.

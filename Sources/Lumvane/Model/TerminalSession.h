@@ -59,6 +59,8 @@ public:
     std::function<void()> onNotice;
     std::function<void()> onReset;
     std::function<void()> onPromptBegan;
+    // The program ended by itself: its exit code, or 128 plus the signal that ended it.
+    std::function<void(std::optional<int> exitCode)> onExited;
     std::weak_ptr<FindController> findController;
 
     // Launches the program in directory, or in the folder the session picks; inheriting is the

@@ -17,7 +17,6 @@
 #include "LumvaneCore/Sessions/FirstSessionKind.h"
 #include "LumvaneCore/Sessions/NewSessionDirectory.h"
 #include "LumvaneCore/Sessions/ReopenSender.h"
-#include "LumvaneCore/Sessions/SessionLaunch.h"
 #include "LumvaneCore/State/InformationList.h"
 #include "LumvaneCore/State/StateFile.h"
 
@@ -136,12 +135,12 @@ AppModel::SessionPointer AppDelegate::firstSession() {
         NewSessionDirectory::directory(model_->selection(), projects).value_or(StandardPath::homeFolder());
     const auto& last = model_->lastKind();
     const auto choice = FirstSessionKind::choose(last.kind(), last.remembered(), [](std::string_view program) {
-        const auto environment = ProcessEnvironment::own();
-        return FirstSessionKind::found(FirstSessionKind::search(program, environment, SessionLaunch::accountShell()),
-                                       environment, FirstSessionKind::searchLimit);
+        return FirstSessionKind::loginShellFinds(program, ProcessEnvironment::own());
     });
-    if (choice.missing)
+    if (choice.missing) {
         Diagnostics::record(Diagnostics::firstSessionPlain(*choice.missing));
+        model_->missingPrograms().heard(*choice.missing, false);
+    }
     return model_->newSession(folder, choice.kind, std::nullopt, std::nullopt);
 }
 

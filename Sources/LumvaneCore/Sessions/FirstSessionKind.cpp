@@ -82,6 +82,10 @@ bool FirstSessionKind::found(const std::vector<std::string>& search, const std::
     return failed == 0 && succeeded(pid, limit);
 }
 
+bool FirstSessionKind::loginShellFinds(std::string_view program, const std::vector<std::string>& environment) {
+    return found(search(program, environment, SessionLaunch::accountShell()), environment, searchLimit);
+}
+
 FirstSessionKind::Choice FirstSessionKind::choose(SessionKind last, bool remembered,
                                                   const std::function<bool(std::string_view)>& finds) {
     const auto needed = program(last);

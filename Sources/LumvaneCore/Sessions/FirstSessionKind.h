@@ -28,6 +28,8 @@ struct FirstSessionKind {
     static bool found(const std::vector<std::string>& search, const std::vector<std::string>& environment,
                       std::chrono::milliseconds limit);
     static constexpr std::chrono::milliseconds searchLimit{3000};
+    // Whether the user's login shell finds the program: its search, run within the limit.
+    static bool loginShellFinds(std::string_view program, const std::vector<std::string>& environment);
 
     struct Choice {
         SessionKind kind = SessionKind::terminal;

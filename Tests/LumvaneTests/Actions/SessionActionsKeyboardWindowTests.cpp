@@ -13,7 +13,10 @@
 #include <gtkmm/application.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
+#include "Lumvane/Shell/ProcessEnvironment.h"
+#include "LumvaneCore/Sessions/FirstSessionKind.h"
 #include "LumvaneCore/Sessions/LastSessionKind.h"
+#include "LumvaneCore/Sessions/MissingPrograms.h"
 #include "Support/GtkLoop.h"
 #include "Support/HomeWithOneSession.h"
 #include "Support/PaneTreeBuilders.h"
@@ -23,15 +26,23 @@ namespace {
 
 using namespace lumvane::testing;
 
-class SessionActionsKeyboardWindowTests : public HomeWithOneSession {
+// New sessions are of the kind the fixture last chose.
+template <SessionKind last>
+class LastKindHome : public HomeWithOneSession {
 protected:
     void SetUp() override {
         HomeWithOneSession::SetUp();
-        // New sessions run a login shell.
         LastSessionKind kind(LastSessionKind::defaultPath());
-        ASSERT_TRUE(kind.choose(SessionKind::terminal) && kind.writeIfNeeded());
+        static_cast<void>(kind.choose(last)); // the default kind needs no choosing
+        ASSERT_EQ(kind.kind(), last);
+        ASSERT_TRUE(!kind.needsWriting() || kind.writeIfNeeded());
     }
 };
+
+// New sessions run a login shell.
+class SessionActionsKeyboardWindowTests : public LastKindHome<SessionKind::terminal> {};
+// New sessions run an agent the login shell may not find.
+class MissingAgentKeyboardWindowTests : public LastKindHome<SessionKind::claude> {};
 
 // What a person does, as xdotool keys or a menu item's name.
 struct Given {
@@ -94,6 +105,41 @@ TEST_F(SessionActionsKeyboardWindowTests, ChordsAndMenuItemsReachTheActions) {
                       ASSERT_TRUE(shell->session.isStopped || spinUntil([&] { return shell->lastByteAt().has_value(); }));
                   }
                   application.quit();
+              }),
+              0);
+}
+
+// An agent the login shell does not find: its session ends and its terminal says which program was
+// not found; the next new session of its kind is a plain terminal that says so at once, rather
+// than another pane that ends.
+TEST_F(MissingAgentKeyboardWindowTests, TheSessionEndsSayingSoAndTheNextIsAPlainTerminal) {
+    if (FirstSessionKind::loginShellFinds("claude", ProcessEnvironment::own()))
+        GTEST_SKIP() << "the login shell finds claude here";
+    const auto shows = [](const AppModel::SessionPointer& session, const std::string& line) {
+        return spinUntil([&] { return session->terminal()->screenText().find(line) != std::string::npos; });
+    };
+    EXPECT_EQ(runDelegate([&](AppDelegate& delegate) {
+                  auto& model = delegate.model();
+                  ASSERT_TRUE(spinUntil([&] {
+                      return delegate.window()->is_active() && model.current() && model.current()->lastByteAt();
+                  }));
+                  Glib::spawn_command_line_sync("xdotool key super+t");
+                  ASSERT_TRUE(spinUntil([&] { return model.sessions().size() == 2; }));
+                  const auto agent = model.current();
+                  EXPECT_EQ(agent->session.kind, SessionKind::claude);
+                  EXPECT_TRUE(shows(agent, MissingPrograms::endedLine("claude")));
+                  EXPECT_EQ(model.states(false).at(agent->session.id), SessionState::ended);
+
+                  Glib::spawn_command_line_sync("xdotool key super+t");
+                  ASSERT_TRUE(spinUntil([&] { return model.sessions().size() == 3; }));
+                  const auto standIn = model.current();
+                  EXPECT_EQ(standIn->session.kind, SessionKind::terminal);
+                  EXPECT_TRUE(shows(standIn, MissingPrograms::insteadLine("claude")));
+                  ASSERT_TRUE(spinUntil([&] { return standIn->lastByteAt().has_value(); }));
+                  spinFor(std::chrono::milliseconds(500));
+                  EXPECT_TRUE(standIn->terminal()->isRunning());
+                  EXPECT_EQ(model.states(false).at(standIn->session.id), SessionState::idle);
+                  delegate.window()->get_application()->quit();
               }),
               0);
 }
