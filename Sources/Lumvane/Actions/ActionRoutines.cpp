@@ -162,7 +162,7 @@ void ActionRoutines::goToSession(const Uuid& id, std::optional<Uuid> workspace) 
         detached_.focus(id);
         if (auto* window = sessionWindow(held->id)) {
             showWindowRow(*window);
-            window->window().present();
+            ShellWindows::bringForward(window->window());
             if (const auto found = session(id))
                 found->terminal()->grab_focus();
         }

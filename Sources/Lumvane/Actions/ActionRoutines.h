@@ -45,8 +45,8 @@ public:
         // The pane container's room (its bounds inset by the card's margin); none before it is laid out.
         std::function<std::optional<Rect>()> room;
         std::function<void()> present;
-        // Whether the main window is the active window.
-        std::function<bool()> isActive;
+        // Whether the user sees the main window with the keyboard in it.
+        std::function<bool()> isInFront;
         // The session list: a session's line scrolled into view, the slide toward an arriving
         // workspace, and the workspaces its dots and name show.
         std::function<void(const Uuid&)> revealSession;

@@ -33,10 +33,10 @@ std::optional<std::string> informationString(const char* key) {
     return (*information)[key].get<std::string>();
 }
 
-// Whether any window of the program is the active one.
-bool anyWindowIsActive() {
+// Whether the user has any window of the program in front.
+bool anyWindowInFront() {
     const auto toplevels = Gtk::Window::list_toplevels();
-    return std::ranges::any_of(toplevels, [](const Gtk::Window* window) { return window->is_active(); });
+    return std::ranges::any_of(toplevels, [](const Gtk::Window* window) { return ShellWindows::inFront(*window); });
 }
 
 } // namespace
@@ -144,7 +144,7 @@ void SessionActions::reach(MainWindow& window, std::function<void()> present) {
         return Rect{0, 0, pane.get_width() - 2 * inset, pane.get_height() - 2 * inset};
     };
     main.present = std::move(present);
-    main.isActive = [&window] { return window.is_active(); };
+    main.isInFront = [&window] { return ShellWindows::inFront(window); };
     main.toggleSessionList = [&split] { split.toggleSessionList(); };
     // On the session's own card: the joined view's when the pane side shows a tree.
     main.acknowledge = [&window](const SessionIDCopy& copy) {
@@ -334,15 +334,15 @@ void SessionActions::about(const CommandInvocation& invocation) {
 // Waiting banners.
 
 bool SessionActions::shouldPost(const Uuid& session) const {
-    const bool mainIsActive = routines.main.isActive && routines.main.isActive();
+    const bool mainInFront = routines.main.isInFront && routines.main.isInFront();
     std::unordered_set<Uuid> mainPanes;
-    if (mainIsActive && model_.current())
+    if (mainInFront && model_.current())
         mainPanes = routines.rowPanes(model_.current()->session.id);
     std::optional<std::uint64_t> keyWindow;
     for (const auto& [id, window] : routines.sessionWindows())
-        if (window->window().is_active())
+        if (ShellWindows::inFront(window->window()))
             keyWindow = id;
-    return WaitingNotice::shouldPost(anyWindowIsActive(), detached_.isOnScreen(session, mainPanes, keyWindow));
+    return WaitingNotice::shouldPost(anyWindowInFront(), detached_.isOnScreen(session, mainPanes, keyWindow));
 }
 
 void SessionActions::startedWaiting(const AppModel::SessionPointer& session) {

@@ -38,6 +38,12 @@ void askBus(const Glib::RefPtr<Gio::DBus::Connection>& connection, const char* m
         "org.freedesktop.DBus");
 }
 
+// The desktop's banners have a title and a body but no subtitle line: the session's name leads the
+// body, on a line above the sentence.
+std::string body(const WaitingNotice::Words& words) {
+    return words.subtitle.empty() ? words.body : words.subtitle + "\n" + words.body;
+}
+
 bool namesAService(const Names& names) {
     return names && std::ranges::any_of(*names, [](const Glib::ustring& name) {
                return std::ranges::find(services, name.raw()) != services.end();
@@ -66,15 +72,12 @@ bool Notifier::hasCentre() const {
     return application_ && application_->is_registered() && application_->get_dbus_connection();
 }
 
-// Servers read the body as markup, so only our own sentence goes there; the names a program may
-// have chosen stay in the title, which is plain text.
 void Notifier::post(const WaitingNotice::Words& words, const Uuid& session) {
     if (!hasCentre() || !ledger_.bannersOn)
         return;
     const std::string id = session.uuidString();
-    auto notification = Gio::Notification::create(words.subtitle.empty() ? words.title
-                                                                         : words.title + " \u2014 " + words.subtitle);
-    notification->set_body(words.body);
+    auto notification = Gio::Notification::create(words.title);
+    notification->set_body(body(words));
     notification->set_default_action_variant(std::string("app.") + openAction, Glib::Variant<Glib::ustring>::create(id));
     const Ticket ticket = ledger_.issue(session);
     Glib::signal_idle().connect_once(

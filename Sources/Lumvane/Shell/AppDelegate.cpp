@@ -211,7 +211,7 @@ void AppDelegate::makeMainWindow() {
 void AppDelegate::showMainWindow() {
     if (!window_->get_application())
         application_->add_window(*window_);
-    window_->present();
+    ShellWindows::bringForward(*window_);
     keptRunning_->withdraw();
 }
 

@@ -4,7 +4,29 @@
 
 #include "Lumvane/Shell/LocalKeyboardSurface.h"
 
+// Last: Xlib's macros would break the C++ headers.
+#include <gdk/x11/gdkx.h>
+
 namespace lumvane {
+
+namespace {
+
+// The window manager's mark of a window on every desktop.
+constexpr guint32 everyDesktop = 0xFFFFFFFF;
+
+bool minimised(GdkSurface* surface) {
+    return GDK_IS_TOPLEVEL(surface) && (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED) != 0;
+}
+
+bool onAnotherDesktop(GdkSurface* surface) {
+    if (!GDK_IS_X11_SURFACE(surface))
+        return false;
+    const guint32 desktop = gdk_x11_surface_get_desktop(surface);
+    GdkX11Screen* screen = gdk_x11_display_get_screen(gdk_surface_get_display(surface));
+    return desktop != everyDesktop && desktop != gdk_x11_screen_get_current_desktop(screen);
+}
+
+} // namespace
 
 bool ShellWindows::isShown(const Gtk::Window& window) { return window.get_visible() && window.get_mapped(); }
 
@@ -48,6 +70,20 @@ Gtk::Window* ShellWindows::active() const {
         if (Gtk::Window* window = each.get(); window != nullptr && isShown(*window))
             return window;
     return nullptr;
+}
+
+// GTK holds a window active until the desktop moves the keyboard elsewhere, which a hidden window
+// may never see.
+bool ShellWindows::inFront(const Gtk::Window& window) {
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(const_cast<GtkWindow*>(window.gobj())));
+    return window.get_mapped() && surface != nullptr && !minimised(surface) && window.is_active();
+}
+
+void ShellWindows::bringForward(Gtk::Window& window) {
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window.gobj()));
+    if (window.get_mapped() && surface != nullptr && onAnotherDesktop(surface))
+        gdk_x11_surface_move_to_current_desktop(surface);
+    window.present();
 }
 
 bool ShellWindows::isPanel(Gtk::Window& window) {

@@ -50,6 +50,11 @@ public:
     void watch(Gtk::Window& window);
     // The main window or a session window: one the user works in, not a surface in front of it.
     bool worksIn(const Gtk::Window& window) const;
+    // Whether the user sees the window with the keyboard in it: shown, not minimised and active.
+    static bool inFront(const Gtk::Window& window);
+    // Presents the window, first fetching it from another desktop of the window manager's to the
+    // one the user stands on: managers refuse to follow a program's request elsewhere.
+    static void bringForward(Gtk::Window& window);
 
     // A visible modal window transient for another (a sheet, the palette, the About window), or
     // the folder chooser.

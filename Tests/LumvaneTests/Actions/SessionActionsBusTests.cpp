@@ -75,8 +75,8 @@ TEST_F(SessionActionsBusTests, AWaitingShellIsAnnouncedOnlyOffScreenAndWithdrawn
                   // The one behind it is on no screen.
                   asks(behind);
                   ASSERT_TRUE(spinUntil([&] { return service.shown.size() == 1; }, 5s));
-                  EXPECT_EQ(service.shown.front().summary.rfind("app \u2014 ", 0), 0u) << service.shown.front().summary;
-                  EXPECT_FALSE(service.shown.front().body.empty());
+                  EXPECT_EQ(service.shown.front().summary, "app");
+                  EXPECT_EQ(service.shown.front().body, "Terminal\nHas a question for you.");
 
                   // Working again, it waits no more and its banner goes.
                   behind->terminal()->send("printf '\\033]7501;state=working\\007'\n");

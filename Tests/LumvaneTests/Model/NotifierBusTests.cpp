@@ -74,10 +74,14 @@ TEST_F(NotifierBusTests, ThreeBannersInTenSecondsOnePerSession) {
     spinFor(200ms);
     ASSERT_EQ(service.shown.size(), 3u);
     // The second post of session 1 replaced the first before it went out.
-    EXPECT_EQ(service.shown[0].summary, "App \u2014 Session 2");
-    EXPECT_EQ(service.shown[1].summary, "App \u2014 Session 1");
-    EXPECT_EQ(service.shown[2].summary, "App \u2014 Session 3");
-    EXPECT_EQ(service.shown[0].body, "Needs your permission to continue.");
+    std::vector<std::string> bodies;
+    for (const Banner& each : service.shown) {
+        EXPECT_EQ(each.summary, "App");
+        bodies.push_back(each.body);
+    }
+    EXPECT_EQ(bodies, (std::vector<std::string>{"Session 2\nNeeds your permission to continue.",
+                                                "Session 1\nNeeds your permission to continue.",
+                                                "Session 3\nNeeds your permission to continue."}));
     // Granted, and said once.
     EXPECT_EQ(events_, std::vector<Diagnostics::Event>{Diagnostics::notificationsAuthorized(true)});
 
@@ -85,7 +89,7 @@ TEST_F(NotifierBusTests, ThreeBannersInTenSecondsOnePerSession) {
     now_ += 10s;
     banners->post(words("Session 4"), id(4));
     ASSERT_TRUE(spinUntil([&] { return service.shown.size() == 4; }));
-    EXPECT_EQ(service.shown[3].summary, "App \u2014 Session 4");
+    EXPECT_EQ(service.shown[3].body, "Session 4\nNeeds your permission to continue.");
 }
 
 TEST_F(NotifierBusTests, AWithdrawBeforeDeliveryKeepsTheBannerBackAndOneAfterClosesIt) {
@@ -97,7 +101,7 @@ TEST_F(NotifierBusTests, AWithdrawBeforeDeliveryKeepsTheBannerBackAndOneAfterClo
     ASSERT_TRUE(spinUntil([&] { return service.shown.size() == 1; }));
     spinFor(200ms);
     ASSERT_EQ(service.shown.size(), 1u);
-    EXPECT_EQ(service.shown[0].summary, "App \u2014 Shown");
+    EXPECT_EQ(service.shown[0].body, "Shown\nNeeds your permission to continue.");
 
     banners->withdraw(id(22));
     ASSERT_TRUE(spinUntil([&] { return !service.closed.empty(); }));
