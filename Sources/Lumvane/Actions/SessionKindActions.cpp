@@ -43,7 +43,10 @@ void SessionKindActions::askKind(const CommandInvocation& invocation, Action act
 
 void SessionKindActions::chooseSessionKind(const CommandInvocation& invocation) {
     askKind(invocation, Action::chooseSessionKind, "What runs in the next session",
-            [invocation](SessionKindActions& actions, SessionKind kind) { actions.actions_.newSession(invocation, kind); });
+            [invocation](SessionKindActions& actions, SessionKind kind) {
+                static_cast<void>(actions.model_.lastKind().choose(kind));
+                actions.actions_.newSession(invocation, kind);
+            });
 }
 
 void SessionKindActions::besideChoosing(Action action, const CommandInvocation& invocation) {

@@ -233,7 +233,6 @@ AppModel::SessionPointer AppModel::newSession(const std::string& folder, Session
                                               const std::optional<Uuid>& workspace, const std::optional<Uuid>& after) {
     const Project project = projects_.projectCovering(folder);
     static_cast<void>(workspaceStore_.change([&](WorkspaceList& list) { return list.addProject(project.id, workspace); }));
-    static_cast<void>(lastKind_.choose(kind));
     const auto choice = missing_.choose(kind, loginShellFinds);
     auto session = made(Session(Uuid::random(), choice.kind, folder), choice);
     sessions_.insert(placeAfter(after), session);

@@ -141,7 +141,8 @@ public:
 
     // New sessions: in a folder, filed under its project in the workspace (the current one when
     // none is named) and placed after the line holding `after` (at the end without one); current
-    // and selected when made for the current workspace. Nothing is started.
+    // and selected when made for the current workspace. Nothing is started, and the kind is not
+    // remembered: only the one the user chose is.
     SessionPointer newSession(const std::string& folder, SessionKind kind, const std::optional<Uuid>& workspace,
                               const std::optional<Uuid>& after);
     // The session to open beside `focused`, outside the model until a change takes it in, with the

@@ -47,15 +47,14 @@ TEST_F(AppModelSessionsWindowTests, ANewSessionIsFiledPlacedAndSelected) {
         std::optional<Uuid> after;
         std::vector<Uuid> order;
         bool newProject;
-        bool kindMarked;
     };
     const std::vector<Case> cases{
-        {"after a pane of a joined row", inner().string(), SessionKind::claude, false, id(3), {id(1), id(2), id(3), id(4), made, id(5), id(6)}, false, false},
-        {"after a single line", projectFolder().string(), SessionKind::claude, false, id(1), {id(1), made, id(2), id(3), id(4), id(5), id(6)}, false, false},
-        {"after nothing", projectFolder().string(), SessionKind::terminal, false, std::nullopt, {id(1), id(2), id(3), id(4), id(5), id(6), made}, false, true},
-        {"after a session that is gone", projectFolder().string(), SessionKind::codex, false, id(77), {id(1), id(2), id(3), id(4), id(5), id(6), made}, false, true},
-        {"in a folder no project covers", home().string() + "/new", SessionKind::claude, false, std::nullopt, {id(1), id(2), id(3), id(4), id(5), id(6), made}, true, false},
-        {"for another workspace", home().string() + "/new", SessionKind::claude, true, id(6), {id(1), id(2), id(3), id(4), id(5), id(6), made}, true, false},
+        {"after a pane of a joined row", inner().string(), SessionKind::claude, false, id(3), {id(1), id(2), id(3), id(4), made, id(5), id(6)}, false},
+        {"after a single line", projectFolder().string(), SessionKind::claude, false, id(1), {id(1), made, id(2), id(3), id(4), id(5), id(6)}, false},
+        {"after nothing", projectFolder().string(), SessionKind::terminal, false, std::nullopt, {id(1), id(2), id(3), id(4), id(5), id(6), made}, false},
+        {"after a session that is gone", projectFolder().string(), SessionKind::codex, false, id(77), {id(1), id(2), id(3), id(4), id(5), id(6), made}, false},
+        {"in a folder no project covers", home().string() + "/new", SessionKind::claude, false, std::nullopt, {id(1), id(2), id(3), id(4), id(5), id(6), made}, true},
+        {"for another workspace", home().string() + "/new", SessionKind::claude, true, id(6), {id(1), id(2), id(3), id(4), id(5), id(6), made}, true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -71,6 +70,7 @@ TEST_F(AppModelSessionsWindowTests, ANewSessionIsFiledPlacedAndSelected) {
         const auto current = model.current();
         const auto selection = model.selection();
         const std::size_t projects = model.projects().projects().size();
+        const SessionKind kind = model.lastKind().kind();
 
         const auto session = model.newSession(each.folder, each.kind, workspace, each.after);
         ASSERT_TRUE(session);
@@ -87,8 +87,9 @@ TEST_F(AppModelSessionsWindowTests, ANewSessionIsFiledPlacedAndSelected) {
         const auto& holder = *model.workspaceStore().list().workspace(workspace.value_or(model.workspaceStore().list().currentID()));
         EXPECT_EQ(std::ranges::count(holder.projects, project->id), 1);
         EXPECT_TRUE(model.workspaceStore().needsWriting());
-        EXPECT_EQ(model.lastKind().needsWriting(), each.kindMarked);
-        EXPECT_EQ(model.lastKind().kind(), each.kind);
+        // Only a kind the user chose in the kind sheet is remembered.
+        EXPECT_FALSE(model.lastKind().needsWriting());
+        EXPECT_EQ(model.lastKind().kind(), kind);
         if (each.otherWorkspace) {
             EXPECT_EQ(model.current(), current);
             EXPECT_EQ(model.selection(), selection);

@@ -100,7 +100,8 @@ TEST_F(AppDelegateWindowTests, ClosingHidesTheMainWindowAndAnotherActivationShow
 
 // Nothing to restore: one session of the last kind in the home folder, made before the window and
 // started only once it shows. On a first start a kind whose program the login shell cannot find
-// gives way to a plain terminal, and the log says why.
+// gives way to a plain terminal, and the log says why; that terminal is not remembered as a kind
+// chosen.
 TEST_F(AppDelegateWindowTests, AFreshHomeGetsOneSessionAtHomeStartedOnceTheWindowShows) {
     struct Case {
         const char* name;
@@ -153,6 +154,10 @@ TEST_F(AppDelegateWindowTests, AFreshHomeGetsOneSessionAtHomeStartedOnceTheWindo
             logged = errors.text();
         }
         EXPECT_EQ(startedWhenShown, false);
+        // The state was written at quit, but no kind was chosen: once the agent is installed the
+        // next session is the agent's again.
+        EXPECT_TRUE(fs::exists(fs::path(StateFile::folder()) / "sessions.json"));
+        EXPECT_FALSE(fs::exists(fs::path(StateFile::folder()) / "session-kind.json"));
         EXPECT_EQ(logged.find("first session is a plain terminal: the login shell finds no claude") != std::string::npos,
                   !c.agentOnPath)
             << logged;
