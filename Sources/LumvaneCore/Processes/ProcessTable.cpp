@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,6 +46,13 @@ struct ProcPath {
     }
     const char* c_str() const { return text.data(); }
 };
+
+// Whether both paths lead to one file.
+bool sameFile(const char* one, const char* other) {
+    struct stat first{}, second{};
+    return ::stat(one, &first) == 0 && ::stat(other, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
 
 // Reads a /proc file whole. None when it cannot be opened or read (typically: the process has
 // vanished) or, with a cap, when it holds more than `cap` bytes.
@@ -349,14 +357,20 @@ std::optional<ProcessTable::Look> ProcessTable::look(pid_t pid) {
     return Look{pid, identityFrom(*read).startedAt, read->session == pid, read->terminal != 0};
 }
 
+// The kernel writes " (deleted)" after the path of a folder that was removed; a folder of that very
+// name is told apart by the path still leading to it. A removed folder is no folder to keep.
 std::optional<std::string> ProcessTable::workingDirectory(pid_t pid) {
     if (pid < 1)
         return std::nullopt;
+    const ProcPath link(pid, "cwd");
     std::array<char, 4096> path{};
-    const ssize_t count = ::readlink(ProcPath(pid, "cwd").c_str(), path.data(), path.size());
+    const ssize_t count = ::readlink(link.c_str(), path.data(), path.size());
     if (count <= 0)
         return std::nullopt;
-    return Utf8::repaired(std::string_view(path.data(), static_cast<std::size_t>(count)));
+    const std::string_view text(path.data(), static_cast<std::size_t>(count));
+    if (text.ends_with(" (deleted)") && !sameFile(std::string(text).c_str(), link.c_str()))
+        return std::nullopt;
+    return Utf8::repaired(text);
 }
 
 std::optional<std::vector<std::string>> ProcessTable::arguments(pid_t pid) {

@@ -377,6 +377,37 @@ TEST(ProcessTableTests, ReadsTheForegroundGroupOfAPseudoTerminal) {
     ::close(master);
 }
 
+// The kernel marks the path of a removed folder with " (deleted)": such a folder is none, while a
+// folder truly named so is read as itself.
+TEST(ProcessTableTests, ARemovedWorkingFolderIsNone) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        bool removed;
+        const char* beside; // another folder, when there is one
+    };
+    const Case cases[] = {
+        {"a folder named like the mark", "kept (deleted)", false, nullptr},
+        {"a removed folder", "removed", true, nullptr},
+        {"a removed folder named like the mark", "gone (deleted)", true, nullptr},
+        {"a removed folder beside one named as the mark makes it", "twin", true, "twin (deleted)"},
+    };
+    lumvane::testing::TemporaryFolder folder;
+    const std::filesystem::path base = std::filesystem::canonical(folder.path());
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string place = (base / each.folder).string();
+        std::filesystem::create_directory(place);
+        if (each.beside)
+            std::filesystem::create_directory(base / each.beside);
+        ChildProcess inside = ChildProcess::running({"sleep", "30"}, [place] { (void)::chdir(place.c_str()); });
+        ASSERT_TRUE(eventually([&] { return ProcessTable::workingDirectory(inside.pid()) == place; }));
+        if (each.removed)
+            std::filesystem::remove(place);
+        EXPECT_EQ(ProcessTable::workingDirectory(inside.pid()), each.removed ? std::nullopt : std::optional(place));
+    }
+}
+
 TEST(ProcessTableTests, ReadsWorkingFoldersAndArgumentVectors) {
     lumvane::testing::TemporaryFolder folder;
     const std::string place = std::filesystem::canonical(folder.path()).string() + "/caf\xC3\xA9 dir";

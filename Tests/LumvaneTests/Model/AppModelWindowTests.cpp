@@ -242,6 +242,27 @@ TEST_F(AppModelWindowTests, TheBeatDropsTheWaitingOfAGoneRootAndSeesAMovedShellF
     EXPECT_EQ(heard_.listMoved, 1);
     EXPECT_EQ(one->session.shellDirectory, otherFolder().string());
 
+    // The folder the shell stands in is removed: the last folder known stays, stored and shown,
+    // never the kernel's mark of a removed folder.
+    const fs::path gone = otherFolder() / "gone";
+    fs::create_directory(gone);
+    one->terminal()->send("cd " + gone.string() + "\n");
+    ASSERT_TRUE(spinUntil([&] { return ProcessTable::workingDirectory(one->tenure().started->pid) == gone.string(); }));
+    model.states(true);
+    ASSERT_EQ(one->session.shellDirectory, gone.string());
+    const auto title = [&] {
+        const SessionList list = model.list();
+        const auto* line = list.lineContaining(id(1));
+        return line ? line->rows.front().title : std::string();
+    };
+    const std::string shown = title();
+    fs::remove(gone);
+    model.states(true);
+    EXPECT_EQ(one->session.shellDirectory, gone.string());
+    EXPECT_EQ(title(), shown);
+    model.writeState();
+    EXPECT_EQ(json("sessions.json")["sessions"][0]["shellDirectory"], gone.string());
+
     // The root goes: the next beat clears the records and the waiting flag.
     ::kill(one->tenure().started->pid, SIGKILL);
     ASSERT_TRUE(spinUntil([&] { return !one->terminal()->isRunning(); }));
