@@ -128,6 +128,16 @@ TEST_F(WaitingBannersBusWindowManagerTests, AnAgentAskingIsAnnouncedUnlessItIsIn
              return own;
          },
          true},
+        {"its own window closed, back in the main window in front",
+         [](AppDelegate& delegate) {
+             SessionWindow* own = detachFromMain(delegate, id(1));
+             EXPECT_TRUE(own != nullptr);
+             if (own != nullptr)
+                 own->window().close();
+             EXPECT_TRUE(spinUntil([&] { return arrived(delegate, id(1), nullptr); }, 5s));
+             return nullptr;
+         },
+         false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
