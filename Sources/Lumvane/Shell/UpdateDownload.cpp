@@ -104,6 +104,9 @@ UpdateRefusal refusalOf(CURLcode code, const UpdateDownload::Limit& limit) {
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
         return limit.cut;
+    // The deadline, or a connection or a transfer that stalled before it: either way the server
+    // took too long.
+    case CURLE_OPERATION_TIMEDOUT: return UpdateRefusal::timedOut;
     default: return UpdateRefusal::unreachable;
     }
 }
@@ -117,7 +120,6 @@ std::optional<UpdateRefusal> UpdateDownload::fetch(const Url& address, const Opt
     const auto end = Clock::now() + options.deadline;
     Url current = address;
     for (int hop = 0;; ++hop) {
-        // Rounded up, so that curl gives up no earlier than the deadline.
         const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
         if (remaining <= std::chrono::milliseconds::zero()) return UpdateRefusal::timedOut;
         Handle handle(curl_easy_init(), curl_easy_cleanup);
@@ -127,7 +129,6 @@ std::optional<UpdateRefusal> UpdateDownload::fetch(const Url& address, const Opt
         const CURLcode code = curl_easy_perform(handle.get());
         if (transfer.refusal) return transfer.refusal;
         const long answer = status(handle.get());
-        if (code == CURLE_OPERATION_TIMEDOUT && Clock::now() >= end) return UpdateRefusal::timedOut;
         if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && answer != 200)) return refusalOf(code, limit);
         if (answer == 200) return std::nullopt;
         if (!isRedirect(answer)) return UpdateRefusal::serverRefused;
