@@ -199,6 +199,7 @@ LocalProcess::~LocalProcess() { terminate(); }
 std::optional<std::string> LocalProcess::start(const Command& command, unsigned short columns, unsigned short rows) {
     terminate();
     pid_ = 0;
+    execError_.reset();
 
     winsize size{};
     size.ws_col = columns;
@@ -244,6 +245,8 @@ std::optional<std::string> LocalProcess::start(const Command& command, unsigned 
     if (heard > 0) {
         close(master);
         watchChild(child, false);
+        if (failure.stage == 2)
+            execError_ = failure.error;
         return describe(failure, command);
     }
 

@@ -54,6 +54,9 @@ public:
     // The child of the current start has exited and processes of its session live on: it is kept
     // unreaped until they are gone.
     bool outlived() const { return outlived_; }
+    // Why the last start could not run the program itself (execve's errno); none when it ran, or
+    // when the start failed before.
+    std::optional<int> execError() const { return execError_; }
 
     // The child of the current start was reaped, with its wait status. Not called after terminate.
     std::function<void(int waitStatus)> onExit;
@@ -70,6 +73,7 @@ private:
     std::uint64_t generation_ = 0;
     bool running_ = false;
     bool outlived_ = false;
+    std::optional<int> execError_;
     Watch* watch_ = nullptr; // the watch of the current child, while it reports to us
 };
 

@@ -547,6 +547,7 @@ int TerminalView::childDescriptor() const { return engine_->process.master(); }
 std::uint64_t TerminalView::startGeneration() const { return engine_->process.generation(); }
 bool TerminalView::isRunning() const { return engine_->process.running(); }
 bool TerminalView::isOutlived() const { return engine_->process.outlived(); }
+std::optional<int> TerminalView::execError() const { return engine_->process.execError(); }
 
 void TerminalView::send(std::string_view bytes) { engine_->write(bytes); }
 

@@ -64,6 +64,9 @@ public:
 
     // The process. `start` answers none when the program runs, else why it does not.
     std::optional<std::string> start(const Launch& launch);
+    // Why the last start could not run the program itself (execve's errno); none when it ran, or
+    // when the start failed before.
+    std::optional<int> execError() const;
     void terminate();
     pid_t shellPid() const;
     int childDescriptor() const; // the pseudo-terminal's master, -1 when none

@@ -48,23 +48,27 @@ std::optional<std::string> variable(const std::vector<std::string>& environment,
     return std::nullopt;
 }
 
-// A SHELL that cannot run counts as unset: the account's shell, else the fallback, runs instead,
-// and the terminal says so in one line.
+// A shell that cannot run gives way to the account's shell, else the fallback, and the terminal
+// says so in one line.
+std::vector<std::string> insteadOf(const std::string& shell, const std::string& why,
+                                   std::vector<std::string> environment, std::string& notices) {
+    const auto account = SessionLaunch::accountShell();
+    const std::string replacement = account && *account != shell && !ShellCheck::refusal(*account)
+                                        ? *account
+                                        : std::string(SessionLaunch::fallbackShell);
+    notices += "Lumvane could not run the shell " + shell + " (" + why + "); " + replacement + " runs instead.\r\n";
+    std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("SHELL="); });
+    environment.push_back("SHELL=" + replacement);
+    return environment;
+}
+
+// A SHELL whose file shows that it cannot run counts as unset.
 std::vector<std::string> withUsableShell(const std::vector<std::string>& inheriting, std::string& notices) {
     const auto shell = variable(inheriting, "SHELL");
     if (!shell || shell->empty())
         return inheriting;
     const auto why = ShellCheck::refusal(*shell);
-    if (!why)
-        return inheriting;
-    const auto account = SessionLaunch::accountShell();
-    const std::string replacement =
-        account && !ShellCheck::refusal(*account) ? *account : std::string(SessionLaunch::fallbackShell);
-    notices += "Lumvane could not run the shell " + *shell + " (" + *why + "); " + replacement + " runs instead.\r\n";
-    std::vector<std::string> environment;
-    for (const auto& entry : inheriting)
-        environment.push_back(entry.starts_with("SHELL=") ? "SHELL=" + replacement : entry);
-    return environment;
+    return why ? insteadOf(*shell, *why, inheriting, notices) : inheriting;
 }
 
 // A plain terminal whose folder cannot be entered (a missing home, a removed folder) starts in
@@ -157,15 +161,27 @@ void TerminalSession::start(const std::optional<std::string>& directory, const s
     const std::string picked = directory ? *directory : LaunchDirectory::pick(session, home);
     const std::string folder =
         session.kind == SessionKind::terminal ? enterableFolder(picked, home, notices) : picked;
-    const SessionLaunch launch(session, folder, resuming, environment, SessionLaunch::accountShell());
     const auto numbers = ProcessTable::numbersInUse();
 
     auto& view = *terminal_;
     if (!notices.empty())
         view.feed(notices);
     const PaneTenure::PtyReading before{view.shellPid(), view.startGeneration()};
-    const auto refused = view.start({launch.executable, launch.arguments, launch.environment,
-                                     session.kind == SessionKind::terminal ? std::optional(folder) : std::nullopt});
+    const auto launchIn = [&](const std::vector<std::string>& withShell) {
+        const SessionLaunch launch(session, folder, resuming, withShell, SessionLaunch::accountShell());
+        return TerminalView::Launch{launch.executable, launch.arguments, launch.environment,
+                                    session.kind == SessionKind::terminal ? std::optional(folder) : std::nullopt};
+    };
+    auto launch = launchIn(environment);
+    auto refused = view.start(launch);
+    // The engine execs the login shell itself: one that fails there ran nothing of its own, so
+    // the usable shell may take its place.
+    if (refused && view.execError() && launch.executable != SessionLaunch::fallbackShell) {
+        std::string line;
+        launch = launchIn(insteadOf(launch.executable, ShellCheck::execRefusal(*view.execError()), environment, line));
+        view.feed(line);
+        refused = view.start(launch);
+    }
     if (refused)
         view.feed("Lumvane could not start " + launch.executable + ": " + *refused + "\r\n");
     const PaneTenure::PtyReading after{view.shellPid(), view.startGeneration()};

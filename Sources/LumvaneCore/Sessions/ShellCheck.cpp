@@ -187,6 +187,15 @@ std::optional<std::string> ShellCheck::refusal(const std::string& path, const Re
 
 std::optional<std::string> ShellCheck::refusal(const std::string& path) { return refusal(path, read, thisMachine()); }
 
+std::string ShellCheck::execRefusal(int error) {
+    // The file was there when it was checked: what is missing now is what it asks for.
+    if (error == ENOENT)
+        return "its loader or interpreter is missing";
+    if (error == ENOEXEC)
+        return wordsOf({Fault::Kind::format, 0});
+    return std::strerror(error);
+}
+
 ShellCheck::File ShellCheck::read(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)

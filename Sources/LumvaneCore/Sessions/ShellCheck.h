@@ -42,6 +42,9 @@ struct ShellCheck {
     // The same over this system's files and machine.
     static std::optional<std::string> refusal(const std::string& path);
 
+    // Why a shell that passed the check could not be started after all, from execve's error.
+    static std::string execRefusal(int error);
+
     static File read(const std::string& path);
     // Unknown when our own program cannot be read: then every format counts as one it may run.
     static Machine thisMachine();

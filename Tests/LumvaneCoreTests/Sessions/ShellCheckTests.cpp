@@ -117,6 +117,12 @@ TEST(ShellCheckTests, OnlyTheStartDecidesFormatsAHandlerMayRun) {
     }
 }
 
+TEST(ShellCheckTests, AStartThatFailsAfterTheCheckIsToldInTheSameWords) {
+    EXPECT_EQ(ShellCheck::execRefusal(ENOEXEC), "not a program this machine can run");
+    EXPECT_EQ(ShellCheck::execRefusal(ENOENT), "its loader or interpreter is missing");
+    EXPECT_EQ(ShellCheck::execRefusal(ETXTBSY), "Text file busy");
+}
+
 TEST(ShellCheckTests, ThisSystemsFilesAreReadAsTheKernelWouldRunThem) {
     lumvane::testing::TemporaryFolder folder;
     namespace fs = std::filesystem;

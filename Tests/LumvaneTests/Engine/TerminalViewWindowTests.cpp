@@ -349,6 +349,7 @@ TEST_F(TerminalViewWindowTests, EveryStartHasANewGeneration) {
     const auto refused = view_->start({"/nonexistent/program", {}, environment(), std::nullopt});
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->find("/nonexistent/program"), std::string::npos) << *refused;
+    EXPECT_EQ(view_->execError(), ENOENT);
     EXPECT_EQ(view_->startGeneration(), before);
     EXPECT_EQ(view_->shellPid(), 0);
     EXPECT_FALSE(view_->isRunning());
@@ -356,6 +357,9 @@ TEST_F(TerminalViewWindowTests, EveryStartHasANewGeneration) {
     const auto missing = view_->start({"/bin/sh", {"-c", "true"}, environment(), file("missing").string()});
     ASSERT_TRUE(missing);
     EXPECT_NE(missing->find("cannot enter"), std::string::npos) << *missing;
+    EXPECT_EQ(view_->execError(), std::nullopt);
+    run("true");
+    EXPECT_EQ(view_->execError(), std::nullopt);
 }
 
 TEST_F(TerminalViewWindowTests, FindMovesForwardAndBackwardThroughTheScrollback) {

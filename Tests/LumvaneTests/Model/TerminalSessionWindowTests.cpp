@@ -15,6 +15,9 @@
 #include <vector>
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
@@ -75,6 +78,35 @@ std::string withoutLoader(std::string program) {
         program.replace(loader, 4, "/no-");
     return program;
 }
+
+// Every descriptor the process may still open is taken while it lives, so nothing new opens.
+class DescriptorsTaken {
+public:
+    DescriptorsTaken() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        int highest = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+            highest = std::max(highest, std::stoi(entry.path().filename().string()));
+        const int source = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        taken_.push_back(source);
+        rlimit low = saved_;
+        low.rlim_cur = static_cast<rlim_t>(std::max(highest, source) + 1);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int copy; (copy = ::fcntl(source, F_DUPFD_CLOEXEC, 0)) >= 0;)
+            taken_.push_back(copy);
+    }
+    ~DescriptorsTaken() {
+        for (const int descriptor : taken_)
+            ::close(descriptor);
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    DescriptorsTaken(const DescriptorsTaken&) = delete;
+    DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+};
 
 class TerminalSessionWindowTests : public ::testing::Test {
 protected:
@@ -222,6 +254,8 @@ TEST_F(TerminalSessionWindowTests, ABrokenStartRunsAUsableShellAndSaysWhy) {
     writeFile(foreign, otherMachines(contents("/bin/sh")), executable);
     const auto text = folder_.path() / "shells" / "mksh";
     writeFile(text, "exec /bin/sh \"$@\"\n", executable);
+    const auto loaderless = folder_.path() / "shells" / "yash";
+    writeFile(loaderless, withoutLoader(contents("/bin/true")), executable);
     const std::string cannotRun = "not a program this machine can run";
     struct Case {
         std::string name;
@@ -253,6 +287,9 @@ TEST_F(TerminalSessionWindowTests, ABrokenStartRunsAUsableShellAndSaysWhy) {
          "Lumvane could not run the shell " + foreign.string() + " (" + cannotRun + "); ", std::nullopt},
         {"text without a #! line", project().string(), std::nullopt, text,
          "Lumvane could not run the shell " + text.string() + " (" + cannotRun + "); ", std::nullopt},
+        {"its loader missing, which only the start tells", project().string(), std::nullopt, loaderless,
+         "Lumvane could not run the shell " + loaderless.string() + " (its loader or interpreter is missing); ",
+         std::nullopt},
     };
     // Where a handler may run other formats, only the start tells for those two.
     const bool formatsDecided = !ShellCheck::thisMachine().otherFormats;
@@ -337,17 +374,18 @@ TEST_F(TerminalSessionWindowTests, EachStartIsFollowedByOneEndInTheLog) {
     EXPECT_TRUE(exiting.end(Ending::closed));
     EXPECT_EQ(events_.size(), 2u);
 
-    // A start that fails is logged once and ends without a root, but the session still hears. (A
-    // shell its file shows unable to run is replaced; one whose loader is missing, which only the
-    // start tells, is not.)
+    // A start that fails (here no pseudo-terminal can be opened) is logged once and ends without a
+    // root, but the session still hears.
     events_.clear();
-    const auto unrunnable = folder_.path() / "shells" / "zsh";
-    writeFile(unrunnable, withoutLoader(contents("/bin/true")), executable);
-    const auto env = environment(std::nullopt, unrunnable);
     auto& failed = make(SessionKind::terminal);
     std::vector<ProgramStatus::State> heard;
     failed.onStatus = [&](const ProgramStatus::Report& r) { heard.push_back(r.state); };
-    failed.start(std::nullopt, env);
+    {
+        const DescriptorsTaken taken;
+        failed.start(std::nullopt, environment());
+    }
+    EXPECT_TRUE(spinUntil([&] { return failed.terminal()->screenText().find("Lumvane could not start") != std::string::npos; }))
+        << failed.terminal()->screenText();
     EXPECT_EQ(events_, std::vector{Diagnostics::sessionStartFailed(SessionKind::terminal)});
     failed.terminal()->feed("\x1b]7501;state=working\x1b\\");
     EXPECT_EQ(heard, std::vector{ProgramStatus::State::working});
