@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <gtk/gtk.h>
+#include <glibmm/main.h>
 #include <gtkmm/eventcontrollerlegacy.h>
 #include <vte/vte.h>
 
@@ -69,9 +70,31 @@ bool ChordMonitor::watch(Gtk::Window& window) {
         [self = std::weak_ptr<ChordMonitor*>(self_), weak = WeakWidget<Gtk::Window>(window)] {
             const auto monitor = self.lock();
             if (Gtk::Window* at = weak.get(); monitor && at != nullptr && !at->is_active())
-                (*monitor)->road_.keyboardLeft();
+                (*monitor)->keyboardMayHaveLeft();
         });
     return true;
+}
+
+// The window that lost the keyboard may have passed it to another window we watch (the quit
+// question over the main window), which sees the releases and repeats of the keys held: only a
+// keyboard that went where we do not watch lets them go unseen. The window that takes it is told
+// of it a moment after the one that lost it.
+void ChordMonitor::keyboardMayHaveLeft() {
+    constexpr unsigned settleMilliseconds = 50;
+    Glib::signal_timeout().connect_once(
+        [self = std::weak_ptr<ChordMonitor*>(self_)] {
+            const auto monitor = self.lock();
+            if (monitor && !(*monitor)->watchesActiveWindow())
+                (*monitor)->road_.keyboardLeft();
+        },
+        settleMilliseconds);
+}
+
+bool ChordMonitor::watchesActiveWindow() const {
+    return std::any_of(windows_.begin(), windows_.end(), [](const auto& watched) {
+        const Gtk::Window* window = watched.first.get();
+        return window != nullptr && window->is_active();
+    });
 }
 
 KeyRoad::Where ChordMonitor::where(Gtk::Window& window) {

@@ -50,6 +50,8 @@ public:
 private:
     bool handle(const Glib::RefPtr<const Gdk::Event>& event, Gtk::Window& window);
     KeyRoad::Where where(Gtk::Window& window);
+    void keyboardMayHaveLeft();
+    bool watchesActiveWindow() const;
     // Performs a command chord in a text widget as that widget's own edit; false for other chords.
     static bool editText(Gtk::Widget& text, const KeyPress& press);
 
