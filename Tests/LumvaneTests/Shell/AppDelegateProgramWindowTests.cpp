@@ -227,7 +227,8 @@ TEST_F(AppDelegateProgramWindowTests, StateThatCannotBeWrittenIsLoggedAndToldOnc
         EXPECT_TRUE(program.printed(line, 10s)) << program.output();
         const NoticeRecorder::Notice told{UnkeptStateNotice::title, UnkeptStateNotice::body(state().string())};
         EXPECT_TRUE(eventually([&] { return !recorder.notices().empty(); }, 5s));
-        EXPECT_TRUE(showsAWindow(program.pid()));
+        // A loaded display may take a moment to answer the search.
+        EXPECT_TRUE(eventually([&] { return showsAWindow(program.pid()); }, 3s));
         program.signal(SIGTERM);
         EXPECT_EQ(program.exited(10s), 0);
         // The write at quit failed as well, and is neither logged nor told again.

@@ -39,6 +39,10 @@ protected:
     }
 };
 
+// An open find ends when its window stops being active, which a parallel test's window can make
+// happen: these run alone.
+class MainWindowFocusWindowTests : public MainWindowWindowTests {};
+
 // 200,000 titles as fast as the shell can print them with the list showing: the pane's strip and
 // the session's line follow at most once a frame and end at the stream's last, while the window,
 // told as seldom, keeps the project's name.
@@ -313,7 +317,7 @@ TEST_F(MainWindowWindowTests, RestoredSessionsStartOnceThePanesFirstRoomHasSettl
 
 // A new text size moves every glyph on the panes: an open find's results are stale (it says so and
 // stays open), and what was begun on the panes for the old layout ends.
-TEST_F(MainWindowWindowTests, ANewTextSizeMakesAnOpenFindStaleAndEndsThePanesEditing) {
+TEST_F(MainWindowFocusWindowTests, ANewTextSizeMakesAnOpenFindStaleAndEndsThePanesEditing) {
     home_.useShell("#!/bin/sh\nprintf 'alpha beta\\n'\nexec sleep 60\n");
     home_.project("app");
     home_.sessions({{1, "app"}}, id(1));
