@@ -101,17 +101,12 @@ bool MenuBar::Row::walk(int step) {
 
 void MenuBar::Row::showLabels(const KeyLabels& labels) {
     chord_.set_text(key_ ? labels.text(*key_) : "");
-    describe(key_ ? labels.accessibility(*key_) : "");
+    set_tooltip_text(key_ ? labels.accessibility(*key_) : "");
 }
 
 void MenuBar::Row::show(const CommandAnswer& answer) {
     title_.set_text(answer.menuItemTitle());
-    describe(answer.accessibilityLabel());
-}
-
-// What assistive technologies read of the row: a person sees its title and chord, and no tooltip.
-void MenuBar::Row::describe(const std::string& description) {
-    gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, description.c_str(), -1);
+    set_tooltip_text(answer.accessibilityLabel());
 }
 
 void MenuBar::Row::closeMenus() {

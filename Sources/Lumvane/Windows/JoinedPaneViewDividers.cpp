@@ -315,9 +315,8 @@ void JoinedPaneView::endRoomPreview() {
         return;
     roomPreview_ = false;
     dividerHint_.set_visible(false);
-    // The room the preview held back settles at once: the list's width is chosen.
-    layout(get_width(), get_height());
-    settle();
+    if (frames_)
+        placeChrome(*frames_);
     queue_allocate();
 }
 

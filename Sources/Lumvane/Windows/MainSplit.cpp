@@ -262,8 +262,6 @@ void MainSplit::refreshKeyLabels() {
     pane_.refreshKeyLabels();
     if (shownList_)
         pruneAndRefresh(*shownList_);
-    if (listRelabels)
-        listRelabels();
 }
 
 bool MainSplit::canAdjustPaneDividers() const {
