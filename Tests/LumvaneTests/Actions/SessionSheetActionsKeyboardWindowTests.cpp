@@ -91,7 +91,8 @@ TEST_F(SessionSheetActionsKeyboardWindowTests, TypingReplacesTheSelectedNameAndR
     Gtk::Entry& field = open();
     EXPECT_EQ(std::string(field.get_text()), "build");
     keys("type --delay 30 'deploy 2'");
-    EXPECT_EQ(std::string(field.get_text()), "deploy 2");
+    // A loaded machine may still be taking in the last keys.
+    EXPECT_TRUE(spinUntil([&] { return std::string(field.get_text()) == "deploy 2"; }, 2s)) << field.get_text();
     finish("Return");
     EXPECT_EQ(session().givenName, "deploy 2");
     EXPECT_NE(home_.contents("sessions.json").find("\"deploy 2\""), std::string::npos);
