@@ -36,6 +36,12 @@ inline std::string propertyMismatch(Gtk::Widget& widget, GtkAccessibleProperty p
     return found(gtk_test_accessible_check_property(GTK_ACCESSIBLE(widget.gobj()), property, number));
 }
 
+// The text a property holds: GTK's test context answers a check with the value held whenever it
+// differs from the one asked, and no widget holds this one.
+inline std::string propertyText(Gtk::Widget& widget, GtkAccessibleProperty property) {
+    return propertyMismatch(widget, property, "\x01");
+}
+
 inline std::string stateMismatch(Gtk::Widget& widget, GtkAccessibleState state, int value) {
     return found(gtk_test_accessible_check_state(GTK_ACCESSIBLE(widget.gobj()), state, value));
 }

@@ -181,7 +181,13 @@ void WindowActions::dividersMoved(std::optional<std::uint64_t> window, const Uui
         routines_.showWindowRow(*shown);
 }
 
+// While the list holds the main window's keyboard a command is taken for the line its focus rests
+// on, which chooses no session for a pane's button to act on.
 TreeAct::Answer WindowActions::answer(const WindowRound::Window& host, Action action, const Uuid& pane) const {
+    if (host.isMain())
+        if (const auto invocation = capture_.capture();
+            invocation && invocation->context.window.isMain() && invocation->context.localFocusRefusal(action))
+            return TreeAct::Answer::unavailable(TreeAct::Reason::listFocused);
     return TreeAct::answer(action, facts_.place(pane, host, false));
 }
 

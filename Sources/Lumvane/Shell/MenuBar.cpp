@@ -101,12 +101,17 @@ bool MenuBar::Row::walk(int step) {
 
 void MenuBar::Row::showLabels(const KeyLabels& labels) {
     chord_.set_text(key_ ? labels.text(*key_) : "");
-    set_tooltip_text(key_ ? labels.accessibility(*key_) : "");
+    describe(key_ ? labels.accessibility(*key_) : "");
 }
 
 void MenuBar::Row::show(const CommandAnswer& answer) {
     title_.set_text(answer.menuItemTitle());
-    set_tooltip_text(answer.accessibilityLabel());
+    describe(answer.accessibilityLabel());
+}
+
+// What assistive technologies read of the row: a person sees its title and chord, and no tooltip.
+void MenuBar::Row::describe(const std::string& description) {
+    gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, description.c_str(), -1);
 }
 
 void MenuBar::Row::closeMenus() {

@@ -49,6 +49,7 @@ public:
     private:
         void closeMenus();
         bool walk(int step);
+        void describe(const std::string& description);
 
         Action action_;
         std::optional<Key> key_;

@@ -315,8 +315,9 @@ void JoinedPaneView::endRoomPreview() {
         return;
     roomPreview_ = false;
     dividerHint_.set_visible(false);
-    if (frames_)
-        placeChrome(*frames_);
+    // The room the preview held back settles at once: the list's width is chosen.
+    layout(get_width(), get_height());
+    settle();
     queue_allocate();
 }
 

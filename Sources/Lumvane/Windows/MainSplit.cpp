@@ -262,6 +262,8 @@ void MainSplit::refreshKeyLabels() {
     pane_.refreshKeyLabels();
     if (shownList_)
         pruneAndRefresh(*shownList_);
+    if (listRelabels)
+        listRelabels();
 }
 
 bool MainSplit::canAdjustPaneDividers() const {

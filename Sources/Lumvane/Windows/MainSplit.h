@@ -100,6 +100,8 @@ public:
     std::function<void(const SessionList&, const std::optional<SidebarSelection>&)> listShows;
     // The list's age updates should run (true) or stop.
     std::function<void(bool)> ageUpdates;
+    // The list writes its chords again in the keyboard's new labels.
+    std::function<void()> listRelabels;
     // The column's edge moved; what rides on it follows.
     std::function<void()> columnMoved;
 

@@ -9,6 +9,7 @@
 #include "Lumvane/Model/TimestampedTerminalView.h"
 #include "Lumvane/Shell/WeakWidget.h"
 #include "Lumvane/Windows/Pressable.h"
+#include "Lumvane/Windows/TerminalFindController.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 
 namespace lumvane {
@@ -130,6 +131,7 @@ MainWindow::~MainWindow() {
     model_.onListMoved = nullptr;
     model_.onWaiting = nullptr;
     model_.onTextSize = nullptr;
+    model_.onFirstByte = nullptr;
 }
 
 // The list and the split show what the model holds: the list's column is the split's.
@@ -144,6 +146,7 @@ void MainWindow::installTheList() {
     // and hides it.
     split_.ageUpdates = [this](bool run) { run ? sidebar_.startAgeUpdates() : sidebar_.stopAgeUpdates(); };
     split_.ageUpdates(!split_.isCollapsed());
+    split_.listRelabels = [this] { sidebar_.refreshKeyLabels(); };
     sidebar_.theWindowsVisibilityMoved();
     split_.listShows = [this](const SessionList& list, const std::optional<SidebarSelection>& selection) {
         sidebar_.show(list);
@@ -178,11 +181,19 @@ void MainWindow::installTheModel() {
     };
     // The toggles show and hide the list until the application's own command is installed over it.
     split_.setOnToggleSidebar([this] { split_.toggleSessionList(); });
+    // A new text size moves every glyph: a find's results and the panes' editing are stale.
     model_.onTextSize = [this] {
         split_.endSidebarWidthEditing(false, true, AdjustmentFocus::End::generationChange);
-        if (JoinedPaneView* joined = pane_.joined())
-            joined->refreshButtons();
+        JoinedPaneView* joined = pane_.joined();
+        if (joined == nullptr)
+            return;
+        if (joined->hasTerminalFind())
+            joined->terminalFind().invalidate(TerminalFind::Status::layout);
+        joined->invalidateHost(AdjustmentFocus::End::windowResize);
+        joined->refreshButtons();
     };
+    // A new session's age shows from its first byte, not from the next tick of the ages.
+    model_.onFirstByte = [this] { sidebar_.refreshAges(); };
 }
 
 void MainWindow::showTheList() { split_.show(model_.list(), model_.selection()); }

@@ -69,12 +69,17 @@ Rect PaneContainer::terminalArea(double cardWidth, double cardHeight) {
     return {inset, stripHeight, std::max(cardWidth - 2 * inset, 0.0), std::max(cardHeight - stripHeight - inset, 0.0)};
 }
 
+// The card, the joined view and the room the model lays the panes out in are one frame.
+Rect PaneContainer::room(double width, double height) {
+    return {inset, inset, std::max(width - 2 * inset, 0.0), std::max(height - 2 * inset, 0.0)};
+}
+
 void PaneContainer::layout(double width, double height) {
     if (!localRoomPreview_)
         observeRoom(width, height);
     if (joined_ != nullptr && joined_->get_visible())
-        place(*joined_, {0, 0, width, height});
-    place(card_, {inset, inset, std::max(width - 2 * inset, 0.0), std::max(height - 2 * inset, 0.0)});
+        place(*joined_, room(width, height));
+    place(card_, room(width, height));
 }
 
 void PaneContainer::layoutCard(double width, double height) {
@@ -139,10 +144,10 @@ void PaneContainer::placeTheAcknowledgement(double cardWidth, double) {
 }
 
 void PaneContainer::observeRoom(double width, double height) {
-    const Size room{width - 2 * inset, height - 2 * inset};
-    if (room.width <= 0 || room.height <= 0)
+    const Size size = room(width, height).size();
+    if (size.width <= 0 || size.height <= 0)
         return;
-    const auto next = roomGeometry_.wants(room);
+    const auto next = roomGeometry_.wants(size);
     if (next.holds()) {
         settleLater(roomSettling_, &PaneContainer::settleRoom, next.restartsTheQuiet());
     } else if (const auto* apply = next.asApply()) {
@@ -162,7 +167,11 @@ void PaneContainer::settleRoom() {
         return;
     if (onJoinedSettled_)
         onJoinedSettled_(apply->size);
-    if (first && onFirstRoomSettled)
+    if (!first)
+        return;
+    if (joined_ != nullptr)
+        joined_->firstRoomSettled();
+    if (onFirstRoomSettled)
         onFirstRoomSettled();
 }
 
@@ -254,6 +263,8 @@ void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared
                              const SessionList& list, const std::optional<PaneFrames>& keeping) {
     if (joined_ == nullptr) {
         joined_ = std::make_unique<JoinedPaneView>(keymap_);
+        // Restored sessions start at the first settled room, never at a size still moving.
+        joined_->canStartRestored = roomGeometry_.current().has_value();
         joined_->ownWindow = ownWindow_;
         joined_->setOnToggle(toggle_.onPress);
         joined_->setCoveredByTheList(toggle_.coveredByTheList());
@@ -381,7 +392,13 @@ void PaneContainer::endRoomPreview() {
         joined_->endRoomPreview();
     if (pane_ != nullptr)
         card_.clip(*pane_, std::nullopt);
+    // What the preview held back, the room and the terminal's area, settles at once: the list's
+    // width is chosen.
+    observeRoom(get_width(), get_height());
+    if (pane_ != nullptr)
+        static_cast<void>(geometry_.wants(terminalArea(card_.get_width(), card_.get_height()).size()));
     queue_allocate();
+    card_.queue_allocate();
     settleRoom();
     settle();
 }

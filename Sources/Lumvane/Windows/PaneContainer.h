@@ -93,6 +93,9 @@ public:
 
     // Terminal area of a card of this size: inset 8, below the strip.
     static Rect terminalArea(double cardWidth, double cardHeight);
+    // Where the card or the joined view stands in a container of this size, and the room of the
+    // panes: inset 8.
+    static Rect room(double width, double height);
 
     // The parts, for the window's owner and its tests.
     PaneCard& card() { return card_; }

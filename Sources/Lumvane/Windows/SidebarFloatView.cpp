@@ -71,6 +71,9 @@ void SidebarFloatView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapsho
     const GskRoundedRect shape = outline(size);
     shadow(snapshot, shape, palette.floatShadow, 8, 8, 24);
     shadow(snapshot, shape, palette.floatContactShadow, 1, 0, 4);
+    // The panes' text must not show through the list: an opaque ground of the list's own surface,
+    // the window's, under the tint.
+    Surfaces::fill(snapshot, Surfaces::colour(palette.paneFill), {0, 0, size.width, size.height}, radius);
     Surfaces::fill(snapshot, Surfaces::colour(palette.floatTint), {0, 0, size.width, size.height}, radius);
     snapshotChildren(snapshot);
     Surfaces::border(snapshot, Surfaces::colour(palette.floatRim), {0, 0, size.width, size.height}, radius, 1);

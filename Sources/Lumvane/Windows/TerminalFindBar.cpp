@@ -82,7 +82,7 @@ TerminalFindBar::TerminalFindBar()
     status_.set_ellipsize(Pango::EllipsizeMode::END);
     status_.set_single_line_mode(true);
     status_.set_xalign(0);
-    Surfaces::ink(status_, Surfaces::label(2));
+    Surfaces::ink(status_, Surfaces::label(1));
 
     previous_.signal_clicked().connect([this] {
         if (onSearch)

@@ -21,6 +21,7 @@
 #include "Lumvane/Shell/CommandDispatch.h"
 #include "Lumvane/Shell/FirstResponder.h"
 #include "LumvaneTests/Model/AppModelFixture.h"
+#include "Support/AccessibleChecks.h"
 #include "Support/WidgetTree.h"
 
 namespace lumvane {
@@ -31,6 +32,9 @@ using Target = ChordFront::Target;
 
 class CommandDispatchFocusWindowTests : public AppModelFixture {
 protected:
+    // The menu rows' spoken descriptions are read through GTK's test accessibility.
+    static void SetUpTestSuite() { testing::startGtkForAccessibilityChecks(); }
+
     void SetUp() override {
         AppModelFixture::SetUp();
         launchWithTwo();
@@ -307,7 +311,8 @@ TEST_F(CommandDispatchFocusWindowTests, RowsEnableAndRetitleAfterASelectionChang
     ASSERT_TRUE(spinUntil([&] { return row(Action::closeSession)->title() == "Close Project"; }));
     EXPECT_FALSE(enabled(Action::stopSession));
     EXPECT_TRUE(enabled(Action::selectSession1));
-    EXPECT_NE(row(Action::closeSession)->get_tooltip_text().raw().find("Close project"), std::string::npos);
+    EXPECT_NE(testing::propertyText(*row(Action::closeSession), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION).find("Close project"),
+              std::string::npos);
 
     main_.hide();
     menuBar_.revalidate();

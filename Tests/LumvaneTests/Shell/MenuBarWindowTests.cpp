@@ -15,6 +15,7 @@
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Shell/MenuBar.h"
 #include "LumvaneCore/Commands/CommandCatalog.h"
+#include "Support/AccessibleChecks.h"
 #include "Support/GtkLoop.h"
 #include "Support/WidgetTree.h"
 
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 
 class MenuBarWindowTests : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::startGtk(); }
+    static void SetUpTestSuite() { testing::startGtkForAccessibilityChecks(); }
 
     void SetUp() override {
         window_.insert_action_group("app", actions_);
@@ -111,7 +112,11 @@ TEST_F(MenuBarWindowTests, EveryRowWritesItsChordInTheLayoutsCapsAndSpeaksIt) {
         EXPECT_EQ(shown->title(), menuItemTitle(c.action));
         EXPECT_EQ(std::string(shown->get_action_name()), "app." + std::string(caseName(c.action)));
         const auto key = Keymap::standard()[c.action];
-        EXPECT_EQ(std::string(shown->get_tooltip_text()), key ? KeyboardLabels::current().accessibility(*key) : "");
+        // Spoken to assistive technologies, never shown to a person as a tooltip.
+        EXPECT_FALSE(shown->get_has_tooltip());
+        EXPECT_EQ(testing::propertyMismatch(*shown, GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                            key ? KeyboardLabels::current().accessibility(*key).c_str() : ""),
+                  "");
     }
 }
 

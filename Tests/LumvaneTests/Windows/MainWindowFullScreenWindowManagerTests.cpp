@@ -60,10 +60,11 @@ protected:
             << size().width << " × " << size().height;
     }
 
-    // Rests the pointer at the window's left edge until the list is in.
+    // Rests the pointer at the window's left edge until the list is in, once the window has seen it
+    // off the edge: a slow loop may take two quick moves as one.
     void bringIn() {
         pointAt(*window_, 600, 300);
-        spinFor(30ms);
+        ASSERT_TRUE(spinUntil([&] { return host().machine().armed(); }, 5s));
         pointAt(*window_, 1, 300);
         ASSERT_TRUE(spinUntil([&] { return host().isIn() && host().x() == SidebarFloatHost::inset; }, 5s));
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,10 +16,12 @@
 
 #include "Lumvane/Sidebar/SidebarRowView.h"
 #include "Lumvane/Windows/MainWindow.h"
+#include "Lumvane/Windows/TerminalFindController.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/GtkLoop.h"
 #include "Support/MainWindowLaunch.h"
 #include "Support/PaneTreeBuilders.h"
+#include "Support/TerminalGrid.h"
 
 namespace lumvane {
 namespace {
@@ -35,6 +38,10 @@ protected:
         return {static_cast<double>(window_->get_width()), static_cast<double>(window_->get_height())};
     }
 };
+
+// An open find ends when its window stops being active, which a parallel test's window can make
+// happen: these run alone.
+class MainWindowFocusWindowTests : public MainWindowWindowTests {};
 
 // 200,000 titles as fast as the shell can print them with the list showing: the pane's strip and
 // the session's line follow at most once a frame and end at the stream's last, while the window,
@@ -217,6 +224,167 @@ TEST_F(MainWindowWindowTests, ThePaneSideShowsTheCurrentSessionsTreeItsAwayWords
     EXPECT_TRUE(pane.emptyWords()->get_visible());
 }
 
+// In every mode of the pane side one frame serves the panes' view (or the card), the room the model
+// lays the panes out in and the grids the programs read; the sidebar toggle stands in one place.
+TEST_F(MainWindowWindowTests, ThePanesTheModelsRoomAndTheProgramsGridsShareOneFrameInEveryMode) {
+    home_.useShell("#!/bin/sh\nexec /bin/sh\n");
+    home_.project("app");
+    const JoinedRows joined({PaneTree(id(9), testing::right(0.5, testing::pane(2), testing::pane(3)), id(2))});
+    home_.sessions({{1, "app"}, {2, "app"}, {3, "app"}}, id(1), joined);
+    auto& window = launch();
+    auto& container = window.pane();
+    const auto session = [&](std::uint8_t number) {
+        for (const auto& each : model_->sessions())
+            if (each->session.id == id(number))
+                return each;
+        return AppModel::SessionPointer();
+    };
+    const auto inContainer = [&](Gtk::Widget& widget) {
+        double x = 0, y = 0;
+        EXPECT_TRUE(widget.translate_coordinates(container, 0, 0, x, y));
+        return Rect{x, y, static_cast<double>(widget.get_width()), static_cast<double>(widget.get_height())};
+    };
+    const auto inset = [&] { return Rect{8, 8, container.get_width() - 16.0, container.get_height() - 16.0}; };
+
+    struct Mode {
+        const char* name;
+        std::uint8_t shown;
+        std::vector<std::uint8_t> panes;
+    };
+    const std::vector<Mode> modes{{"a session alone", 1, {1}}, {"a joined row of two", 2, {2, 3}}};
+    std::optional<Rect> toggle;
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        window.split().show(session(mode.shown), model_->list());
+        JoinedPaneView* panes = container.joined();
+        ASSERT_NE(panes, nullptr);
+        ASSERT_TRUE(spinUntil([&] {
+            const auto& frames = panes->frames();
+            return frames && frames->room().size() == inset().size() && model_->mainPaneRoom() == inset().size() &&
+                   session(mode.shown)->tenure().started;
+        })) << ManualLayout::frameOf(*panes).width << " × " << ManualLayout::frameOf(*panes).height;
+        EXPECT_EQ(ManualLayout::frameOf(*panes), inset());
+        const PaneFrames& frames = *panes->frames();
+        for (const std::uint8_t number : mode.panes) {
+            SCOPED_TRACE(number);
+            ASSERT_TRUE(frames.terminals().contains(id(number)));
+            EXPECT_TRUE(testing::readsTheGridAt(session(number), frames.terminals().at(id(number)).size(), home_.home()));
+        }
+        // The last pane reaches the room's right and bottom edges.
+        const Rect last = frames.panes().at(id(mode.panes.back()));
+        EXPECT_EQ(last.maxX(), inset().width);
+        EXPECT_EQ(last.maxY(), inset().height);
+        const Rect shown = inContainer(panes->toggle());
+        EXPECT_EQ(toggle.value_or(shown), shown);
+        toggle = shown;
+    }
+    // The first start's terminal is the 90 × 30 the window was sized for.
+    window.split().show(session(1), model_->list());
+    EXPECT_EQ(session(1)->terminal()->columns(), MainWindow::largeColumns);
+    EXPECT_EQ(session(1)->terminal()->rows(), MainWindow::largeRows);
+
+    // The card modes: the card in the same frame, the toggle where the panes' view has it.
+    window.split().isDetached = [](const Uuid&) { return true; };
+    window.split().show(session(1), model_->list());
+    ASSERT_TRUE(spinUntil([&] { return container.card().get_mapped() && container.toggle().get_width() > 0; }));
+    EXPECT_EQ(ManualLayout::frameOf(container.card()), inset());
+    EXPECT_EQ(inContainer(container.toggle()), toggle);
+    window.split().showNothing(model_->list(), std::nullopt);
+    spinFor(50ms);
+    EXPECT_EQ(ManualLayout::frameOf(container.card()), inset());
+    EXPECT_EQ(inContainer(container.toggle()), toggle);
+}
+
+// A restored session's program waits for the panes' first settled room, so it never starts at a
+// size the window is still moving through.
+TEST_F(MainWindowWindowTests, RestoredSessionsStartOnceThePanesFirstRoomHasSettled) {
+    home_.useShell("#!/bin/sh\nexec /bin/sh\n");
+    home_.project("app");
+    home_.sessions({{1, "app"}}, id(1));
+    model_ = std::make_unique<AppModel>();
+    window_ = MainWindow::make(*model_, model_->current(), menuBar_);
+    const auto session = model_->current();
+    ASSERT_TRUE(session && session->awaitingStart);
+    window_->present();
+    ASSERT_TRUE(spinUntil([&] { return window_->pane().joined() && window_->pane().joined()->frames(); }));
+    ASSERT_TRUE(spinUntil([&] { return !session->awaitingStart; }));
+    EXPECT_TRUE(window_->pane().roomGeometry().current().has_value());
+    ASSERT_TRUE(model_->mainPaneRoom());
+    const auto& frames = window_->pane().joined()->frames();
+    EXPECT_EQ(frames->room().size(), *model_->mainPaneRoom());
+    EXPECT_TRUE(testing::readsTheGridAt(session, frames->terminals().at(id(1)).size(), home_.home()));
+}
+
+// A new text size moves every glyph on the panes: an open find's results are stale (it says so and
+// stays open), and what was begun on the panes for the old layout ends.
+TEST_F(MainWindowFocusWindowTests, ANewTextSizeMakesAnOpenFindStaleAndEndsThePanesEditing) {
+    home_.useShell("#!/bin/sh\nprintf 'alpha beta\\n'\nexec sleep 60\n");
+    home_.project("app");
+    home_.sessions({{1, "app"}}, id(1));
+    auto& window = launch();
+    const auto session = model_->current();
+    ASSERT_TRUE(spinUntil([&] { return session->terminal()->screenText().find("alpha beta") != std::string::npos; }));
+    JoinedPaneView& panes = *window.pane().joined();
+    panes.openFind(session);
+    auto& find = panes.terminalFind();
+    find.edit("beta");
+    find.search(TerminalFind::Direction::next);
+    ASSERT_TRUE(find.state());
+    ASSERT_EQ(find.state()->status(), TerminalFind::Status::found);
+    const auto generation = panes.generation();
+
+    model_->setTextSize(model_->settings().settings().textSize.bigger());
+    ASSERT_TRUE(find.state());
+    EXPECT_EQ(find.state()->status(), TerminalFind::Status::layout);
+    EXPECT_GT(panes.generation(), generation);
+}
+
+// A new session's line tells its age from the program's first byte, not from the next tick.
+TEST_F(MainWindowWindowTests, ALinesAgeShowsFromItsSessionsFirstByte) {
+    home_.useShell("#!/bin/sh\nwhile [ ! -e \"$HOME/go\" ]; do sleep 0.05; done\nprintf ready\nexec sleep 60\n");
+    home_.project("app");
+    home_.sessions({{1, "app"}}, id(1));
+    auto& window = launch();
+    window.split().showTheList(true, false);
+    ASSERT_TRUE(spinUntil([&] { return window.sidebar().isLoaded() && !window.sidebar().drawn().empty(); }));
+    const auto session = model_->current();
+    ASSERT_TRUE(spinUntil([&] { return session->tenure().started.has_value(); }));
+    const SidebarRowView& row = *window.sidebar().drawn().front().rows.front();
+    spinFor(1100ms);
+    ASSERT_FALSE(session->lastByteAt());
+    const std::string silent = row.age().text();
+
+    std::ofstream(home_.home() / "go") << "";
+    ASSERT_TRUE(spinUntil([&] { return session->lastByteAt().has_value(); }));
+    EXPECT_NE(row.age().text(), silent);
+}
+
+// While the list's width is edited the panes keep their room; the edit's end settles the room it
+// left at once, the model's and the panes' own, without waiting for quiet.
+TEST_F(MainWindowWindowTests, EndingTheRoomPreviewSettlesTheNewRoomAtOnce) {
+    home_.project("app");
+    home_.sessions({{1, "app"}}, id(1));
+    auto& window = launch();
+    auto& container = window.pane();
+    const auto room = [&] { return Size{container.get_width() - 16.0, container.get_height() - 16.0}; };
+    const auto settledAt = [&](Size size) {
+        const auto& frames = container.joined() ? container.joined()->frames() : std::nullopt;
+        return model_->mainPaneRoom() == size && frames && frames->room().size() == size;
+    };
+    ASSERT_TRUE(spinUntil([&] { return settledAt(room()); }));
+    const Size before = room();
+
+    container.beginRoomPreview();
+    window.set_default_size(window.get_width() - 100, window.get_height());
+    ASSERT_TRUE(spinUntil([&] { return room().width == before.width - 100; }));
+    spinFor(300ms);
+    EXPECT_TRUE(settledAt(before)) << "the room moved while previewed";
+
+    container.endRoomPreview();
+    spinFor(20ms);
+    EXPECT_TRUE(settledAt(room()));
+}
+
 // A press in the header band moves the window, except on what takes presses itself there; below
 // the band the panes have it.
 TEST_F(MainWindowWindowTests, TheHeaderBandTakesThePressesNothingBeneathItTakes) {
@@ -230,9 +398,9 @@ TEST_F(MainWindowWindowTests, TheHeaderBandTakesThePressesNothingBeneathItTakes)
     EXPECT_EQ(window.pick(x, y), &toggle);
     EXPECT_EQ(window.pick(300, 20), &window.band());
     EXPECT_EQ(window.pick(300, 40), &window.band());
-    // The terminal below the strip takes its own presses, in the band too.
-    EXPECT_EQ(window.pick(300, MainWindow::headerBand - 1), window.pick(300, 200));
-    EXPECT_NE(window.pick(300, MainWindow::headerBand + 1), &window.band());
+    // The terminal below the strip takes its own presses.
+    EXPECT_EQ(window.pick(300, MainWindow::headerBand + 10), window.pick(300, 200));
+    EXPECT_NE(window.pick(300, MainWindow::headerBand + 10), &window.band());
     window.split().showTheList(true, false);
     ASSERT_TRUE(spinUntil([&] { return window.split().shownWidth() == 298; }));
     spinFor(50ms);

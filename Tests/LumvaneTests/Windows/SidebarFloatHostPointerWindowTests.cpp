@@ -19,6 +19,7 @@
 #include "Support/MainWindowLaunch.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/ScreenPointer.h"
+#include "Support/WidgetTree.h"
 
 // Last: Xlib's macros would break the C++ headers.
 #include <gdk/x11/gdkx.h>
@@ -53,8 +54,7 @@ protected:
         EXPECT_TRUE(spinUntil([&] { return window.is_active() && window.pane().joined() != nullptr; }, 5s));
         EXPECT_TRUE(window.split().isCollapsed());
         // A window that became active waits for the pointer to be seen outside the strip.
-        moveTo(610);
-        spinFor(50ms);
+        seeThePointerOffTheStrip(610);
         return window;
     }
 
@@ -68,12 +68,18 @@ protected:
             static_cast<void>(std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str()));
     }
 
+    // The window sees the pointer off the strip, which lets it bring the list. A slow loop may take
+    // a move and the next one as one, so the next waits until this one is seen.
+    void seeThePointerOffTheStrip(double x) {
+        moveTo(x);
+        EXPECT_TRUE(spinUntil([&] { return host().machine().armed(); }, 3s));
+    }
+
     // Rests the pointer at the edge until the list is in and settled.
     void bringIn() {
         if (host().isIn())
             return;
-        moveTo(600);
-        spinFor(30ms);
+        seeThePointerOffTheStrip(600);
         moveTo(1);
         ASSERT_TRUE(spinUntil([&] { return host().isIn() && host().x() == SidebarFloatHost::inset; }, 5s));
         ASSERT_EQ(stage(), Stage::here());
@@ -218,14 +224,21 @@ TEST_F(SidebarFloatHostPointerWindowTests, WithAnimationsOffTheListComesAndGoesA
 }
 
 // The panes' sidebar button under the floating list is dead; with the list away it opens the column.
+// The window buttons riding on the list stand over the button's top, so it is pressed below them,
+// where only the list covers it.
 TEST_F(SidebarFloatHostPointerWindowTests, TheSidebarButtonUnderTheListIsDead) {
     MainWindow& window = open();
     auto& toggle = window.pane().joined()->toggle();
-    const std::string onToggle = testing::onScreen(window, toggle, toggle.get_width() / 2.0, toggle.get_height() / 2.0);
-    double x = 0, y = 0;
-    ASSERT_TRUE(toggle.translate_coordinates(window, toggle.get_width() / 2.0, toggle.get_height() / 2.0, x, y));
+    ASSERT_TRUE(spinUntil([&] { return toggle.get_height() > 0; }, 3s));
     bringIn();
-    ASSERT_TRUE(host().frame().contains({x, y}));
+    const Rect shown = testing::boundsIn(toggle, window);
+    const Rect buttons = testing::boundsIn(backdrop().buttons(), window);
+    ASSERT_GT(shown.maxY(), buttons.maxY() + 2);
+    const Point under{shown.x + shown.width / 2, (std::max(shown.minY(), buttons.maxY()) + shown.maxY()) / 2};
+    ASSERT_TRUE(host().frame().contains(under));
+    Gtk::Widget* picked = window.pick(under.x, under.y);
+    ASSERT_TRUE(picked != nullptr && picked->is_ancestor(host().view()));
+    const std::string onToggle = testing::onScreen(window, window, under.x, under.y);
     xdotool("mousemove " + onToggle + " click 1");
     spinFor(400ms);
     EXPECT_TRUE(window.split().isCollapsed());
