@@ -12,6 +12,7 @@
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Shell/ProcessEnvironment.h"
 #include "Lumvane/SettingsWindow/TerminalFonts.h"
+#include "Lumvane/Windows/WindowBackdrop.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 #include "LumvaneCore/Sessions/FirstSessionKind.h"
@@ -209,8 +210,13 @@ void AppDelegate::makeMainWindow() {
 }
 
 void AppDelegate::showMainWindow() {
-    if (!window_->get_application())
+    if (!window_->get_application()) {
         application_->add_window(*window_);
+        // Buttons made before the window left the application do not follow its actions once it
+        // joins again: greyed, they would do nothing.
+        if (WindowBackdrop* backdrop = WindowBackdrop::of(window_.get()))
+            backdrop->renewButtons();
+    }
     ShellWindows::bringForward(*window_);
     keptRunning_->withdraw();
 }

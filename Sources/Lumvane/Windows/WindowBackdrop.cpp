@@ -95,6 +95,11 @@ WindowBackdrop* WindowBackdrop::of(Gtk::Window* window) {
     return window == nullptr ? nullptr : dynamic_cast<WindowBackdrop*>(window->get_child());
 }
 
+void WindowBackdrop::renewButtons() {
+    buttons_.set_decoration_layout("");
+    buttons_.set_decoration_layout(buttonsLayout);
+}
+
 void WindowBackdrop::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const graphene_rect_t area = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(get_width()), static_cast<float>(get_height()));
     gtk_snapshot_append_color(snapshot->gobj(), Surfaces::colour(DisplaySettings::shared().palette().paneFill).gobj(), &area);

@@ -43,6 +43,8 @@ public:
 
     WindowOverlay& overlay() { return overlay_; }
     Gtk::WindowControls& buttons() { return buttons_; }
+    // Makes the window buttons afresh, tied to the window's actions as it stands now.
+    void renewButtons();
     Gtk::Widget& content() { return content_; }
 
     // Where the buttons stand when not carried, in the window.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <gtkmm/application.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
+#include "Lumvane/Windows/WindowBackdrop.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
 #include "LumvaneCore/Sessions/ProjectStore.h"
 #include "LumvaneCore/Sessions/SessionStore.h"
@@ -30,6 +32,7 @@
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/ProcessTrees.h"
+#include "Support/ScreenPointer.h"
 #include "Support/TemporaryHome.h"
 
 namespace lumvane {
@@ -224,6 +227,59 @@ TEST_F(AppDelegateTimedWindowTests, ATerminateRequestEndsFiftySessionTreesWithin
     EXPECT_LT(took.count(), 8.0);
     EXPECT_EQ(json("sessions.json")["sessions"].size(), 50u);
     expectEveryProcessEnded(trees);
+}
+
+// Clicked with the real pointer: run alone.
+class AppDelegatePointerWindowTests : public AppDelegateWindowTests {
+protected:
+    static std::vector<Gtk::Button*> windowButtons(Gtk::Window& window) {
+        std::vector<Gtk::Button*> found;
+        WindowBackdrop* backdrop = WindowBackdrop::of(&window);
+        if (backdrop == nullptr)
+            return found;
+        for (Gtk::Widget* child = backdrop->buttons().get_first_child(); child != nullptr; child = child->get_next_sibling())
+            if (auto* button = dynamic_cast<Gtk::Button*>(child))
+                found.push_back(button);
+        return found;
+    }
+};
+
+// The main window's buttons work as well once it was closed and shown again: each is live, and a
+// click on the close button closes it each time.
+TEST_F(AppDelegatePointerWindowTests, TheMainWindowClosesByItsCloseButtonAlsoOnceShownAgain) {
+    std::vector<std::vector<bool>> live;
+    std::vector<bool> closed;
+    const int status = run([&](AppDelegate& delegate, Gtk::Application& application) {
+        auto* window = delegate.window();
+        if (!spinUntil([&] { return delegate.model().current()->tenure().started.has_value(); }))
+            return application.quit();
+        for (int showing = 0; showing < 2; ++showing) {
+            if (showing > 0) {
+                application.activate();
+                spinUntil([&] { return window->get_mapped(); });
+            }
+            // The buttons stand beside the list.
+            window->split().showTheList(true, false);
+            spinFor(500ms);
+            const auto buttons = windowButtons(*window);
+            live.emplace_back();
+            for (Gtk::Button* button : buttons)
+                live.back().push_back(button->is_sensitive());
+            const auto close = std::ranges::find_if(buttons, [](Gtk::Button* each) { return each->has_css_class("close"); });
+            if (close == buttons.end())
+                break;
+            Gtk::Button& button = **close;
+            xdotool("mousemove " +
+                    onScreen(*window, button, button.get_allocated_width() / 2.0, button.get_allocated_height() / 2.0) +
+                    " click 1");
+            closed.push_back(spinUntil([&] { return !window->get_visible(); }, 5s));
+        }
+        application.quit();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(live, std::vector<std::vector<bool>>(2, std::vector<bool>(3, true)))
+        << "the three window buttons are live, first and once shown again";
+    EXPECT_EQ(closed, std::vector<bool>(2, true)) << "the close button closes the window, first and once shown again";
 }
 
 } // namespace
