@@ -415,6 +415,10 @@ void JoinedPaneView::placePanes(const PaneFrames& frames) {
         if (found == leaves_.end() || paneRect == frames.panes().end() || terminal == frames.terminals().end())
             continue;
         const bool aboveTheHint = hinted && paneRect->second.maxY() >= frames.room().maxY() - 0.5;
+        const bool topRight = paneRect->second.y <= frames.room().y + 0.5 &&
+                              paneRect->second.maxX() >= frames.room().maxX() - 0.5;
+        found->second->strip.setTitleBarRoom(pane == order.front() ? titleBarLeading : 0,
+                                             topRight ? titleBarTrailing : 0);
         placeLeaf(*found->second, pane == order.front(), paneRect->second, terminal->second, aboveTheHint);
     }
     toggle_.set_visible(!ownWindow && !order.empty());

@@ -149,6 +149,10 @@ public:
     bool canStartRestored = true;
     bool ownWindow = false;
     double firstStripLeading = 8;
+    // Room kept clear on the top row's strips for the window's title-bar controls: after the
+    // first pane's leading, and at the right end of the top-right pane's strip.
+    double titleBarLeading = 0;
+    double titleBarTrailing = 0;
 
     std::function<void(const Uuid&)> onChoose;
     std::function<TreeAct::Answer(Action, const Uuid&)> answer;

@@ -1,12 +1,15 @@
 #include "Lumvane/Windows/MainWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtkmm/button.h>
 #include <gtkmm/editable.h>
+#include <gtkmm/settings.h>
 
 #include "Lumvane/Engine/TerminalView.h"
 #include "Lumvane/Model/TimestampedTerminalView.h"
+#include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Shell/WeakWidget.h"
 #include "Lumvane/Windows/Pressable.h"
 #include "Lumvane/Windows/TerminalFindController.h"
@@ -18,6 +21,8 @@ namespace {
 
 // Room between the menu button and the column's edge, or the window buttons.
 constexpr double menuGap = 8;
+
+double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
 
 // The list reads the model through these; each answers a neutral value for a session it lacks.
 SessionSidebar::Inputs listInputs(AppModel& model) {
@@ -96,7 +101,8 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
     : model_(model), sizes_(sizes), frames_(framesPath), menus_(menuBar), sidebar_(listInputs(model), menus_),
       pane_(Keymap::standard(), false),
       split_(pane_, sizes.small.width + margin), backdrop_(WindowBackdrop::install(*this, split_)),
-      band_(backdrop_.content()), fullScreen_(*this, {&band_, &backdrop_.buttons()}), list_(*this, [this] { showTheList(); }) {
+      band_(backdrop_.content()), fullScreen_(*this, {&band_, &backdrop_.buttons(), &bandStart_, &bandEnd_}),
+      list_(*this, [this] { showTheList(); }) {
     set_hide_on_close(true);
     // Never framed with the solid border (the rule comes with the full-screen presentation).
     add_css_class("lumvane-main-window");
@@ -105,6 +111,11 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
     split_.set_vexpand(true);
     auto& overlay = backdrop_.overlay();
     overlay.addBelow(band_, backdrop_.buttons());
+    for (Gtk::WindowControls* controls : {&bandStart_, &bandEnd_}) {
+        WindowBackdrop::compact(*controls);
+        overlay.add(*controls);
+        controls->property_empty().signal_changed().connect([this] { theBandFollowsTheList(); });
+    }
     overlay.onLayout = [this](double width, double height) { layOutTheBand(width, height); };
     split_.floats(overlay, &sidebar_);
     split_.columnMoved = [&overlay] { overlay.queue_allocate(); };
@@ -114,6 +125,12 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
     set_size_request(static_cast<int>(sizes.small.width + margin),
                      static_cast<int>(sizes.small.height + margin + headerBand));
     restoreTheFrame();
+    // The controls rebuild themselves for a new decoration layout before this reads their sizes.
+    decorationLayout_ = Gtk::Settings::get_default()->property_gtk_decoration_layout().signal_changed().connect(
+        [this] { theBandFollowsTheList(); });
+    property_fullscreened().signal_changed().connect([this] { theBandFollowsTheList(); });
+    backdrop_.controlsMoved = [this] { theBandFollowsTheList(); };
+    InterfaceSize::shared().paint(*this, [](MainWindow& window) { window.theBandFollowsTheList(); });
     property_default_width().signal_changed().connect([this] { frameChanged(); });
     property_default_height().signal_changed().connect([this] { frameChanged(); });
     property_maximized().signal_changed().connect([this] { frameChanged(); });
@@ -127,6 +144,8 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
 
 MainWindow::~MainWindow() {
     frameSettling_.disconnect();
+    decorationLayout_.disconnect();
+    backdrop_.controlsMoved = nullptr;
     model_.onTitle = nullptr;
     model_.onListMoved = nullptr;
     model_.onWaiting = nullptr;
@@ -233,11 +252,60 @@ void MainWindow::keepTheFrame() {
 void MainWindow::showMainMenu(Gtk::MenuButton& button) {
     menu_ = &button;
     backdrop_.overlay().add(button);
+    theBandFollowsTheList();
 }
 
-// The band lies under the window buttons; the menu button stands at the other end of the list's
-// header row, clear of the workspace name, and goes with the buttons, still there for its key while
-// they are hidden or set aside in full screen.
+// While the list is hidden (the column collapsed, nothing floating) the pane side's band holds the
+// window's controls where the desktop's layout puts them and the menu button before the trailing
+// ones; GTK's own decision to frame the window itself decides whether the controls are ours to draw.
+bool MainWindow::controlsOnTheBand() const { return !backdrop_.buttonsWanted() && fullScreen_.setAside().empty(); }
+
+void MainWindow::theBandFollowsTheList() {
+    const bool onTheBand = controlsOnTheBand();
+    const bool drawn = onTheBand && WindowBackdrop::framesItself(*this);
+    for (Gtk::WindowControls* controls : {&bandStart_, &bandEnd_}) {
+        const bool shown = drawn && !controls->get_empty();
+        if (controls->get_visible() != shown)
+            controls->set_visible(shown);
+    }
+    const BandPlaces places = onTheBand ? bandPlaces() : BandPlaces{};
+    pane_.setTitleBarRoom(places.leading, places.trailing);
+    backdrop_.overlay().queue_allocate();
+}
+
+// The leading controls take the place where the first strip's title would begin, after the sidebar
+// toggle, and the title moves after them; the trailing ones end as far in from the card's edge as
+// the split buttons do, and the menu button stands before them. All are centred on the toggle, on
+// the strips' text line.
+MainWindow::BandPlaces MainWindow::bandPlaces() {
+    JoinedPaneView* joined = pane_.joined();
+    Gtk::Widget& toggle = joined != nullptr && joined->get_visible() ? joined->toggle() : pane_.toggle();
+    double left = 0, top = 0, toggleX = 0, toggleY = 0;
+    static_cast<void>(pane_.translate_coordinates(backdrop_.overlay(), 0, 0, left, top));
+    static_cast<void>(toggle.translate_coordinates(backdrop_.overlay(), 0, 0, toggleX, toggleY));
+    const double side = s(SidebarButton::sideAt100);
+    const double line = toggleY + side / 2;
+    const double cardRight = left + pane_.get_width() - PaneContainer::inset;
+    const auto at = [line](double x, Size size) { return Rect{x, std::round(line - size.height / 2), size.width, size.height}; };
+    BandPlaces places;
+    const Size start = bandStart_.get_visible() ? ManualLayout::fitting(bandStart_) : Size{};
+    places.start = at(toggleX + side + s(10), start);
+    places.leading = start.width > 0 ? start.width + s(10) : 0;
+    const Size end = bandEnd_.get_visible() ? ManualLayout::fitting(bandEnd_) : Size{};
+    places.end = at(cardRight - s(12) - end.width, end);
+    double trailingEdge = end.width > 0 ? places.end.minX() - menuGap : places.end.maxX();
+    if (menu_ != nullptr) {
+        const Size menu = ManualLayout::fitting(*menu_);
+        places.menu = at(trailingEdge - menu.width, menu);
+        trailingEdge = places.menu.minX();
+    }
+    places.trailing = trailingEdge < cardRight - s(12) ? cardRight - trailingEdge : 0;
+    return places;
+}
+
+// The band lies under the window buttons; over the list the menu button stands at the other end of
+// the list's header row, clear of the workspace name, and goes with the buttons; in full screen it
+// is still there for its key while the title bar is set aside.
 void MainWindow::layOutTheBand(double width, double) {
     auto& buttons = backdrop_.buttons();
     const Size size = ManualLayout::fitting(buttons);
@@ -245,15 +313,25 @@ void MainWindow::layOutTheBand(double width, double) {
                     size.height};
     ManualLayout::place(buttons, home);
     ManualLayout::place(band_, {0, 0, width, headerBand});
+    const bool onTheBand = controlsOnTheBand();
+    const BandPlaces places = onTheBand ? bandPlaces() : BandPlaces{};
+    ManualLayout::place(bandStart_, places.start);
+    ManualLayout::place(bandEnd_, places.end);
     if (menu_ == nullptr)
         return;
-    const bool shown = buttons.get_visible() && buttons.get_child_visible();
-    const Size menu = ManualLayout::fitting(*menu_);
-    const double edge = split_.shownWidth() + backdrop_.buttonsOffset;
-    const double x = shown ? std::max(edge - menuGap - menu.width, home.maxX() + menuGap) : WindowBackdrop::buttonsLeading;
-    ManualLayout::place(*menu_, {x, WindowBackdrop::buttonsTop + (size.height - menu.height) / 2, menu.width, menu.height});
-    menu_->set_opacity(shown ? 1 : 0);
-    menu_->set_can_target(shown);
+    const bool fullScreen = !fullScreen_.setAside().empty();
+    if (onTheBand) {
+        ManualLayout::place(*menu_, places.menu);
+    } else {
+        const bool shown = buttons.get_visible() && !fullScreen;
+        const Size menu = ManualLayout::fitting(*menu_);
+        const double edge = split_.shownWidth() + backdrop_.buttonsOffset;
+        const double x = std::max(edge - menuGap - menu.width, shown ? home.maxX() + menuGap : WindowBackdrop::buttonsLeading);
+        const double top = shown ? WindowBackdrop::buttonsTop + (size.height - menu.height) / 2 : WindowBackdrop::buttonsTop;
+        ManualLayout::place(*menu_, {x, top, menu.width, menu.height});
+    }
+    menu_->set_opacity(fullScreen ? 0 : 1);
+    menu_->set_can_target(!fullScreen);
 }
 
 } // namespace lumvane

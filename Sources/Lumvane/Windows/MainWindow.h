@@ -7,6 +7,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/menubutton.h>
+#include <gtkmm/windowcontrols.h>
 #include <gtkmm/windowhandle.h>
 
 #include "Lumvane/Model/AppModel.h"
@@ -96,6 +97,10 @@ public:
     SessionSidebar& sidebar() { return sidebar_; }
     PaneContainer& pane() { return pane_; }
     HeaderBand& band() { return band_; }
+    // The window's controls on the pane side's band while the list is hidden, at the two ends the
+    // desktop's decoration layout names.
+    Gtk::WindowControls& bandStart() { return bandStart_; }
+    Gtk::WindowControls& bandEnd() { return bandEnd_; }
     const FullScreenPresentation& fullScreen() const { return fullScreen_; }
     const Sizes& sizes() const { return sizes_; }
 
@@ -111,6 +116,18 @@ private:
     void installTheList();
     void restoreTheFrame();
     void frameChanged();
+    // Where the pane side's band holds the controls and the menu button, in the window, and the
+    // room they take over the top row's strips.
+    struct BandPlaces {
+        Rect start;
+        Rect end;
+        Rect menu;
+        double leading = 0;
+        double trailing = 0;
+    };
+    BandPlaces bandPlaces();
+    bool controlsOnTheBand() const;
+    void theBandFollowsTheList();
     void layOutTheBand(double width, double height);
     void showTheList();
 
@@ -123,10 +140,13 @@ private:
     MainSplit split_;
     WindowBackdrop& backdrop_;
     HeaderBand band_;
+    Gtk::WindowControls bandStart_{Gtk::PackType::START};
+    Gtk::WindowControls bandEnd_{Gtk::PackType::END};
     FullScreenPresentation fullScreen_;
     Gtk::MenuButton* menu_ = nullptr;
     FrameCoalescer list_;
     sigc::connection frameSettling_;
+    sigc::connection decorationLayout_;
 };
 
 } // namespace lumvane

@@ -266,6 +266,8 @@ void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared
         // Restored sessions start at the first settled room, never at a size still moving.
         joined_->canStartRestored = roomGeometry_.current().has_value();
         joined_->ownWindow = ownWindow_;
+        joined_->titleBarLeading = titleBarLeading_;
+        joined_->titleBarTrailing = titleBarTrailing_;
         joined_->setOnToggle(toggle_.onPress);
         joined_->setCoveredByTheList(toggle_.coveredByTheList());
         joined_->onFraction = [this](const Uuid& tree, const PaneTree::Path& path, double fraction) {
@@ -294,6 +296,17 @@ void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared
     joined_->set_visible(true);
     joined_->show(tree, sessions, list, keeping);
     queue_allocate();
+}
+
+void PaneContainer::setTitleBarRoom(double leading, double trailing) {
+    titleBarLeading_ = leading;
+    titleBarTrailing_ = trailing;
+    strip_.setTitleBarRoom(leading, trailing);
+    if (joined_ == nullptr)
+        return;
+    joined_->titleBarLeading = leading;
+    joined_->titleBarTrailing = trailing;
+    joined_->queue_allocate();
 }
 
 void PaneContainer::setOnToggle(std::function<void()> press) {

@@ -66,6 +66,9 @@ public:
     void setCoveredByTheList(Rect covered);
     // Where the strip's title begins (a session window leaves room for its window buttons).
     void setStripLeading(double leading) { strip_.setLeading(leading); }
+    // Room the window's title-bar controls take over the top row's strips (the first strip's
+    // leading end, the top-right strip's trailing end), in the card modes and in the joined view.
+    void setTitleBarRoom(double leading, double trailing);
 
     // The settled room of the panes; installing it once a room was applied reports that room at once.
     void setOnJoinedSettled(std::function<void(Size)> settled);
@@ -132,6 +135,8 @@ private:
 
     const Keymap keymap_;
     const bool ownWindow_;
+    double titleBarLeading_ = 0;
+    double titleBarTrailing_ = 0;
     bool localRoomPreview_ = false;
     InterfaceScale builtAt_;
     PaneCard card_;

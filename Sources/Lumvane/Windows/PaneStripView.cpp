@@ -128,6 +128,16 @@ void PaneStripView::setFollowsTheToggle(bool follows) {
     queue_allocate();
 }
 
+void PaneStripView::setTitleBarRoom(double leading, double trailing) {
+    if (leading == titleBarLeading_ && trailing == titleBarTrailing_)
+        return;
+    titleBarLeading_ = leading;
+    titleBarTrailing_ = trailing;
+    queue_allocate();
+}
+
+double PaneStripView::toggleLine() { return s(28) * 0.5 + 4; }
+
 // Only the buttons and the find bar take the pointer, and they are picked before this is asked.
 bool PaneStripView::contains_vfunc(double, double) const { return false; }
 
@@ -140,12 +150,13 @@ double PaneStripView::textWidth(Gtk::Label& label, const std::string& text) {
     return static_cast<double>(width) / PANGO_SCALE;
 }
 
-void PaneStripView::layout(double width, double) {
+void PaneStripView::layout(double fullWidth, double) {
     name_.set_child_visible(true);
     folder_.set_child_visible(true);
+    const double width = std::max(fullWidth - titleBarTrailing_, 0.0);
     if (findBar_ != nullptr) {
         const bool keepsTitle = TerminalFind::keepsTitle(terminalWidth_);
-        const double bar = TerminalFind::barWidth(scaleNow(), width, leading_, keepsTitle);
+        const double bar = TerminalFind::barWidth(scaleNow(), width, titleStart(), keepsTitle);
         place(*findBar_, {width - bar - 8, 0, bar, height});
         if (!keepsTitle) {
             name_.set_child_visible(false);
@@ -153,7 +164,7 @@ void PaneStripView::layout(double width, double) {
             return;
         }
     }
-    const double line = followsTheToggle_ ? s(28) * 0.5 + 4 : 18;
+    const double line = followsTheToggle_ ? toggleLine() : 18;
     const PaneStrip::Buttons buttons = PaneStrip::buttons(width, line, scaleNow());
     place(right_, buttons.right);
     place(down_, buttons.down);
@@ -184,7 +195,7 @@ void PaneStripView::layoutFolder(double width, double line, double& end) {
     const Size natural = fitting(folder_);
     const double f = std::min(natural.width, *room);
     const double t = fitting(name_).width;
-    if (!PaneStrip::keepsFolder(t, f, end - leading_, s(16))) {
+    if (!PaneStrip::keepsFolder(t, f, end - titleStart(), s(16))) {
         folder_.set_child_visible(false);
         return;
     }
@@ -196,13 +207,13 @@ void PaneStripView::layoutTitle(double line, double end) {
     if (!showing_)
         return;
     const Size natural = fitting(name_);
-    const double room = std::max(end - s(16) - leading_, 0.0);
+    const double room = std::max(end - s(16) - titleStart(), 0.0);
     const double leastCut = std::ceil(textWidth(name_, "W…")) + 4;
     if (room < natural.width && !PaneStrip::drawsName(room, leastCut)) {
         name_.set_child_visible(false);
         return;
     }
-    place(name_, {whole(leading_), whole(line - natural.height * 0.5), whole(std::min(room, natural.width)),
+    place(name_, {whole(titleStart()), whole(line - natural.height * 0.5), whole(std::min(room, natural.width)),
                   whole(natural.height)});
 }
 

@@ -40,7 +40,14 @@ public:
     void setTerminalWidth(double width);
     void setLeading(double leading);
     void setFollowsTheToggle(bool follows);
+    // Room kept clear for the window's title-bar controls standing over the strip: after the
+    // leading (the title moves along) and at the right end (the buttons and the folder move in).
+    void setTitleBarRoom(double leading, double trailing);
     double leading() const { return leading_; }
+    double titleStart() const { return leading_ + titleBarLeading_; }
+    double titleBarTrailing() const { return titleBarTrailing_; }
+    // The text line's height in a strip that follows the toggle: the toggle's centre.
+    static double toggleLine();
     double terminalWidth() const { return terminalWidth_; }
 
     // The parts, for the owner and its tests.
@@ -73,6 +80,8 @@ private:
     bool offersSplits_ = false;
     bool followsTheToggle_ = true;
     double leading_ = 0;
+    double titleBarLeading_ = 0;
+    double titleBarTrailing_ = 0;
 };
 
 } // namespace lumvane

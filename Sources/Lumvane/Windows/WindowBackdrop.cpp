@@ -17,9 +17,16 @@ namespace {
 // The buttons stand at the window's leading edge, in the order the design reserves room for.
 constexpr const char* buttonsLayout = "close,minimize,maximize:";
 
+// Only one window's buttons are carried at a time (the main window's), so one offset serves.
+double carrying = 0;
+
+} // namespace
+
+WindowOverlay::WindowOverlay() = default;
+
 // The buttons keep to the room the title bar leaves them before the list's workspace name (up to
 // 96 points in) and a session window's first title (88 in): the theme's own are wider.
-void compact(Gtk::WindowControls& buttons) {
+void WindowBackdrop::compact(Gtk::WindowControls& controls) {
     static const Glib::RefPtr<Gtk::CssProvider> compactness = [] {
         auto provider = Gtk::CssProvider::create();
         provider->load_from_data("windowcontrols.lumvane-buttons { border-spacing: 4px; }"
@@ -27,17 +34,16 @@ void compact(Gtk::WindowControls& buttons) {
                                  " padding: 2px; margin: 0; }");
         return provider;
     }();
-    buttons.add_css_class("lumvane-buttons");
+    controls.add_css_class("lumvane-buttons");
     Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), compactness,
                                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-// Only one window's buttons are carried at a time (the main window's), so one offset serves.
-double carrying = 0;
-
-} // namespace
-
-WindowOverlay::WindowOverlay() = default;
+// GTK marks a window it decorates client-side with one of these classes, and drops them when it
+// leaves the frame to the window manager.
+bool WindowBackdrop::framesItself(const Gtk::Window& window) {
+    return window.has_css_class("csd") || window.has_css_class("solid-csd");
+}
 
 std::optional<Point> pointerInWindow(const Gtk::Widget& view) {
     GtkNative* native = gtk_widget_get_native(const_cast<GtkWidget*>(view.gobj()));
@@ -87,7 +93,10 @@ WindowBackdrop& WindowBackdrop::install(Gtk::Window& window, Gtk::Widget& conten
     titlebar->set_visible(false);
     window.set_titlebar(*titlebar);
     auto* backdrop = Gtk::make_managed<WindowBackdrop>(content);
+    backdrop->window_ = &window;
     window.set_child(*backdrop);
+    window.property_css_classes().signal_changed().connect([backdrop] { backdrop->showTheButtons(); });
+    backdrop->showTheButtons();
     return *backdrop;
 }
 
@@ -115,12 +124,23 @@ void WindowControls::carry(double offset, Gtk::Window* window) {
     backdrop->overlay().queue_allocate();
 }
 
+void WindowBackdrop::showTheButtons() {
+    if (window_ == nullptr)
+        return;
+    const bool visible = (buttonsWanted_ || window_->is_fullscreen()) && framesItself(*window_);
+    if (visible != buttons_.get_visible())
+        buttons_.set_visible(visible);
+    overlay_.queue_allocate();
+    if (controlsMoved)
+        controlsMoved();
+}
+
 void WindowControls::show(bool visible, Gtk::Window* window) {
     WindowBackdrop* backdrop = WindowBackdrop::of(window);
     if (backdrop == nullptr)
         return;
-    backdrop->buttons().set_visible(visible || window->is_fullscreen());
-    backdrop->overlay().queue_allocate();
+    backdrop->buttonsWanted_ = visible;
+    backdrop->showTheButtons();
 }
 
 } // namespace lumvane

@@ -32,6 +32,8 @@ std::optional<Point> pointerInWindow(const Gtk::Widget& view);
 
 // Every window's root: the opaque pane-coloured ground (GTK cannot blur what lies behind a window),
 // the window's content, and the overlay above it, with the window buttons of our own title bar.
+// The buttons are ours to draw only while GTK frames the window itself; a window the window manager
+// frames has its buttons in that frame.
 class WindowBackdrop : public Gtk::Overlay {
 public:
     explicit WindowBackdrop(Gtk::Widget& content);
@@ -40,6 +42,16 @@ public:
     static WindowBackdrop& install(Gtk::Window& window, Gtk::Widget& content);
     // The backdrop at a window's root, if it has one.
     static WindowBackdrop* of(Gtk::Window* window);
+
+    // Whether GTK draws the window's frame itself (client-side), as its style classes tell.
+    static bool framesItself(const Gtk::Window& window);
+    // Gives a set of window controls the compact look of the buttons of our title bar.
+    static void compact(Gtk::WindowControls& controls);
+
+    // Whether the window's owner wants the buttons shown where they stand (`WindowControls::show`).
+    bool buttonsWanted() const { return buttonsWanted_; }
+    // The buttons were wanted or let go, or GTK changed how it frames the window.
+    std::function<void()> controlsMoved;
 
     WindowOverlay& overlay() { return overlay_; }
     Gtk::WindowControls& buttons() { return buttons_; }
@@ -56,6 +68,11 @@ protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
 
 private:
+    friend struct WindowControls;
+    void showTheButtons();
+
+    Gtk::Window* window_ = nullptr;
+    bool buttonsWanted_ = true;
     Gtk::Widget& content_;
     WindowOverlay overlay_;
     Gtk::WindowControls buttons_;
@@ -68,7 +85,7 @@ struct WindowControls {
 
     // The buttons stand `offset` right of their home; 0 brings them home.
     static void carry(double offset, Gtk::Window* window);
-    // Hidden only outside full screen.
+    // Hidden only outside full screen; never shown on a window GTK does not frame itself.
     static void show(bool visible, Gtk::Window* window);
 };
 

@@ -101,7 +101,8 @@ TEST_F(MainWindowFullScreenWindowManagerTests, FullScreenSetsTheTitleBarAsideAnd
     fullScreen(true);
     EXPECT_EQ(backdrop().get_width(), screenSize().width);
     EXPECT_EQ(backdrop().get_height(), screenSize().height);
-    EXPECT_EQ(window.fullScreen().setAside(), (std::vector<Gtk::Widget*>{&window.band(), &buttons}));
+    EXPECT_EQ(window.fullScreen().setAside(),
+              (std::vector<Gtk::Widget*>{&window.band(), &buttons, &window.bandStart(), &window.bandEnd()}));
     EXPECT_NE(window.pick(300, 20), &window.band());
     EXPECT_FALSE(window.band().get_mapped());
     EXPECT_TRUE(buttons.get_visible()) << "shown in full screen";
