@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Shared set-up for ./run and ./test: install the missing Debian packages of debian-packages.txt,
-# then configure and build a CMake build folder. Sourced, not run.
+# then configure and build a CMake build folder. Sourced by them; run as
+#   Scripts/setup.sh --jobs [<available MiB> [<cores>]]
+# it only prints the compile and test job counts it would choose for that machine (this one by
+# default) and changes nothing.
 
 lumvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -26,6 +29,9 @@ lumvane_install_packages() {
 # The heaviest units (a window test's, with gtkmm, VTE and GoogleTest) take about 1.5 GB each to
 # compile; a machine without swap has a compiler killed when more of them run than its memory holds.
 lumvane_compile_job_kib=$((1536 * 1024))
+# A window test takes about 130 MB, and more under the sanitizers, with the program it may start
+# beside it.
+lumvane_test_job_kib=$((768 * 1024))
 
 # lumvane_jobs_for <cores> <available KiB> <KiB a job>: as many jobs as there are cores and the
 # memory holds, at least one.
@@ -68,3 +74,22 @@ lumvane_build() {
         cmake --build "$lumvane_root/$dir" "${targets[@]}" -j "$jobs"
     fi
 }
+
+# lumvane_print_jobs [<available MiB> [<cores>]]
+lumvane_print_jobs() {
+    local available_kib cores=${2:-$(nproc)}
+    available_kib=$(lumvane_available_kib)
+    [ $# -ge 1 ] && available_kib=$(($1 * 1024))
+    echo "$cores cores, $((available_kib / 1024)) MiB available:" \
+        "$(lumvane_jobs_for "$cores" "$available_kib" "$lumvane_compile_job_kib") compile jobs," \
+        "$(lumvane_jobs_for "$cores" "$available_kib" "$lumvane_test_job_kib") tests at a time"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    if [ "${1:-}" != --jobs ] || [ $# -gt 3 ] || ! [[ "${2:-0}${3:-1}" =~ ^[0-9]+$ ]]; then
+        echo "usage: $0 --jobs [<available MiB> [<cores>]]" >&2
+        exit 2
+    fi
+    shift
+    lumvane_print_jobs "$@"
+fi
