@@ -1,11 +1,9 @@
 #include "Lumvane/Shell/KeptRunningNotice.h"
 
-#include <giomm/notification.h>
-
 namespace lumvane {
 
 KeptRunningNotice::KeptRunningNotice(Glib::RefPtr<Gio::Application> application)
-    : application_(std::move(application)) {}
+    : notice_(std::move(application), id) {}
 
 std::string KeptRunningNotice::title(std::size_t running) {
     return "Lumvane keeps " + std::to_string(running) + (running == 1 ? " session running" : " sessions running");
@@ -13,20 +11,7 @@ std::string KeptRunningNotice::title(std::size_t running) {
 
 void KeptRunningNotice::post(std::size_t running) {
     const std::string open = std::string("app.") + openAction;
-    auto notice = Gio::Notification::create(title(running));
-    notice->set_body(body);
-    notice->set_default_action(open);
-    notice->add_button("Open", open);
-    notice->add_button("Quit", "app.quit");
-    application_->send_notification(id, notice);
-    posted_ = true;
-}
-
-void KeptRunningNotice::withdraw() {
-    if (!posted_)
-        return;
-    application_->withdraw_notification(id);
-    posted_ = false;
+    notice_.send(title(running), body, open, {{"Open", open}, {"Quit", "app.quit"}});
 }
 
 } // namespace lumvane

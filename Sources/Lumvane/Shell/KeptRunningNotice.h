@@ -5,6 +5,8 @@
 
 #include <giomm/application.h>
 
+#include "Lumvane/Shell/ApplicationNotice.h"
+
 namespace lumvane {
 
 // The one notice that the program runs on with its window closed: the desktop has no icon of ours
@@ -26,12 +28,11 @@ public:
     // Posts the notice, or puts it up again with the count of now.
     void post(std::size_t running);
     // Takes it back; nothing when it is not up.
-    void withdraw();
-    bool posted() const { return posted_; }
+    void withdraw() { notice_.withdraw(); }
+    bool posted() const { return notice_.posted(); }
 
 private:
-    Glib::RefPtr<Gio::Application> application_;
-    bool posted_ = false;
+    ApplicationNotice notice_;
 };
 
 } // namespace lumvane

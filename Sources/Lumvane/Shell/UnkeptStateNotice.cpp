@@ -1,11 +1,9 @@
 #include "Lumvane/Shell/UnkeptStateNotice.h"
 
-#include <giomm/notification.h>
-
 namespace lumvane {
 
 UnkeptStateNotice::UnkeptStateNotice(Glib::RefPtr<Gio::Application> application)
-    : application_(std::move(application)) {}
+    : notice_(std::move(application), id) {}
 
 std::string UnkeptStateNotice::body(const std::string& folder) {
     return "Nothing can be written to " + folder +
@@ -13,12 +11,8 @@ std::string UnkeptStateNotice::body(const std::string& folder) {
 }
 
 void UnkeptStateNotice::post(const std::string& folder) {
-    if (posted_)
-        return;
-    auto notice = Gio::Notification::create(title);
-    notice->set_body(body(folder));
-    application_->send_notification(id, notice);
-    posted_ = true;
+    if (!notice_.posted())
+        notice_.send(title, body(folder));
 }
 
 } // namespace lumvane

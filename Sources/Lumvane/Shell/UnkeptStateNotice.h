@@ -4,6 +4,8 @@
 
 #include <giomm/application.h>
 
+#include "Lumvane/Shell/ApplicationNotice.h"
+
 namespace lumvane {
 
 // The one word to the user that the state folder cannot be written: the program runs on, but
@@ -23,8 +25,7 @@ public:
     void post(const std::string& folder);
 
 private:
-    Glib::RefPtr<Gio::Application> application_;
-    bool posted_ = false;
+    ApplicationNotice notice_;
 };
 
 } // namespace lumvane
