@@ -174,10 +174,27 @@ void SessionActions::reach(MainWindow& window, std::function<void()> present) {
 
 // Sessions.
 
+void SessionActions::newSession(const CommandInvocation& invocation, SessionKind kind) {
+    whenKindIsKnown(kind, [invocation, kind](SessionActions& actions) { actions.openNewSession(invocation, kind); });
+}
+
+void SessionActions::newSessionBeside(Action action, const CommandInvocation& invocation, SessionKind kind) {
+    whenKindIsKnown(kind, [action, invocation, kind](SessionActions& actions) {
+        actions.openNewSessionBeside(action, invocation, kind);
+    });
+}
+
+void SessionActions::whenKindIsKnown(SessionKind kind, std::function<void(SessionActions&)> then) {
+    model_.whenKindIsKnown(kind, [self = std::weak_ptr(self_), then = std::move(then)] {
+        if (const auto held = self.lock())
+            then(**held);
+    });
+}
+
 // The new session follows the selected session's line, in the folder the selection stands on;
 // from a window of another workspace the main window turns to that workspace first, since the
 // session opens there.
-void SessionActions::newSession(const CommandInvocation& invocation, SessionKind kind) {
+void SessionActions::openNewSession(const CommandInvocation& invocation, SessionKind kind) {
     const CommandContext& context = invocation.context;
     const auto& workspaces = model_.workspaceStore().list().workspaces();
     const auto workspace = std::ranges::find_if(workspaces, [&](const Workspace& each) { return each.id == context.workspace; });
@@ -194,7 +211,7 @@ void SessionActions::newSession(const CommandInvocation& invocation, SessionKind
         routines.main.present();
 }
 
-void SessionActions::newSessionBeside(Action action, const CommandInvocation& invocation, SessionKind kind) {
+void SessionActions::openNewSessionBeside(Action action, const CommandInvocation& invocation, SessionKind kind) {
     const auto direction = besideDirection(action);
     const auto pane = invocation.context.pane();
     const auto focused = routines.session(pane);

@@ -42,6 +42,8 @@ public:
     // through them; `present` brings the window in front.
     void reach(MainWindow& window, std::function<void()> present);
 
+    // A kind whose program the login shell did not find before has the shell asked again first;
+    // the session is made once it has answered, on what the command stands on then.
     void newSession(const CommandInvocation& invocation, SessionKind kind);
     // Opens a session of the kind beside the invocation's pane, right or down by `action`.
     void newSessionBeside(Action action, const CommandInvocation& invocation, SessionKind kind);
@@ -57,6 +59,11 @@ public:
     bool shouldPost(const Uuid& session) const;
 
 private:
+    // Runs `then` once the model knows what a new session of `kind` runs, unless the actions are
+    // gone by then.
+    void whenKindIsKnown(SessionKind kind, std::function<void(SessionActions&)> then);
+    void openNewSession(const CommandInvocation& invocation, SessionKind kind);
+    void openNewSessionBeside(Action action, const CommandInvocation& invocation, SessionKind kind);
     // The frames a host last laid the row out in.
     std::optional<PaneFrames> laidOut(const WindowRound::Window& host, const PaneTree& row) const;
     void startedWaiting(const AppModel::SessionPointer& session);

@@ -1,6 +1,7 @@
 #include "Lumvane/Model/AppModel.h"
 
 #include <algorithm>
+#include <thread>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "LumvaneCore/State/TerminalFont.h"
+#include "Lumvane/Shell/OnMainLoop.h"
 #include "Lumvane/Shell/ProcessEnvironment.h"
 #include "LumvaneCore/Panes/BesideDirectory.h"
 #include "LumvaneCore/Panes/StoppedPane.h"
@@ -36,13 +38,8 @@ std::optional<int> ptyOf(const TerminalSession& session) {
     return descriptor >= 0 ? std::optional(descriptor) : std::nullopt;
 }
 
-// Asked as a session's launch would start the login shell.
-bool loginShellFinds(std::string_view program) {
-    return FirstSessionKind::loginShellFinds(program, ProcessEnvironment::own());
-}
-
 // A line of our own in the session's terminal, below what its program printed.
-void say(const TerminalSession& session, const std::string& line) { session.terminal()->feed(line + "\r\n"); }
+void say(TimestampedTerminalView& terminal, const std::string& line) { terminal.feed(line + "\r\n"); }
 
 } // namespace
 
@@ -218,6 +215,29 @@ AppModel::SessionPointer AppModel::close(const SessionPointer& session, bool sel
 
 // New sessions.
 
+void AppModel::whenKindIsKnown(SessionKind kind, std::function<void()> known) {
+    if (const auto program = missing_.toAskAgain(kind))
+        askTheLoginShell(*program, [known = std::move(known)](bool) { known(); });
+    else
+        known();
+}
+
+// Asked as a session's launch would start the login shell, on a thread of its own; the answer is
+// taken in on the main loop.
+void AppModel::askTheLoginShell(std::string_view program, std::function<void(bool found)> answered) {
+    std::thread([self = Self(self_), program = std::string(program), environment = ProcessEnvironment::own(),
+                 answered = std::move(answered)]() mutable {
+        const bool found = FirstSessionKind::loginShellFinds(program, environment);
+        onMainLoop([self, program, found, answered = std::move(answered)] {
+            const auto held = self.lock();
+            if (!held)
+                return;
+            (*held)->missing_.heard(program, found);
+            answered(found);
+        });
+    }).detach();
+}
+
 AppModel::SessionPointer AppModel::made(Session session) {
     return adopt(std::make_shared<TerminalSession>(std::move(session), false, record_));
 }
@@ -225,7 +245,7 @@ AppModel::SessionPointer AppModel::made(Session session) {
 AppModel::SessionPointer AppModel::made(Session session, const FirstSessionKind::Choice& choice) {
     auto made = this->made(std::move(session));
     if (choice.missing)
-        say(*made, MissingPrograms::insteadLine(*choice.missing));
+        say(*made->terminal(), MissingPrograms::insteadLine(*choice.missing));
     return made;
 }
 
@@ -233,7 +253,7 @@ AppModel::SessionPointer AppModel::newSession(const std::string& folder, Session
                                               const std::optional<Uuid>& workspace, const std::optional<Uuid>& after) {
     const Project project = projects_.projectCovering(folder);
     static_cast<void>(workspaceStore_.change([&](WorkspaceList& list) { return list.addProject(project.id, workspace); }));
-    const auto choice = missing_.choose(kind, loginShellFinds);
+    const auto choice = missing_.choose(kind);
     auto session = made(Session(Uuid::random(), choice.kind, folder), choice);
     sessions_.insert(placeAfter(after), session);
     if (!workspace || *workspace == workspaceStore_.list().currentID()) {
@@ -265,7 +285,7 @@ std::optional<std::pair<AppModel::SessionPointer, std::string>> AppModel::prepar
     // The shell may have moved since the last beat: the new pane opens where it is now.
     if (focused->session.kind == SessionKind::terminal)
         static_cast<void>(focused->readShellDirectory());
-    const auto runs = missing_.choose(kind, loginShellFinds);
+    const auto runs = missing_.choose(kind);
     const auto choice = BesideDirectory::pick(
         focused->session, runs.kind, focused->terminal()->isRunning(), focused->session.shellDirectory, project->id,
         [this](const std::string& path) {
@@ -586,8 +606,14 @@ void AppModel::promptBeganHere(TerminalSession& session) {
 }
 
 void AppModel::exitedHere(TerminalSession& session, std::optional<int> exitCode) {
-    if (const auto program = missing_.ended(session.session.kind, exitCode, loginShellFinds))
-        say(session, MissingPrograms::endedLine(*program));
+    const auto program = MissingPrograms::toAskAfter(session.session.kind, exitCode);
+    if (!program)
+        return;
+    askTheLoginShell(*program, [terminal = std::weak_ptr(session.terminal()),
+                                line = MissingPrograms::endedLine(*program)](bool found) {
+        if (const auto shown = terminal.lock(); shown && !found)
+            say(*shown, line);
+    });
 }
 
 void AppModel::settledActivity(TerminalSession& session, bool changed) {

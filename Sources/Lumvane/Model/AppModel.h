@@ -139,6 +139,11 @@ public:
     // its project's header) is selected. The new current session when a replacement was chosen.
     SessionPointer close(const SessionPointer& session, bool selectingReplacement);
 
+    // Runs `known` once the model knows what a new session of `kind` runs: at once, unless the
+    // login shell did not find the kind's program before; then the shell is asked again on a
+    // thread of its own, as its search may take seconds, and `known` runs on the main loop once it
+    // has answered, unless the model is gone by then.
+    void whenKindIsKnown(SessionKind kind, std::function<void()> known);
     // New sessions: in a folder, filed under its project in the workspace (the current one when
     // none is named) and placed after the line holding `after` (at the end without one); current
     // and selected when made for the current workspace. Nothing is started, and the kind is not
@@ -243,6 +248,8 @@ private:
     void resetHere(TerminalSession& session);
     void promptBeganHere(TerminalSession& session);
     void exitedHere(TerminalSession& session, std::optional<int> exitCode);
+    // What the login shell answers about the program is heard by the missing programs first.
+    void askTheLoginShell(std::string_view program, std::function<void(bool found)> answered);
     void settledActivity(TerminalSession& session, bool changed);
     void moved(TerminalSession& session, bool episode);
     bool follow(TerminalSession& session, bool episode);

@@ -3,9 +3,8 @@
 #include <thread>
 #include <utility>
 
-#include <glib.h>
-
 #include "Lumvane/Model/ClickedLink.h"
+#include "Lumvane/Shell/OnMainLoop.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
 #include "LumvaneCore/ProgramOutput/TerminalLink.h"
@@ -79,18 +78,6 @@ std::string enterableFolder(const std::string& folder, const std::string& home, 
     const std::string fallback = LaunchDirectory::isEnterable(home) ? home : std::string("/");
     notices += "Lumvane could not enter " + folder + "; the shell starts in " + fallback + ".\r\n";
     return fallback;
-}
-
-// Runs work on the main loop, from any thread.
-void onMainLoop(std::function<void()> work) {
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        +[](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(work)),
-        +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 } // namespace

@@ -10,23 +10,20 @@ std::string notFoundBy(std::string_view program) {
 
 } // namespace
 
-std::optional<std::string_view> MissingPrograms::ended(SessionKind kind, std::optional<int> exitCode,
-                                                       const Finding& finds) {
-    const auto program = FirstSessionKind::program(kind);
-    if (!program || exitCode != notFound)
-        return std::nullopt;
-    const bool found = finds(*program);
-    heard(*program, found);
-    return found ? std::nullopt : program;
+std::optional<std::string_view> MissingPrograms::toAskAfter(SessionKind kind, std::optional<int> exitCode) {
+    return exitCode == notFound ? FirstSessionKind::program(kind) : std::nullopt;
 }
 
-FirstSessionKind::Choice MissingPrograms::choose(SessionKind kind, const Finding& finds) {
+std::optional<std::string_view> MissingPrograms::toAskAgain(SessionKind kind) const {
     const auto program = FirstSessionKind::program(kind);
     if (!program || !missing_.contains(*program))
-        return {kind, std::nullopt};
-    if (!finds(*program))
+        return std::nullopt;
+    return program;
+}
+
+FirstSessionKind::Choice MissingPrograms::choose(SessionKind kind) const {
+    if (const auto program = toAskAgain(kind))
         return {SessionKind::terminal, program};
-    heard(*program, true);
     return {kind, std::nullopt};
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <giomm/simpleaction.h>
+#include <glibmm/main.h>
 #include <glibmm/spawn.h>
 #include <gtkmm/application.h>
 
@@ -111,8 +114,11 @@ TEST_F(SessionActionsKeyboardWindowTests, ChordsAndMenuItemsReachTheActions) {
 
 // An agent the login shell does not find: its session ends and its terminal says which program was
 // not found; the next new session of its kind is a plain terminal that says so at once, rather
-// than another pane that ends.
-TEST_F(MissingAgentKeyboardWindowTests, TheSessionEndsSayingSoAndTheNextIsAPlainTerminal) {
+// than another pane that ends. The login shell, slow to start here, is asked again meanwhile
+// without holding up the main loop; once it finds the program, the next session runs it.
+TEST_F(MissingAgentKeyboardWindowTests, TheSessionEndsSayingSoAndTheNextIsAPlainTerminalUntilTheProgramIsFound) {
+    const auto programs = home() / "bin";
+    std::ofstream(home() / ".profile") << "PATH=\"" << programs.string() << ":$PATH\"\nexport PATH\nsleep 1\n";
     if (FirstSessionKind::loginShellFinds("claude", ProcessEnvironment::own()))
         GTEST_SKIP() << "the login shell finds claude here";
     const auto shows = [](const AppModel::SessionPointer& session, const std::string& line) {
@@ -130,8 +136,17 @@ TEST_F(MissingAgentKeyboardWindowTests, TheSessionEndsSayingSoAndTheNextIsAPlain
                   EXPECT_TRUE(shows(agent, MissingPrograms::endedLine("claude")));
                   EXPECT_EQ(model.states(false).at(agent->session.id), SessionState::ended);
 
+                  int turns = 0;
+                  auto turning = Glib::signal_timeout().connect(
+                      [&] {
+                          ++turns;
+                          return true;
+                      },
+                      20);
                   Glib::spawn_command_line_sync("xdotool key super+t");
                   ASSERT_TRUE(spinUntil([&] { return model.sessions().size() == 3; }));
+                  turning.disconnect();
+                  EXPECT_GE(turns, 10) << "the main loop waited for the login shell";
                   const auto standIn = model.current();
                   EXPECT_EQ(standIn->session.kind, SessionKind::terminal);
                   EXPECT_TRUE(shows(standIn, MissingPrograms::insteadLine("claude")));
@@ -139,6 +154,18 @@ TEST_F(MissingAgentKeyboardWindowTests, TheSessionEndsSayingSoAndTheNextIsAPlain
                   spinFor(std::chrono::milliseconds(500));
                   EXPECT_TRUE(standIn->terminal()->isRunning());
                   EXPECT_EQ(model.states(false).at(standIn->session.id), SessionState::idle);
+
+                  std::filesystem::create_directories(programs);
+                  std::ofstream(programs / "claude") << "#!/bin/sh\necho claude runs with \"$@\"\nexec sleep 60\n";
+                  std::filesystem::permissions(programs / "claude", std::filesystem::perms::owner_all);
+                  Glib::spawn_command_line_sync("xdotool key super+t");
+                  ASSERT_TRUE(spinUntil([&] { return model.sessions().size() == 4; }));
+                  const auto found = model.current();
+                  EXPECT_EQ(found->session.kind, SessionKind::claude);
+                  EXPECT_TRUE(shows(found, "claude runs with --session-id"));
+                  EXPECT_EQ(found->terminal()->screenText().find(MissingPrograms::insteadLine("claude")),
+                            std::string::npos);
+                  EXPECT_TRUE(found->terminal()->isRunning());
                   delegate.window()->get_application()->quit();
               }),
               0);
