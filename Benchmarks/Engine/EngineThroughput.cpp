@@ -21,6 +21,7 @@
 
 #include "Lumvane/Engine/TerminalView.h"
 #include "Lumvane/Model/TerminalSession.h"
+#include "LumvaneCore/Panes/PaneScrollback.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ private:
     void setUpTheirs() {
         GtkWidget* terminal = vte_terminal_new();
         auto* vte = VTE_TERMINAL(terminal);
-        vte_terminal_set_scrollback_lines(vte, lumvane::TerminalView::scrollbackLines);
+        vte_terminal_set_scrollback_lines(vte, lumvane::PaneScrollback::lines);
         vte_terminal_set_audible_bell(vte, FALSE);
         PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans Mono 11");
         vte_terminal_set_font(vte, font);

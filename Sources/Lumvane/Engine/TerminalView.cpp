@@ -18,6 +18,7 @@
 #include <pcre2.h>
 
 #include "LumvaneCore/Commands/InputOwnership.h"
+#include "LumvaneCore/Panes/PaneScrollback.h"
 #include "LumvaneCore/ProgramOutput/TerminalLink.h"
 #include "LumvaneCore/Foundation/Utf8.h"
 #include "Lumvane/Engine/FeedBudget.h"
@@ -157,7 +158,7 @@ TerminalView::Engine::Engine(TerminalView& owner)
     : view(owner), widget(vte_terminal_new()), progressShown(owner, [this] { showProgress(); }),
       extractor([this](std::string_view reply) { write(reply, WriteQueue::Origin::reply); }) {
     auto* vte = terminal();
-    vte_terminal_set_scrollback_lines(vte, scrollbackLines);
+    vte_terminal_set_scrollback_lines(vte, PaneScrollback::lines);
     vte_terminal_set_audible_bell(vte, FALSE);
     vte_terminal_set_scroll_on_output(vte, FALSE);
     vte_terminal_set_scroll_on_keystroke(vte, TRUE);

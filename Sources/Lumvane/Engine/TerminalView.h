@@ -53,7 +53,6 @@ public:
     };
     enum class Direction { forward, backward };
 
-    static constexpr long scrollbackLines = 10000;
     // The family name that draws with the desktop's monospaced font.
     static constexpr std::string_view systemMonospaced = "Monospace";
 

@@ -13,6 +13,7 @@
 #include "Lumvane/Windows/SessionIDCopyView.h"
 #include "Lumvane/Windows/Surfaces.h"
 #include "LumvaneCore/Commands/Keymap.h"
+#include "LumvaneCore/SessionList/SessionMotion.h"
 
 namespace lumvane {
 
@@ -34,8 +35,6 @@ constexpr double listInset = 10;
 constexpr double titleAfterMark = 9;
 constexpr double titleBeforeProject = 12;
 constexpr unsigned beatMilliseconds = 500;
-constexpr unsigned motionMilliseconds = 150;
-constexpr int phases = 6;
 // A fitting height this close to the shown one leaves the sheet as it is.
 constexpr double heightTolerance = 0.5;
 
@@ -226,11 +225,11 @@ void QuitSheet::step() {
     const bool working = question_ && std::ranges::any_of(question_->rows, [](const QuitQuestion::Row& row) {
                              return row.state == SessionState::working;
                          });
-    if (!working || !beat_.connected() || SessionIDCopyView::animationsOff())
+    if (!SessionMotion::runs(working, beat_.connected(), SessionIDCopyView::animationsOff()))
         return;
-    motion_ = every(motionMilliseconds, weak_from_this(), [](QuitSheet& sheet) {
+    motion_ = every(SessionStateMark::beatMilliseconds, weak_from_this(), [](QuitSheet& sheet) {
         for (SessionStateMark* mark : sheet.marks_)
-            mark->setPhase((mark->phase() + 1) % phases);
+            mark->step();
     });
 }
 

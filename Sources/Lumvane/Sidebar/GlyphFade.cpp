@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include <gtkmm/settings.h>
+#include "Lumvane/Sidebar/SidebarTicker.h"
+#include "LumvaneCore/State/GlyphSwap.h"
 
 namespace lumvane {
 
@@ -10,8 +11,7 @@ GlyphFade::~GlyphFade() { stop(); }
 
 void GlyphFade::to(const std::vector<Gtk::Widget*>& parts, const std::vector<double>& opacities, bool animated) {
     stop();
-    const auto settings = Gtk::Settings::get_default();
-    const bool moves = animated && owner_.get_mapped() && settings && settings->property_gtk_enable_animations();
+    const bool moves = animated && owner_.get_mapped() && !SidebarTicker::animationsAreOff();
     bool differs = false;
     for (std::size_t index = 0; index < parts.size(); ++index)
         differs = differs || parts[index]->get_opacity() != opacities[index];
@@ -37,7 +37,7 @@ void GlyphFade::to(const std::vector<Gtk::Widget*>& parts, const std::vector<dou
 bool GlyphFade::step(std::int64_t frameTime) {
     if (start_ < 0)
         start_ = frameTime;
-    const double done = std::min(static_cast<double>(frameTime - start_) / 1e6 / duration, 1.0);
+    const double done = std::min(static_cast<double>(frameTime - start_) / 1e6 / GlyphSwap::fade, 1.0);
     for (std::size_t index = 0; index < parts_.size(); ++index)
         parts_[index]->set_opacity(from_[index] + (target_[index] - from_[index]) * done);
     if (done < 1)

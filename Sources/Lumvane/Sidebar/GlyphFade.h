@@ -7,12 +7,10 @@
 
 namespace lumvane {
 
-// Moves the opacities of a few parts of a view to new values, over 0.07 s on the view's frame
-// clock, or at once when asked or when the desktop turns animations off.
+// Moves the opacities of a few parts of a view to new values, over a glyph swap's fade on the
+// view's frame clock, or at once when asked or when the desktop turns animations off.
 class GlyphFade {
 public:
-    static constexpr double duration = 0.07; // seconds
-
     explicit GlyphFade(Gtk::Widget& owner) : owner_(owner) {}
     ~GlyphFade();
     GlyphFade(const GlyphFade&) = delete;

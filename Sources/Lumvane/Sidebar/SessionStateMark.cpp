@@ -19,7 +19,7 @@ struct Place {
     int column;
     int row;
 };
-constexpr std::array<Place, 6> ring{{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}, {0, 1}}};
+constexpr std::array<Place, SessionMotion::positions> ring{{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}, {0, 1}}};
 
 double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
 
@@ -55,7 +55,7 @@ void SessionStateMark::setPhase(int phase) {
 double SessionStateMark::side() { return 2 * scaled(pitch) + scaled(smallDot); }
 
 Point SessionStateMark::ringCentre(int place, double width, double height) {
-    const Place at = ring[static_cast<std::size_t>(place % 6)];
+    const Place at = ring[static_cast<std::size_t>(place % SessionMotion::positions)];
     return {width / 2 + (at.column - 0.5) * scaled(pitch), height / 2 + (at.row - 1) * scaled(pitch)};
 }
 
@@ -79,11 +79,12 @@ void SessionStateMark::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapsho
     if (state_ != SessionState::working)
         return;
     const auto& palette = DisplaySettings::shared().palette();
-    const int lit = phase_ % 6;
+    constexpr int places = SessionMotion::positions;
+    const int lit = phase_ % places;
     const double diameter = scaled(smallDot);
     dot(snapshot, Surfaces::ink(palette.ringLit), ringCentre(lit, width, height), diameter);
-    dot(snapshot, Surfaces::ink(palette.ringTrail), ringCentre((lit + 5) % 6, width, height), diameter);
-    dot(snapshot, Surfaces::ink(palette.ringTrail), ringCentre((lit + 1) % 6, width, height), diameter);
+    dot(snapshot, Surfaces::ink(palette.ringTrail), ringCentre((lit + places - 1) % places, width, height), diameter);
+    dot(snapshot, Surfaces::ink(palette.ringTrail), ringCentre((lit + 1) % places, width, height), diameter);
 }
 
 } // namespace lumvane

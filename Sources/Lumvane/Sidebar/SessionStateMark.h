@@ -3,6 +3,7 @@
 #include <gtkmm/widget.h>
 
 #include "LumvaneCore/Foundation/Point.h"
+#include "LumvaneCore/SessionList/SessionMotion.h"
 #include "LumvaneCore/Sessions/SessionState.h"
 
 namespace lumvane {
@@ -15,6 +16,8 @@ public:
     static constexpr double pitch = 5.4;
     static constexpr double smallDot = 3.2;
     static constexpr double waitingDot = 5.4;
+    // The time between two steps of the ring.
+    static constexpr unsigned beatMilliseconds = static_cast<unsigned>(SessionMotion::beat * 1000 + 0.5);
 
     SessionStateMark();
 
@@ -23,6 +26,8 @@ public:
     void setState(SessionState state);
     // Drawn modulo 6; a negative phase is taken as 0.
     void setPhase(int phase);
+    // To the ring's next place.
+    void step() { setPhase(SessionMotion::step(phase_)); }
 
     // The side of the mark at the current interface size (14 at 100 %).
     static double side();

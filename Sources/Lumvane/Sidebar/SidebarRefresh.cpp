@@ -9,7 +9,9 @@
 #include <gtkmm/settings.h>
 
 #include "Lumvane/Sidebar/SessionSidebar.h"
+#include "Lumvane/Sidebar/SessionStateMark.h"
 #include "Lumvane/Sidebar/SidebarTicker.h"
+#include "LumvaneCore/SessionList/SessionMotion.h"
 
 namespace lumvane {
 
@@ -181,15 +183,19 @@ bool SidebarRefresh::canBeSeen(const SidebarRowView& row) const {
     return body == nullptr || showsWithin(row, *body);
 }
 
-bool SidebarRefresh::aVisibleMarkIsRunning() const {
-    bool running = false;
+std::vector<LineMark> SidebarRefresh::visibleMarks() const {
+    std::vector<LineMark> marks;
     const auto& groups = list_.shown().groups;
     const auto& edgeOf = list_.inputs().edgeOf;
     eachRow([&](SidebarRowView& row, std::size_t g, std::size_t l) {
-        if (!running && canBeSeen(row))
-            running = LineReading(groups[g].lines[l], states_, edgeOf).mark == LineMark::ring;
+        if (canBeSeen(row))
+            marks.push_back(LineReading(groups[g].lines[l], states_, edgeOf).mark);
     });
-    return running;
+    return marks;
+}
+
+bool SidebarRefresh::aVisibleMarkIsRunning() const {
+    return SessionMotion::runs(visibleMarks(), true, false);
 }
 
 void SidebarRefresh::travel() {
@@ -198,16 +204,16 @@ void SidebarRefresh::travel() {
         return;
     }
     const Gtk::Window* own = dynamic_cast<const Gtk::Window*>(list_.widget().get_root());
-    if (own == nullptr || !canBeSeen(*own) || SidebarTicker::animationsAreOff() || !aVisibleMarkIsRunning()) {
+    if (!SessionMotion::runs(visibleMarks(), own != nullptr && canBeSeen(*own), SidebarTicker::animationsAreOff())) {
         stopTravelling();
         return;
     }
     if (!motionTimer_.connected())
-        motionTimer_ = every(motionMilliseconds, [this] { step(); });
+        motionTimer_ = every(SessionStateMark::beatMilliseconds, [this] { step(); });
 }
 
 void SidebarRefresh::step() {
-    motionPhase_ = (motionPhase_ + 1) % phases;
+    motionPhase_ = SessionMotion::step(motionPhase_);
     eachRow([this](SidebarRowView& row, std::size_t, std::size_t) { row.step(motionPhase_); });
 }
 

@@ -8,6 +8,7 @@
 #include <sigc++/connection.h>
 
 #include "LumvaneCore/Foundation/Uuid.h"
+#include "LumvaneCore/SessionList/LineMark.h"
 #include "LumvaneCore/Sessions/SessionState.h"
 
 namespace lumvane {
@@ -23,8 +24,6 @@ class SidebarRefresh {
 public:
     static constexpr unsigned ageMilliseconds = 1000;
     static constexpr unsigned stateMilliseconds = 2000;
-    static constexpr unsigned motionMilliseconds = 150;
-    static constexpr int phases = 6;
 
     explicit SidebarRefresh(SessionSidebar& list);
     ~SidebarRefresh();
@@ -41,6 +40,7 @@ public:
     // Starts or stops the rings' step.
     void travel();
     void stopTravelling();
+    // Whether a line that can be seen shows the working ring.
     bool aVisibleMarkIsRunning() const;
 
     const std::unordered_map<Uuid, SessionState>& states() const { return states_; }
@@ -63,6 +63,7 @@ private:
     void beat();
     void step();
     // Every row view with its line, walked in step with the shown list.
+    std::vector<LineMark> visibleMarks() const;
     void eachRow(const std::function<void(SidebarRowView&, std::size_t group, std::size_t line)>& visit) const;
 
     SessionSidebar& list_;

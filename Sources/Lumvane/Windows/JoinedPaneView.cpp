@@ -376,7 +376,7 @@ void JoinedPaneView::applyLayout(PaneLayoutCause cause) {
     resizeTerminals(*frames_);
     placeChrome(*frames_);
     rebuildGutters(*frames_);
-    if (cause == PaneLayoutCause::hostRoom && onSettled)
+    if (sizesHiddenTrees(cause) && onSettled)
         onSettled(frames_->room().size());
     startRestored(frames_->order());
 }

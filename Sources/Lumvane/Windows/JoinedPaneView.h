@@ -28,6 +28,7 @@
 #include "LumvaneCore/Panes/PaneDividerEditing.h"
 #include "LumvaneCore/Panes/PaneDividerReading.h"
 #include "LumvaneCore/Panes/PaneGutterDrag.h"
+#include "LumvaneCore/Panes/PaneLayoutCause.h"
 #include "LumvaneCore/Panes/TreeAct.h"
 #include "LumvaneCore/Panes/WindowRound.h"
 #include "LumvaneCore/Panes/PaneFrames.h"
@@ -40,10 +41,6 @@
 #include "LumvaneCore/State/InterfaceScale.h"
 
 namespace lumvane {
-
-// Why the panes are laid out: the room's size settled, the tree's fractions changed here, or a
-// tree arrived without frames of its own (or the room settled for the first time).
-enum class PaneLayoutCause { hostRoom, treeAct, arrival };
 
 // A pane tree shown as panes: each session's terminal on a rounded card under its strip, with its
 // session-ID notice, drop border and, while stopped, its stopped words. The terminal views belong

@@ -14,6 +14,7 @@
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "LumvaneCore/Commands/Keymap.h"
 #include "LumvaneCore/Commands/PasteBytes.h"
+#include "LumvaneCore/Panes/PaneKeyboard.h"
 #include "LumvaneCore/Panes/StoppedPane.h"
 
 namespace lumvane {
@@ -34,6 +35,10 @@ MainSplit::ColumnHold MainSplit::holdTheColumnAtItsWidth(double room, double div
     if (kept < available)
         return {target, target, 200};
     return {Bounds::minimum, target, 300};
+}
+
+std::optional<DividerZone::Span> MainSplit::grip(double edge, bool grips) {
+    return DividerZone::span({edge, edge + dividerThickness}, cardInset, panePadding, !grips);
 }
 
 double MainSplit::walked(double from, double to, double seconds, double elapsed) {
@@ -64,7 +69,8 @@ MainSplit::Divider::Divider(MainSplit& split)
     // The grip follows the edge it moves, so each offset is read against where it stands now; the
     // edge stands on whole points, as it is allocated.
     drag_->signal_drag_update().connect([this](double dx, double) {
-        split_.theHandMoved(std::round(ManualLayout::frameOf(*this).x - gripStart + dx));
+        const double fromTheEdge = MainSplit::grip(0, true)->lower;
+        split_.theHandMoved(std::round(ManualLayout::frameOf(*this).x - fromTheEdge + dx));
     });
     drag_->signal_drag_end().connect([this](double, double) { split_.theHandLetGoOfTheDivider(); });
     add_controller(drag_);
@@ -252,7 +258,7 @@ void MainSplit::relinquish(const std::unordered_set<Uuid>& ids) {
 void MainSplit::focusTheTerminal() {
     if (get_root() == nullptr)
         return;
-    if (terminal_ != nullptr && !pane_.isStopped())
+    if (paneKeyboard(terminal_ != nullptr && !pane_.isStopped()) == PaneKeyboard::terminal)
         terminal_->focusTerminal();
     else
         pane_.grab_focus();
@@ -309,7 +315,8 @@ void MainSplit::layout(double width, double height) {
     const bool grips = (!collapsed_ && !walk_) || handOnTheDivider_;
     // Before its placing: a change of the focusable flag asks for a new size.
     divider_.set_focusable(widthEditing_.editor || canAdjustSidebarWidth());
-    place(divider_, {shown_ + gripStart, 0, grips ? gripWidth : 0, grips ? height : 0});
+    const auto span = grip(shown_, grips);
+    place(divider_, span ? Rect{span->lower, 0, span->upper - span->lower, height} : Rect{shown_, 0, 0, 0});
     refreshSidebarWidthRing();
     if (shown_ == laidOut_)
         return;

@@ -21,6 +21,7 @@
 #include "Lumvane/Windows/SidebarFloatHost.h"
 #include "LumvaneCore/Foundation/Uuid.h"
 #include "LumvaneCore/Panes/AdjustmentFocus.h"
+#include "LumvaneCore/Panes/DividerZone.h"
 #include "LumvaneCore/Panes/JoinedRows.h"
 #include "LumvaneCore/Panes/PaneFrames.h"
 #include "LumvaneCore/SessionList/SessionList.h"
@@ -39,7 +40,7 @@ class WindowOverlay;
 // The column is 180 to 400 points wide, held at the width the user chose while it fits beside the
 // pane side's minimum, and collapses itself when the window gets too narrow for it; it opens with
 // a walk of its edge and hides with a slide, both on the frame clock. Between the two sides stands
-// an invisible divider whose 6-point grip lies in the gap before the first pane card.
+// an invisible divider whose grip lies around the edge of the first pane card.
 //
 // It decides what the pane side shows for the current session (its pane tree, the away words of a
 // session in its own window, or nothing) and keeps the list, the strip and the window title in
@@ -49,9 +50,10 @@ class MainSplit : public ManualLayout {
 public:
     static constexpr double walkSeconds = 0.25;
     static constexpr double hideSeconds = 0.25;
-    // The divider's grip, right of the column's edge; fixed at every interface size.
-    static constexpr double gripStart = 5;
-    static constexpr double gripWidth = 6;
+    // The divider's grip lies around the pane card's edge, which stands `cardInset` right of the
+    // column's edge with `panePadding` of the card beyond it; fixed at every interface size.
+    static constexpr double cardInset = PaneContainer::inset;
+    static constexpr double panePadding = PaneContainer::inset;
     // A drag of the divider below this width shuts the column.
     static constexpr double shutBelow = SidebarWidth::Bounds::minimum / 2;
 
@@ -66,6 +68,9 @@ public:
     // `room` is the whole split, `divider` the divider's thickness, `detailMinimum` the pane side's
     // least width, `kept` the width the column is held at.
     static ColumnHold holdTheColumnAtItsWidth(double room, double divider, double detailMinimum, double kept);
+    // The grip's span across the split for a column whose edge stands at `edge`; none while the
+    // column does not grip (collapsed, or walking without the hand on it).
+    static std::optional<DividerZone::Span> grip(double edge, bool grips);
     // The column's width `elapsed` seconds into a walk of `seconds` from `from` to `to`: a smoothstep.
     static double walked(double from, double to, double seconds, double elapsed);
 

@@ -14,6 +14,7 @@
 #include "Lumvane/Windows/StoppedPaneWords.h"
 #include "Lumvane/Windows/Surfaces.h"
 #include "LumvaneCore/Panes/DetachedPane.h"
+#include "LumvaneCore/Panes/PaneKeyboard.h"
 #include "LumvaneCore/SessionList/SidebarDividerEditing.h"
 
 namespace lumvane {
@@ -221,7 +222,9 @@ void PaneContainer::install(Gtk::Widget& view) {
 }
 
 // The container takes the keyboard itself only while no live terminal does.
-void PaneContainer::takeKeysUnlessTheTerminalDoes() { set_focusable(pane_ == nullptr || isStopped()); }
+void PaneContainer::takeKeysUnlessTheTerminalDoes() {
+    set_focusable(paneKeyboard(pane_ != nullptr && !isStopped()) == PaneKeyboard::emptyPane);
+}
 
 void PaneContainer::forgetPane() {
     if (pane_ != nullptr && card_.holds(*pane_))

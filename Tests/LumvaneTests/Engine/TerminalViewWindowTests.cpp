@@ -23,6 +23,7 @@
 #include "Lumvane/Engine/OutputTurns.h"
 #include "Lumvane/Engine/TerminalView.h"
 #include "Lumvane/Engine/WriteQueue.h"
+#include "LumvaneCore/Panes/PaneScrollback.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
@@ -394,6 +395,20 @@ TEST_F(TerminalViewWindowTests, FindMovesForwardAndBackwardThroughTheScrollback)
                  view_->find("NEEDLE", TerminalView::Direction::backward, true));
     view_->clearFind();
     EXPECT_EQ(view_->selectionText(), "");
+}
+
+// Of an output longer than the panes' scrollback the view keeps that many lines, the screen's
+// among them; the lines before them are gone.
+TEST_F(TerminalViewWindowTests, TheViewKeepsThePanesScrollback) {
+    std::optional<int> ended;
+    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+    const std::string last = std::to_string(PaneScrollback::lines + 2000);
+    run("seq 1 " + last);
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with(last); }));
+    const auto lines = view_->bufferLines();
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->count, PaneScrollback::lines);
 }
 
 // Typing and clicking on the display reach whichever window is there, so these run alone (see

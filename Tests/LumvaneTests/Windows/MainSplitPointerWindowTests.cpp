@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <glibmm/spawn.h>
 #include <gtkmm/box.h>
@@ -107,11 +108,15 @@ TEST_F(MainSplitPointerWindowTests, DraggingTheDividerClampsTheColumnAndRemember
     drag(400 + 8, {300, 100}, [&] { EXPECT_EQ(split.shownWidth(), 180); });
     EXPECT_EQ(rememberedJson(), nlohmann::json::parse(R"({"showing": true, "width": 180})"));
 
-    // Outside the 6-point grip the press is the panes', and the column stays.
-    drag(180 + 4, {300});
-    EXPECT_EQ(split.shownWidth(), 180);
-    drag(180 + 12, {300});
-    EXPECT_EQ(split.shownWidth(), 180);
+    // The grip runs from 5 through 11 points right of the edge, both ends taken in: a press on
+    // either end takes the divider; one a point outside it is the panes', and the column stays.
+    for (const auto& [offset, takes] : {std::pair{4.0, false}, {5.0, true}, {11.0, true}, {12.0, false}}) {
+        SCOPED_TRACE(offset);
+        drag(180 + offset, {180 + offset + 20}, [&] { EXPECT_EQ(split.shownWidth(), takes ? 200 : 180); });
+        if (takes)
+            drag(200 + offset, {180 + offset});
+        EXPECT_EQ(split.shownWidth(), 180);
+    }
 
     std::filesystem::remove(memory());
     drag(180 + 8, {300, 180 + 8});
