@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtk/gtk.h>
@@ -61,7 +62,7 @@ void drain() {
 // Every reader answers what the system answered the first time it was asked the same question.
 template <typename Answer, typename Question>
 std::function<Answer(Question)> recorded(std::function<Answer(Question)> reader) {
-    auto answers = std::make_shared<std::map<Question, Answer>>();
+    auto answers = std::make_shared<std::map<std::remove_cvref_t<Question>, Answer>>();
     return [reader = std::move(reader), answers](Question question) {
         const auto found = answers->find(question);
         if (found != answers->end())
@@ -73,7 +74,7 @@ std::function<Answer(Question)> recorded(std::function<Answer(Question)> reader)
 AppModel::SystemReaders recordedReaders() {
     const AppModel::SystemReaders system;
     AppModel::SystemReaders replay;
-    replay.table = [table = system.table()] { return table; };
+    replay.table = recorded(system.table);
     replay.processSession = recorded(system.processSession);
     replay.foreground = recorded(system.foreground);
     replay.naming = recorded(system.naming);

@@ -4,17 +4,20 @@
 # keyboard, and measures what the running program costs while nothing happens: its share of one
 # core (every thread's time on the processor, from the scheduler's own count) and how often its
 # main thread wakes, first in the minute after the shells last wrote (the list's ages count
-# seconds), then once every age counts minutes.
+# seconds), then once every age counts minutes, and once more with many more processes on the
+# machine, since an idle program must not pay for processes that are not its own.
 #
 #   Benchmarks/Shell/idle-cost.sh [sessions]    (default 50; uses the build in build/, or in
 #                                               $LUMVANE_BUILD; IDLE_SECONDS sets each
-#                                               measurement's length, default 20)
+#                                               measurement's length, default 20; CROWD the
+#                                               number of processes added, default 1000)
 #
 # Targets, in each measurement: at most 1 % of one core. The main thread wakes for the list's own
 # beats (the ages every second, the states every two, the state file every five: 1.7 a second)
 # and, while an age changes every second, for that age's frame (the timer, the frame, the
 # display's answers): at most 2 wake-ups a second when quiet, 5 in the minute after output. The
-# script exits with status 1 when a figure misses its target.
+# added processes cost the quiet program at most 0.1 % of one core more. The script exits with
+# status 1 when a figure misses its target.
 set -euo pipefail
 # A display and a bus of its own: without them the script runs itself again inside both.
 if [ -z "${IDLE_COST_PRIVATE:-}" ]; then
@@ -24,6 +27,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 lumvane="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/Lumvane"
 sessions=${1:-50}
 seconds=${IDLE_SECONDS:-20}
+crowd=${CROWD:-1000}
 [ -x "$lumvane" ] || { echo "build first: $lumvane is missing" >&2; exit 1; }
 for tool in xdotool python3; do
     command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }
@@ -31,7 +35,9 @@ done
 
 work=$(mktemp -d)
 program=
+crowding=()
 cleanup() {
+    [ "${#crowding[@]}" -gt 0 ] && kill -KILL "${crowding[@]}" 2> /dev/null
     [ -n "$program" ] && kill -TERM "$program" 2> /dev/null && wait "$program" 2> /dev/null
     rm -rf "$work"
 }
@@ -86,6 +92,15 @@ wait_until=$((last_output + 65))
 now=$(date +%s)
 [ "$now" -lt "$wait_until" ] && sleep $((wait_until - now))
 read -r quiet_cpu quiet_wakes < <(measure)
+processes=$(ls -d /proc/[0-9]* | wc -l)
+# Idle processes that are none of the program's own.
+for _ in $(seq "$crowd"); do
+    sleep 100000 &
+    crowding+=($!)
+done
+sleep 3
+read -r crowded_cpu _ < <(measure)
+growth=$(awk -v a="$crowded_cpu" -v b="$quiet_cpu" 'BEGIN { printf "%.3f\n", a - b }')
 
 missed=0
 line() { # name figure unit target ok
@@ -94,9 +109,11 @@ line() { # name figure unit target ok
     printf '%-52s %8s %-18s target %-10s %s\n' "$1" "$2" "$3" "$4" "$verdict"
 }
 within() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? 1 : 0 }'; }
-echo "$sessions idle shells, ${seconds} s each, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$sessions idle shells, ${seconds} s each, load $(cut -d' ' -f1-3 /proc/loadavg), $processes processes on the machine"
 line "program, the minute after output (ages in seconds)" "$fresh_cpu" "% of one core" "<= 1" "$(within "$fresh_cpu" 1)"
 line "main thread wake-ups, the minute after output" "$fresh_wakes" "a second" "<= 5" "$(within "$fresh_wakes" 5)"
 line "program, quiet (ages in minutes)" "$quiet_cpu" "% of one core" "<= 1" "$(within "$quiet_cpu" 1)"
 line "main thread wake-ups, quiet" "$quiet_wakes" "a second" "<= 2" "$(within "$quiet_wakes" 2)"
+line "program, quiet with $crowd more processes" "$crowded_cpu" "% of one core" "<= 1" "$(within "$crowded_cpu" 1)"
+line "  more than quiet alone" "$growth" "% of one core" "<= 0.1" "$(within "$growth" 0.1)"
 exit "$missed"

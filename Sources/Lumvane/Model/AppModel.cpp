@@ -684,6 +684,7 @@ void AppModel::settleReportedProgram(TerminalSession& session) {
 
 SessionCensus AppModel::census() const {
     std::vector<SessionCensus::Row> rows;
+    std::vector<pid_t> roots;
     rows.reserve(sessions_.size());
     for (const auto& each : sessions_) {
         // The root is the engine's own child, which it runs until it has reaped its exit; one kept
@@ -692,9 +693,14 @@ SessionCensus AppModel::census() const {
         const auto child = terminal.isRunning()    ? SessionCensus::Child::running
                            : terminal.isOutlived() ? SessionCensus::Child::unknown
                                                    : SessionCensus::Child::reaped;
-        rows.push_back({each->session, each->tenure().root(), ptyOf(*each), child});
+        const auto root = each->tenure().root();
+        if (root)
+            roots.push_back(root->started.pid);
+        rows.push_back({each->session, root, ptyOf(*each), child});
     }
-    return SessionCensus(std::move(rows), readers_.table, readers_.processSession);
+    // The census asks only about the roots, so only their rows are read, not the whole table.
+    return SessionCensus(std::move(rows), [read = readers_.table, roots = std::move(roots)] { return read(roots); },
+                         readers_.processSession);
 }
 
 SessionCensus::States AppModel::states(bool beat) {

@@ -64,7 +64,7 @@ public:
     // What the model reads of the system for its census and state beat: the process table's
     // own readers, unless a benchmark replays recorded answers to time the model's own work.
     struct SystemReaders {
-        ProcessTable::Reading table = ProcessTable::snapshot;
+        ProcessTable::Gathering table = ProcessTable::rowsOf;
         ProcessTable::Asking processSession = ProcessTable::session;
         Session::Asking foreground = ProcessTable::foregroundGroup;
         Session::Naming naming = ProcessTable::foregroundProgram;

@@ -314,6 +314,26 @@ std::optional<ProcessTable::Table> ProcessTable::snapshot() {
     return table;
 }
 
+std::optional<ProcessTable::Table> ProcessTable::rowsOf(const std::vector<pid_t>& roots) {
+    std::vector<pid_t> pids = roots;
+    std::ranges::sort(pids);
+    pids.erase(std::unique(pids.begin(), pids.end()), pids.end());
+    Table rows;
+    bool missing = false;
+    for (const pid_t pid : pids) {
+        const auto read = stat(pid);
+        if (read && read->isDefunct())
+            return snapshot();
+        if (read)
+            rows.push_back(identityFrom(*read));
+        missing = missing || !read;
+    }
+    // A root that cannot be read is gone, unless /proc answers for no process at all.
+    if (missing && !stat(::getpid()))
+        return std::nullopt;
+    return rows;
+}
+
 std::optional<ProcessTable::Stat> ProcessTable::stat(pid_t pid) {
     if (pid < 1)
         return std::nullopt;

@@ -27,6 +27,8 @@ public:
     using Table = std::vector<ProcessIdentity>;
     // Reads the whole table; none when it cannot be read.
     using Reading = std::function<std::optional<Table>()>;
+    // Reads the rows that questions about the given root processes need; none when /proc cannot be read.
+    using Gathering = std::function<std::optional<Table>(const std::vector<pid_t>& roots)>;
     // The POSIX session id of a pid; none when unknown.
     using Asking = std::function<std::optional<pid_t>(pid_t)>;
 
@@ -82,6 +84,10 @@ public:
 
     // Whole-table and single-process reads.
     static std::optional<Table> snapshot();
+    // The rows of the given processes alone, each as the whole table gives it, so that a question
+    // about live roots costs a few reads however many processes the machine runs. Once one of them
+    // is a zombie the whole table is read: what outlives a root is found only by the session it keeps.
+    static std::optional<Table> rowsOf(const std::vector<pid_t>& roots);
     static std::optional<Stat> stat(pid_t pid);
     static std::optional<ProcessIdentity> identity(pid_t pid);
     static std::optional<pid_t> session(pid_t pid);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -351,6 +352,44 @@ TEST(ProcessTableTests, MarksZombiesAndExitingProcesses) {
     zombie.reap(true);
     EXPECT_FALSE(ProcessTable::identity(zombie.pid()));  // gone is none, never an error
     EXPECT_FALSE(ProcessTable::look(zombie.pid()));
+}
+
+TEST(ProcessTableTests, TheRowsOfRootsAreTheirOwnRowsUntilOneIsAZombie) {
+    ChildProcess first = idleChild();
+    ChildProcess second = idleChild([] { ::setsid(); });
+    ChildProcess gone([] {});
+    const pid_t goneNumber = gone.pid();
+    gone.reap(true);
+    const auto table = ProcessTable::snapshot();
+    ASSERT_TRUE(table);
+    auto rowIn = [](const ProcessTable::Table& rows, pid_t pid) -> std::optional<ProcessIdentity> {
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& p) { return p.pid == pid; });
+        return found == rows.end() ? std::nullopt : std::optional(*found);
+    };
+
+    // Live roots, one given twice, a gone one and a refused number: their rows alone, as the
+    // whole table gives them.
+    const auto rows = ProcessTable::rowsOf({second.pid(), first.pid(), goneNumber, first.pid(), 0});
+    ASSERT_TRUE(rows);
+    auto listed = pids(*rows);
+    std::ranges::sort(listed);
+    EXPECT_EQ(listed, (std::vector<pid_t>{std::min(first.pid(), second.pid()), std::max(first.pid(), second.pid())}));
+    for (const pid_t pid : {first.pid(), second.pid()}) {
+        SCOPED_TRACE(pid);
+        EXPECT_EQ(rowIn(*rows, pid), rowIn(*table, pid));
+    }
+    EXPECT_EQ(ProcessTable::rowsOf({}), ProcessTable::Table{});
+
+    // A zombie root's session may live on in processes that are no longer its children: the
+    // whole table is read, this process among it.
+    ChildProcess zombie([] {});
+    ASSERT_TRUE(eventually([&] { return stateOf(zombie.pid()) == 'Z'; }));
+    const auto whole = ProcessTable::rowsOf({first.pid(), zombie.pid()});
+    ASSERT_TRUE(whole);
+    ASSERT_TRUE(rowIn(*whole, zombie.pid()));
+    EXPECT_TRUE(rowIn(*whole, zombie.pid())->isDefunct);
+    EXPECT_TRUE(rowIn(*whole, ::getpid()));
+    EXPECT_TRUE(rowIn(*whole, first.pid()));
 }
 
 TEST(ProcessTableTests, ReadsTheForegroundGroupOfAPseudoTerminal) {
