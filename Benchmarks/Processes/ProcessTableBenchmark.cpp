@@ -98,6 +98,25 @@ void snapshot(benchmark::State& state) {
 }
 BENCHMARK(snapshot)->Unit(benchmark::kMicrosecond);
 
+// What the census and the state beat read: the rows of the sessions' roots alone.
+void rootRows(benchmark::State& state) {
+    std::vector<pid_t> roots;
+    for (const auto& session : Population::shared().sessionsOnTerminals())
+        roots.push_back(session.leader);
+    state.counters["sessions"] = static_cast<double>(roots.size());
+    measure(state, "us_per_session", static_cast<double>(roots.size()),
+            [&] { benchmark::DoNotOptimize(ProcessTable::rowsOf(roots)); });
+}
+BENCHMARK(rootRows)->Unit(benchmark::kMicrosecond);
+
+// The sweep of every number in use that each session's start reads just before it starts.
+void numbersInUse(benchmark::State& state) {
+    Population::shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProcessTable::numbersInUse());
+}
+BENCHMARK(numbersInUse)->Unit(benchmark::kMillisecond);
+
 // What every 2 s beat reads for each session.
 void beatReads(benchmark::State& state) {
     const auto& terminals = Population::shared().sessionsOnTerminals();

@@ -46,17 +46,8 @@ trap cleanup EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" \
     XDG_DATA_HOME="$work/home/.data" XDG_CACHE_HOME="$work/home/.cache" SHELL=/bin/bash
 mkdir -p "$HOME/idle" "$XDG_DATA_HOME/Lumvane"
-python3 - "$XDG_DATA_HOME/Lumvane" "$HOME/idle" "$sessions" <<'PY'
-import json, sys, uuid
-state, folder, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
-project = str(uuid.uuid4()).upper()
-ids = [str(uuid.uuid4()).upper() for _ in range(count)]
-json.dump([{"colour": "graphite", "directory": folder, "icon": "folder", "id": project, "name": "idle"}],
-          open(f"{state}/projects.json", "w"))
-json.dump({"current": ids[0], "sessions": [{"directory": folder, "id": i, "kind": "terminal", "title": "Terminal"}
-                                           for i in ids]}, open(f"{state}/sessions.json", "w"))
-json.dump({"showing": True}, open(f"{state}/sidebar.json", "w"))
-PY
+"$root/Benchmarks/Shell/stored-sessions.py" "$XDG_DATA_HOME/Lumvane" "$HOME/idle" "$sessions"
+echo '{"showing": true}' > "$XDG_DATA_HOME/Lumvane/sidebar.json"
 
 GSK_RENDERER=${GSK_RENDERER:-cairo} "$lumvane" > "$work/log" 2>&1 &
 program=$!
