@@ -13,6 +13,7 @@
 
 #include "Lumvane/Sheets/CommandPaletteSheet.h"
 #include "Lumvane/Sheets/PaletteRowCell.h"
+#include "Lumvane/Windows/WindowBackdrop.h"
 #include "LumvaneCore/Commands/Keymap.h"
 #include "Support/GtkLoop.h"
 
@@ -43,10 +44,14 @@ inline std::vector<PaletteEntry> sessionEntries(int count) {
 // A real window of a given content size, a palette over it and the answers it gave.
 class PaletteStage {
 public:
-    PaletteStage(int width, int height) {
+    // With a title band, the window stands on our backdrop with the band over its content.
+    PaletteStage(int width, int height, double titleBand = 0) {
         Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;
         covered.set_default_size(width, height);
-        covered.set_child(terminal);
+        if (titleBand > 0)
+            WindowBackdrop::install(covered, terminal).titleBand = titleBand;
+        else
+            covered.set_child(terminal);
         covered.present();
         terminal.grab_focus();
         spinUntil([&] { return terminal.get_width() > 0; });

@@ -17,6 +17,7 @@
 #include "Lumvane/Sheets/PaletteRowCell.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Windows/Surfaces.h"
+#include "Lumvane/Windows/WindowBackdrop.h"
 #include "LumvaneCore/Commands/PaletteSelection.h"
 #include "LumvaneCore/Commands/PaletteRowHeight.h"
 #include "LumvaneCore/Commands/PaletteViewport.h"
@@ -338,7 +339,7 @@ void CommandPaletteSheet::measureRows() {
 void CommandPaletteSheet::resize() {
     Gtk::Window* window = invokingWindow_.get();
     const std::optional<double> roomWidth = window ? std::optional<double>(window->get_width()) : std::nullopt;
-    const std::optional<double> roomHeight = window ? std::optional<double>(window->get_height()) : std::nullopt;
+    const std::optional<double> roomHeight = window ? std::optional<double>(WindowBackdrop::roomHeight(*window)) : std::nullopt;
     const double width = PaletteViewport::width(InterfaceSize::shared().scale(), roomWidth);
     const double rowWidth = std::max(1.0, width - scrollBarWidth(scroller_));
     if (rowWidth != rowWidth_) {

@@ -22,6 +22,10 @@ void SidebarGround::size_allocate_vfunc(int width, int height, int) {
         onLayout(width, height);
 }
 
+bool SidebarGround::contains_vfunc(double x, double y) const {
+    return y >= passesAbove && LocalKeyboardView::contains_vfunc(x, y);
+}
+
 void SidebarGround::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     for (Gtk::Widget* child = get_first_child(); child != nullptr; child = child->get_next_sibling())
         snapshot_child(*child, snapshot);

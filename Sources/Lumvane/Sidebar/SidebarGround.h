@@ -17,8 +17,12 @@ public:
 
     // Each pass of allocation, with the ground's size.
     std::function<void(double width, double height)> onLayout;
+    // A press on the ground itself this near its top passes to what lies beneath: the title band's
+    // there while the list floats under it. The views on the ground take their own presses.
+    double passesAbove = 0;
 
 protected:
+    bool contains_vfunc(double x, double y) const override;
     Gtk::SizeRequestMode get_request_mode_vfunc() const override;
     void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
                        int& naturalBaseline) const override;

@@ -167,6 +167,8 @@ public:
     bool drop(const Glib::ValueBase& value, double x, double y);
     // Whether the focusing click rule keeps a press in `session`'s terminal from the terminal.
     bool focusingClick(const Uuid& session) const;
+    // The pane whose card, strip included, holds the point; none in the gutters and the margin.
+    std::optional<Uuid> paneAt(double x, double y) const;
 
     // The state, for the owner and its tests.
     const std::optional<PaneTree>& tree() const { return tree_; }
@@ -209,7 +211,6 @@ private:
     void refreshLeaf(Leaf& leaf, const SessionList& list);
     void refreshStopped(Leaf& leaf);
     void replaceStopped(Leaf& leaf, const std::optional<StoppedPane>& reading, double width);
-    std::optional<Uuid> paneAt(double x, double y) const;
     bool isShown(const Uuid& session) const;
     void settleLater(bool restarting);
     void watchTheWindow();

@@ -11,6 +11,8 @@
 #include "Lumvane/Model/TimestampedTerminalView.h"
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
 #include "Lumvane/Shell/WeakWidget.h"
+#include "Lumvane/Sidebar/WorkspaceNameView.h"
+#include "Lumvane/Windows/JoinedPaneView.h"
 #include "Lumvane/Windows/Pressable.h"
 #include "Lumvane/Windows/TerminalFindController.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
@@ -56,11 +58,19 @@ Size optimal(TerminalView& view, int columns, int rows) {
     return {static_cast<double>(size.width), static_cast<double>(size.height)};
 }
 
-// Whether a view beneath the band takes a press there itself instead of letting it move the window.
-bool takesPresses(const Gtk::Widget& view) {
-    return dynamic_cast<const Pressable*>(&view) != nullptr || dynamic_cast<const TerminalView*>(&view) != nullptr ||
-           dynamic_cast<const Gtk::Button*>(&view) != nullptr || dynamic_cast<const Gtk::Editable*>(&view) != nullptr ||
-           dynamic_cast<const MainSplit::Divider*>(&view) != nullptr;
+// Whether a view beneath the band takes a press there itself instead of letting it move the window:
+// a pane's card takes presses and drops on its strip, the joined view's margin and gutters do not;
+// of the list's header row only the workspace name does.
+bool takesPresses(const Gtk::Widget& view, const Gtk::Widget& content, double x, double y) {
+    if (const auto* joined = dynamic_cast<const JoinedPaneView*>(&view)) {
+        double inX = 0, inY = 0;
+        return gtk_widget_translate_coordinates(const_cast<GtkWidget*>(content.gobj()), const_cast<GtkWidget*>(joined->gobj()), x,
+                                                y, &inX, &inY) &&
+               joined->paneAt(inX, inY).has_value();
+    }
+    return dynamic_cast<const WorkspaceNameView*>(&view) != nullptr || dynamic_cast<const Pressable*>(&view) != nullptr ||
+           dynamic_cast<const TerminalView*>(&view) != nullptr || dynamic_cast<const Gtk::Button*>(&view) != nullptr ||
+           dynamic_cast<const Gtk::Editable*>(&view) != nullptr || dynamic_cast<const MainSplit::Divider*>(&view) != nullptr;
 }
 
 } // namespace
@@ -71,8 +81,10 @@ MainWindow::HeaderBand::HeaderBand(Gtk::Widget& content)
 bool MainWindow::HeaderBand::contains_vfunc(double x, double y) const {
     if (y < 0 || y >= headerBand)
         return false;
+    if (overTheList && overTheList({x, y}))
+        return true;
     for (const Gtk::Widget* view = content_.pick(x, y); view != nullptr; view = view->get_parent()) {
-        if (takesPresses(*view))
+        if (takesPresses(*view, content_, x, y))
             return false;
         if (view == &content_)
             break;
@@ -120,6 +132,11 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
     split_.floats(overlay, &sidebar_);
     split_.columnMoved = [&overlay] { overlay.queue_allocate(); };
     split_.floatView().topInset = headerBand;
+    band_.overTheList = [this](Point at) {
+        const SidebarFloatHost& floating = split_.floatHost();
+        return floating.isIn() && floating.frame().contains(at);
+    };
+    backdrop_.titleBand = headerBand;
     installTheList();
     installTheModel();
     set_size_request(static_cast<int>(sizes.small.width + margin),
@@ -303,6 +320,13 @@ MainWindow::BandPlaces MainWindow::bandPlaces() {
     return places;
 }
 
+// The right edge of the list's header row: the floating panel's while the list floats over the
+// panes, else the column's, as far as it has slid in.
+double MainWindow::listsRightEdge() {
+    SidebarFloatHost& floating = split_.floatHost();
+    return floating.isIn() ? floating.frame().maxX() : split_.shownWidth() + backdrop_.buttonsOffset;
+}
+
 // The band lies under the window buttons; over the list the menu button stands at the other end of
 // the list's header row, clear of the workspace name, and goes with the buttons; in full screen it
 // is still there for its key while the title bar is set aside.
@@ -325,7 +349,7 @@ void MainWindow::layOutTheBand(double width, double) {
     } else {
         const bool shown = buttons.get_visible() && !fullScreen;
         const Size menu = ManualLayout::fitting(*menu_);
-        const double edge = split_.shownWidth() + backdrop_.buttonsOffset;
+        const double edge = listsRightEdge();
         const double x = std::max(edge - menuGap - menu.width, shown ? home.maxX() + menuGap : WindowBackdrop::buttonsLeading);
         const double top = shown ? WindowBackdrop::buttonsTop + (size.height - menu.height) / 2 : WindowBackdrop::buttonsTop;
         ManualLayout::place(*menu_, {x, top, menu.width, menu.height});

@@ -51,10 +51,14 @@ public:
 
     // The drag area of the header band: a press there moves the window and a double click does
     // what the desktop's title-bar setting says, unless it lands on something beneath that takes
-    // presses itself (a button, a line of the list, the terminal, the divider).
+    // presses itself (a button, a line of the list, the workspace name, a pane's card, the
+    // terminal, the divider).
     class HeaderBand : public Gtk::WindowHandle {
     public:
         explicit HeaderBand(Gtk::Widget& content);
+
+        // Whether the floating list covers a point: the band over it is all the window's.
+        std::function<bool(Point)> overTheList;
 
     protected:
         bool contains_vfunc(double x, double y) const override;
@@ -129,6 +133,7 @@ private:
     bool controlsOnTheBand() const;
     void theBandFollowsTheList();
     void layOutTheBand(double width, double height);
+    double listsRightEdge();
     void showTheList();
 
     AppModel& model_;

@@ -23,6 +23,7 @@ SessionWindow::SessionWindow(std::uint64_t id, Uuid workspace, Size frame, Size 
     // Our title band (the window buttons with their margin) takes no room of its own, so the
     // smallest content grows by its height.
     const double band = ManualLayout::fitting(backdrop.buttons()).height + 2 * WindowBackdrop::buttonsTop;
+    backdrop.titleBand = band;
     window_.set_size_request(static_cast<int>(smallest.width), static_cast<int>(smallest.height + band));
     window_.signal_close_request().connect(
         [this] {

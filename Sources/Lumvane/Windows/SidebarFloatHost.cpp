@@ -437,6 +437,7 @@ void SidebarFloatHost::moveTheGround(bool intoThePanel) {
         list_->lift(view_.clip());
     else
         list_->lower();
+    list_->ground().passesAbove = intoThePanel ? view_.topInset : 0;
     if (hadTheKeyboard)
         list_->ground().grab_focus();
     movingTheGround_ = false;

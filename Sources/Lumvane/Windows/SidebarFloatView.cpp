@@ -51,19 +51,15 @@ bool SidebarFloatView::insideTheOutline(Size size, Point point) {
 
 void SidebarFloatView::layout(double width, double height) { place(clip_, {0, 0, width, height}); }
 
-bool SidebarFloatView::contains_vfunc(double x, double y) const {
+bool SidebarFloatView::takes(Point point) const {
     const Size size{static_cast<double>(get_width()), static_cast<double>(get_height())};
-    if (!insideTheOutline(size, {x, y}))
-        return false;
-    if (y >= topInset)
-        return true;
-    // In the band only a view that takes it is hit; the panel's own ground never is.
-    const Gtk::Widget* found = clip_.pick(x, y);
-    for (const Gtk::Widget* view = found; view != nullptr && view != &clip_; view = view->get_parent())
-        if (takesTheBand && takesTheBand(*view))
-            return true;
-    return false;
+    return point.y >= topInset && insideTheOutline(size, point);
 }
+
+bool SidebarFloatView::contains_vfunc(double x, double y) const { return takes({x, y}); }
+
+// The clip stands at the panel's origin.
+bool SidebarFloatView::Clip::contains_vfunc(double x, double y) const { return panel_.takes({x, y}); }
 
 void SidebarFloatView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const auto& palette = DisplaySettings::shared().palette();

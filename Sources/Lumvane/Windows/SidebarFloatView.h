@@ -12,9 +12,10 @@ namespace lumvane {
 // GTK 4.8 cannot blur what lies behind a view, so only the tint washes it. The list's content goes
 // into `clip`, which draws and takes presses only inside the rounded outline.
 //
-// A press outside the outline passes to what lies beneath, and so does one in the band along its
-// top where the window's title bar lies over it, unless it lands on a view that takes the band
-// (the workspace name). Main thread only.
+// A press outside the outline passes to what lies beneath, and so does one on the panel's own
+// ground in the band along its top where the window's title bar lies over it: GTK offers a press
+// to the views inside first, so a view there that takes presses (the workspace name) takes it,
+// and the list's ground, lifted into `clip`, lets the band's through the same way. Main thread only.
 class SidebarFloatView : public ManualLayout {
 public:
     static constexpr double radius = 23;
@@ -26,8 +27,6 @@ public:
 
     // The height of the band along the top that the title bar lies over.
     double topInset = 0;
-    // Whether a view found in the band takes presses there.
-    std::function<bool(const Gtk::Widget&)> takesTheBand;
 
     // Whether a point of a panel of `size` lies inside its rounded outline.
     static bool insideTheOutline(Size size, Point point);
@@ -38,7 +37,21 @@ protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
 
 private:
-    ManualLayout clip_;
+    // Takes a press on its own ground below the band and inside the outline.
+    class Clip : public ManualLayout {
+    public:
+        explicit Clip(const SidebarFloatView& panel) : panel_(panel) {}
+
+    protected:
+        bool contains_vfunc(double x, double y) const override;
+
+    private:
+        const SidebarFloatView& panel_;
+    };
+
+    bool takes(Point point) const;
+
+    Clip clip_{*this};
 };
 
 } // namespace lumvane

@@ -109,6 +109,12 @@ void WindowBackdrop::renewButtons() {
     buttons_.set_decoration_layout(buttonsLayout);
 }
 
+double WindowBackdrop::roomHeight(Gtk::Window& window) {
+    const WindowBackdrop* backdrop = of(&window);
+    const double band = backdrop == nullptr || window.is_fullscreen() ? 0 : backdrop->titleBand;
+    return std::max(window.get_height() - band, 0.0);
+}
+
 void WindowBackdrop::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const graphene_rect_t area = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(get_width()), static_cast<float>(get_height()));
     gtk_snapshot_append_color(snapshot->gobj(), Surfaces::colour(DisplaySettings::shared().palette().paneFill).gobj(), &area);

@@ -63,6 +63,11 @@ public:
     static constexpr double buttonsLeading = 13;
     static constexpr double buttonsTop = 8;
     double buttonsOffset = 0;
+    // The height of our title band over the top of the content, set by the window's owner.
+    double titleBand = 0;
+    // The height of the room a window gives its content to lay out in: below the title band, which
+    // full screen sets aside; the whole window without a backdrop.
+    static double roomHeight(Gtk::Window& window);
 
 protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;

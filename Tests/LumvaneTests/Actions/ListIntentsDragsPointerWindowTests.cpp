@@ -11,11 +11,11 @@
 #include <fstream>
 #include <map>
 
-#include <glibmm/spawn.h>
 
 #include "Lumvane/Sidebar/SidebarDragging.h"
 #include "LumvaneCore/Sessions/SessionStore.h"
 #include "Support/DelegateSessions.h"
+#include "Support/FileManagerDragging.h"
 #include "Support/ScreenPointer.h"
 #include "Support/TwoProjectsHome.h"
 #include "Support/WidgetTree.h"
@@ -70,19 +70,6 @@ protected:
         }
         ASSERT_TRUE(shown());
         xdotool("mouseup 1");
-    }
-
-    // The second program's window, moved out of the main window's way; its id.
-    static std::string filesWindow(const std::vector<std::filesystem::path>& paths) {
-        std::vector<std::string> command{LUMVANE_FILE_MANAGER_DRAG};
-        for (const auto& path : paths)
-            command.push_back(path.string());
-        Glib::spawn_async("", command, Glib::SpawnFlags::DEFAULT);
-        std::string found;
-        Glib::spawn_command_line_sync("xdotool search --sync --onlyvisible --name \"Lumvane test files\"", &found);
-        found = found.substr(0, found.find('\n'));
-        xdotool("windowmove --sync " + found + " 1000 560");
-        return found;
     }
 
     void expectTheShellsRunOn(AppDelegate& delegate) const {
@@ -154,15 +141,7 @@ TEST_F(ListIntentsDragsPointerWindowTests, FoldersDraggedInFromAFileManagerBecom
         showTheList(delegate);
         MainWindow& window = *delegate.window();
         SessionSidebar& sidebar = window.sidebar();
-        const std::string files = filesWindow({fresh, app(), notes});
-        ASSERT_FALSE(files.empty());
-        xdotool("mousemove 1100 620");
-        spinFor(100ms);
-        xdotool("mousedown 1");
-        for (int step = 1; step <= 4; ++step) {
-            xdotool("mousemove " + std::to_string(1100 - 10 * step) + " 620");
-            spinFor(50ms);
-        }
+        ASSERT_TRUE(beginDraggingFiles({fresh, app(), notes}));
         // Just inside the second group's header, in its upper half: the gap before it.
         SidebarHeaderView& second = *sidebar.drawn()[1].header;
         for (int move = 0; move < 40 && !sidebar.insertionLine().get_visible(); ++move) {

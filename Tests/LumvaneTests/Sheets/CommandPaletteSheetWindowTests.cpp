@@ -124,6 +124,7 @@ TEST_F(CommandPaletteSheetWindowTests, SizeOverWindowsOfEveryShape) {
         const char* name;
         int width, height, percent, entries;
         double palette, list, content;
+        double titleBand = 0;
     };
     const Case cases[] = {
         {"three entries", 1200, 800, 100, 3, 660, 152, 267},
@@ -132,11 +133,12 @@ TEST_F(CommandPaletteSheetWindowTests, SizeOverWindowsOfEveryShape) {
         {"narrow window, larger type", 400, 800, 110, 3, 368, 35 + 3 * 42 + 7, 80 + 2 + 168 + 44},
         {"short window ends on a whole row", 1200, 300, 100, 10, 660, 32 + 2 * 38, 73 + 2 + 108 + 40},
         {"too short: the first entry still shows", 1200, 150, 100, 10, 660, 70, 73 + 2 + 70 + 40},
+        {"a title band over the content is no room", 1200, 300, 100, 10, 660, 32 + 38, 73 + 2 + 70 + 40, 52},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InterfaceSize::shared().set(InterfaceScale::stored(c.percent));
-        PaletteStage stage(c.width, c.height);
+        PaletteStage stage(c.width, c.height, c.titleBand);
         stage.open(sessionEntries(c.entries));
         EXPECT_EQ(stage.sheet->content().get_width(), c.palette);
         EXPECT_EQ(stage.sheet->scroller().get_height(), c.list);

@@ -93,9 +93,11 @@ protected:
 // makes room for them. Leaving gives the same band and buttons back at the window's old size.
 TEST_F(MainWindowFullScreenWindowManagerTests, FullScreenSetsTheTitleBarAsideAndGivesItBack) {
     MainWindow& window = open();
+    // In the band, over the margin above the pane's card, which takes the presses on its strip.
+    const double aboveTheCard = PaneContainer::inset / 2;
     auto& buttons = backdrop().buttons();
     EXPECT_TRUE(window.fullScreen().setAside().empty());
-    EXPECT_EQ(window.pick(300, 20), &window.band());
+    EXPECT_EQ(window.pick(300, aboveTheCard), &window.band());
     EXPECT_FALSE(buttons.get_visible()) << "no buttons with the column collapsed";
 
     fullScreen(true);
@@ -103,7 +105,7 @@ TEST_F(MainWindowFullScreenWindowManagerTests, FullScreenSetsTheTitleBarAsideAnd
     EXPECT_EQ(backdrop().get_height(), screenSize().height);
     EXPECT_EQ(window.fullScreen().setAside(),
               (std::vector<Gtk::Widget*>{&window.band(), &buttons, &window.bandStart(), &window.bandEnd()}));
-    EXPECT_NE(window.pick(300, 20), &window.band());
+    EXPECT_NE(window.pick(300, aboveTheCard), &window.band());
     EXPECT_FALSE(window.band().get_mapped());
     EXPECT_TRUE(buttons.get_visible()) << "shown in full screen";
     EXPECT_FALSE(buttons.get_mapped());
@@ -123,7 +125,7 @@ TEST_F(MainWindowFullScreenWindowManagerTests, FullScreenSetsTheTitleBarAsideAnd
     fullScreen(false);
     EXPECT_TRUE(window.fullScreen().setAside().empty());
     ASSERT_TRUE(spinUntil([&] { return buttons.get_mapped(); }, 5s));
-    EXPECT_EQ(window.pick(300, 20), &window.band());
+    EXPECT_EQ(window.pick(300, aboveTheCard), &window.band());
     EXPECT_GE(ManualLayout::frameOf(window.sidebar().workspaceName()).x, 80);
     window.split().showTheList(false, false);
     ASSERT_TRUE(spinUntil([&] { return window.split().isCollapsed(); }, 5s));

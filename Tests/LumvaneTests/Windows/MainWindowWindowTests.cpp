@@ -396,8 +396,13 @@ TEST_F(MainWindowWindowTests, TheHeaderBandTakesThePressesNothingBeneathItTakes)
     double x = 0, y = 0;
     ASSERT_TRUE(toggle.translate_coordinates(window, toggle.get_width() / 2.0, toggle.get_height() / 2.0, x, y));
     EXPECT_EQ(window.pick(x, y), &toggle);
-    EXPECT_EQ(window.pick(300, 20), &window.band());
-    EXPECT_EQ(window.pick(300, 40), &window.band());
+    // The margin above the card moves the window; the card's strip under the band is the pane's.
+    EXPECT_EQ(window.pick(300, PaneContainer::inset / 2), &window.band());
+    for (const double overTheStrip : {20.0, 40.0}) {
+        Gtk::Widget* picked = window.pick(300, overTheStrip);
+        EXPECT_TRUE(picked != nullptr && (picked == window.pane().joined() || picked->is_ancestor(*window.pane().joined())))
+            << overTheStrip;
+    }
     // The terminal below the strip takes its own presses.
     EXPECT_EQ(window.pick(300, MainWindow::headerBand + 10), window.pick(300, 200));
     EXPECT_NE(window.pick(300, MainWindow::headerBand + 10), &window.band());

@@ -223,9 +223,9 @@ TEST_F(SidebarFloatHostPointerWindowTests, WithAnimationsOffTheListComesAndGoesA
     EXPECT_FALSE(host().isIn());
 }
 
-// The panes' sidebar button under the floating list is dead; with the list away it opens the column.
-// The window buttons riding on the list stand over the button's top, so it is pressed below them,
-// where only the list covers it.
+// The panes' sidebar button under the floating list is dead: the title band over the list takes a
+// press there; with the list away it opens the column. The window buttons riding on the list stand
+// over the button's top, so it is pressed below them.
 TEST_F(SidebarFloatHostPointerWindowTests, TheSidebarButtonUnderTheListIsDead) {
     MainWindow& window = open();
     auto& toggle = window.pane().joined()->toggle();
@@ -236,8 +236,7 @@ TEST_F(SidebarFloatHostPointerWindowTests, TheSidebarButtonUnderTheListIsDead) {
     ASSERT_GT(shown.maxY(), buttons.maxY() + 2);
     const Point under{shown.x + shown.width / 2, (std::max(shown.minY(), buttons.maxY()) + shown.maxY()) / 2};
     ASSERT_TRUE(host().frame().contains(under));
-    Gtk::Widget* picked = window.pick(under.x, under.y);
-    ASSERT_TRUE(picked != nullptr && picked->is_ancestor(host().view()));
+    ASSERT_EQ(window.pick(under.x, under.y), &window.band());
     const std::string onToggle = testing::onScreen(window, window, under.x, under.y);
     xdotool("mousemove " + onToggle + " click 1");
     spinFor(400ms);
