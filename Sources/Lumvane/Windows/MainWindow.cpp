@@ -162,7 +162,9 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
 MainWindow::~MainWindow() {
     frameSettling_.disconnect();
     decorationLayout_.disconnect();
-    backdrop_.controlsMoved = nullptr;
+    // A window GTK has already destroyed has dropped its backdrop with its child.
+    if (auto* backdrop = WindowBackdrop::of(this))
+        backdrop->controlsMoved = nullptr;
     model_.onTitle = nullptr;
     model_.onListMoved = nullptr;
     model_.onWaiting = nullptr;
