@@ -27,6 +27,20 @@ void styleTitle(Gtk::Label& label) {
 // The rules between titles: the system separator's grey.
 Gdk::RGBA separatorColour() { return Surfaces::colour(SurfaceColour::white(1, 0.16)); }
 
+// On the current line the titles of the sessions not focused are dimmed. A new ink asks for a new
+// size; asked for while the list lays out its groups, GTK leaves the group's body without an
+// allocation and draws none of its lines, so the ink is given as the line changes, never in the layout.
+void inkTitles(const std::vector<std::unique_ptr<Gtk::Label>>& labels, std::vector<int>& dimmed,
+               std::optional<std::int64_t> focused) {
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        const bool dims = focused && static_cast<std::int64_t>(index) != *focused;
+        if (dimmed[index] != static_cast<int>(dims)) {
+            dimmed[index] = dims;
+            Surfaces::ink(*labels[index], Surfaces::label(dims ? 1 : 0));
+        }
+    }
+}
+
 } // namespace
 
 LineTitlesView::LineTitlesView() {
@@ -40,6 +54,7 @@ LineTitlesView::LineTitlesView() {
         for (auto& label : view.labels_)
             styleTitle(*label);
         view.dimmed_.assign(view.labels_.size(), -1);
+        inkTitles(view.labels_, view.dimmed_, view.focusedIndex());
         view.queue_allocate();
     });
 }
@@ -66,6 +81,7 @@ void LineTitlesView::show(const std::vector<SessionList::Row>& rows) {
     for (std::size_t index = 0; index < rows_.size(); ++index)
         if (labels_[index]->get_text().raw() != rows_[index].title)
             labels_[index]->set_text(rows_[index].title);
+    inkTitles(labels_, dimmed_, focusedIndex());
     queue_allocate();
 }
 
@@ -73,6 +89,7 @@ void LineTitlesView::setFocused(const std::optional<Uuid>& focused) {
     if (focused == focused_)
         return;
     focused_ = focused;
+    inkTitles(labels_, dimmed_, focusedIndex());
     queue_allocate();
 }
 
@@ -80,6 +97,7 @@ void LineTitlesView::setSelected(bool selected) {
     if (selected == selected_)
         return;
     selected_ = selected;
+    inkTitles(labels_, dimmed_, focusedIndex());
     queue_allocate();
 }
 
@@ -128,11 +146,6 @@ void LineTitlesView::layout(double width, double height) {
         }
         const auto index = static_cast<std::size_t>(fitted.slots[slot].index);
         Gtk::Label& label = *labels_[index];
-        const bool dimmed = selected_ && focused && static_cast<std::int64_t>(index) != *focused;
-        if (dimmed_[index] != static_cast<int>(dimmed)) {
-            dimmed_[index] = dimmed;
-            Surfaces::ink(label, Surfaces::label(dimmed ? 1 : 0));
-        }
         const double labelHeight = fitting(label).height;
         place(label, {x, std::round((height - labelHeight) / 2), fitted.slots[slot].width, labelHeight});
         x += fitted.slots[slot].width;

@@ -25,9 +25,11 @@
 #include "LumvaneCore/SessionList/EmptySidebar.h"
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
+#include "Support/PaneTreeBuilders.h"
 #include "Support/SidebarListBuilders.h"
 #include "Support/SidebarMenus.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/WidgetPicture.h"
 #include "Support/WidgetTree.h"
 
 namespace lumvane {
@@ -158,6 +160,45 @@ TEST_F(SessionSidebarWindowTests, AShutGroupHasNoBodyAndItsLinesLeaveTheList) {
     EXPECT_EQ(sidebar_->column().rows(),
               (std::vector<SidebarRowView*>{drawn[0].rows[0], drawn[0].rows[1], drawn[3].rows[0]}));
     EXPECT_EQ(boundsIn(*drawn[2].rows[2], sidebar_->column()).maxY(), boundsIn(*drawn[2].body, sidebar_->column()).y);
+}
+
+// On the current joined line the titles of the panes not focused are dimmed, so a choice of another
+// pane inks its titles anew; the line's group, open all along, still draws every line. Read from
+// what the list draws: ink in each group's body.
+TEST_F(SessionSidebarWindowTests, AnOpenGroupKeepsDrawingItsLinesAsTheFocusMovesAcrossAJoinedLine) {
+    const auto listWith = [](std::uint8_t focus) {
+        namespace t = testing;
+        return listIn(1, {group(1, {1, 2, 3}), group(2, {4, 5})},
+                      JoinedRows({t::tree(1, t::right(0.5, t::pane(2), t::pane(3)), focus)}));
+    };
+    const auto bodyDraws = [this](std::size_t group) {
+        const auto picture = testing::WidgetPicture::of(sidebar_->column());
+        const Rect body = boundsIn(*sidebar_->drawn()[group].body, sidebar_->column());
+        int inked = 0;
+        for (double y = body.minY(); y < body.maxY(); ++y)
+            for (double x = body.minX(); x < body.maxX(); ++x)
+                inked += picture.alpha(x, y) > 0;
+        return inked > 0;
+    };
+    make().show(listWith(2));
+    sidebar_->selected = SidebarSelection::session(id(2));
+    present();
+    struct Choice {
+        const char* name;
+        std::uint8_t pane;
+    };
+    const std::vector<Choice> choices{{"the right pane", 3}, {"the left pane", 2}, {"the right pane again", 3}};
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        sidebar_->show(listWith(choice.pane));
+        sidebar_->selected = SidebarSelection::session(id(choice.pane));
+        sidebar_->showSelection();
+        settle();
+        ASSERT_FALSE(sidebar_->isShut(id(101).uuidString()));
+        EXPECT_EQ(boundsIn(*sidebar_->drawn()[0].body, sidebar_->column()).height, 52);
+        EXPECT_TRUE(bodyDraws(0)) << "the joined line's group";
+        EXPECT_TRUE(bodyDraws(1));
+    }
 }
 
 TEST_F(SessionSidebarWindowTests, TheListIsReadInTheOrderItShows) {
