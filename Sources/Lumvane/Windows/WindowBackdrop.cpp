@@ -101,7 +101,10 @@ WindowBackdrop& WindowBackdrop::install(Gtk::Window& window, Gtk::Widget& conten
 }
 
 WindowBackdrop* WindowBackdrop::of(Gtk::Window* window) {
-    return window == nullptr ? nullptr : dynamic_cast<WindowBackdrop*>(window->get_child());
+    // A window GTK has already destroyed keeps its C++ side but no longer has a child to ask for.
+    if (window == nullptr || window->gobj() == nullptr)
+        return nullptr;
+    return dynamic_cast<WindowBackdrop*>(window->get_child());
 }
 
 void WindowBackdrop::renewButtons() {
