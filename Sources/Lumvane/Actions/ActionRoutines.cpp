@@ -272,7 +272,7 @@ void ActionRoutines::showWindowRow(SessionWindow& window) {
     // A pane that left the row lets go of its terminal here before anything else shows it.
     const auto panes = row.panes();
     window.panes().prune({panes.begin(), panes.end()});
-    window.panes().show(row, model_.sessions(), list, std::nullopt);
+    window.pane().showTree(row, model_.sessions(), list, std::nullopt);
     window.read(list);
 }
 
@@ -283,7 +283,7 @@ void ActionRoutines::tearDown(std::uint64_t id) {
     auto window = std::move(found->second);
     windows_.erase(found);
     window->onClose = nullptr;
-    window->panes().release();
+    window->blank();
     window->window().close();
     static_cast<void>(round_.closed(id));
     dropLater(std::move(window));
@@ -313,7 +313,7 @@ void ActionRoutines::windowClosed(std::uint64_t id) {
     windows_.erase(found);
     applyChange(TreeChange(before, std::move(candidate), layout(), projects()), nullptr, std::move(extra));
     static_cast<void>(round_.closed(id));
-    window->panes().release();
+    window->blank();
     dropLater(std::move(window));
     refresh();
 }

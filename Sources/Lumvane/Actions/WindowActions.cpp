@@ -98,7 +98,7 @@ void WindowActions::open(const Uuid& session) {
         main_->split().relinquish(record->panes);
     installCallbacks(*window);
     if (opened)
-        opened(window->window());
+        opened(*window);
     routines_.adopt(std::move(window));
     routines_.goToSession(session);
     routines_.settle();
@@ -117,25 +117,21 @@ Size WindowActions::frameSize(Size smallest) const {
 void WindowActions::installCallbacks(SessionWindow& window) {
     const std::weak_ptr self(self_);
     const std::uint64_t id = window.id;
-    auto& panes = window.panes();
-    panes.onChoose = [self](const Uuid& pane) {
+    auto& pane = window.pane();
+    pane.onChoose = [self](const Uuid& chosen) {
         if (const auto held = self.lock())
-            (*held)->routines_.focusInWindow(pane);
+            (*held)->routines_.focusInWindow(chosen);
     };
-    panes.answer = [self, id](Action action, const Uuid& pane) {
+    pane.setTreeAnswer([self, id](Action action, const Uuid& on) {
         const auto held = self.lock();
-        return held ? (*held)->answer(WindowRound::Window::session(id), action, pane)
+        return held ? (*held)->answer(WindowRound::Window::session(id), action, on)
                     : TreeAct::Answer::unavailable(TreeAct::Reason::notHere);
-    };
-    panes.onAct = [self, id](Action action, const Uuid& pane) {
+    });
+    pane.treeAct = [self, id](Action action, const Uuid& on) {
         if (const auto held = self.lock())
-            (*held)->act(id, action, pane);
+            (*held)->act(id, action, on);
     };
-    panes.onFraction = [self, id](const Uuid& tree, const PaneTree::Path& path, double fraction) {
-        if (const auto held = self.lock())
-            (*held)->dividersMoved(id, tree, {{path, fraction}});
-    };
-    panes.onFractions = [self, id](const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
+    pane.onFractions = [self, id](const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
         if (const auto held = self.lock())
             (*held)->dividersMoved(id, tree, fractions);
     };

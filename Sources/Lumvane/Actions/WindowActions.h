@@ -38,9 +38,9 @@ public:
     WindowActions& operator=(const WindowActions&) = delete;
 
     Settings settings;
-    // A window opened for a session joins the application, so that the key road sees its keys;
-    // installed by the application's owner.
-    std::function<void(Gtk::Window&)> opened;
+    // A window opened for a session joins the application, so that the key road sees its keys, and
+    // takes the pane menu; installed by the application's owner.
+    std::function<void(SessionWindow&)> opened;
     // Runs a command for the window in front, as a pane strip's button gives it; installed by the
     // owner of the command road.
     std::function<void(Action)> performCaptured;

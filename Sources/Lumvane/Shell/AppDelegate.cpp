@@ -12,7 +12,6 @@
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Shell/ProcessEnvironment.h"
 #include "Lumvane/SettingsWindow/TerminalFonts.h"
-#include "Lumvane/Windows/WindowBackdrop.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 #include "LumvaneCore/Sessions/FirstSessionKind.h"
@@ -116,6 +115,9 @@ void AppDelegate::launched() {
     layoutChanged_ = KeyboardLabels::layoutChanged().connect([self = Self(self_)] {
         if (const auto held = self.lock()) {
             (*held)->window_->split().refreshKeyLabels();
+            if ((*held)->actions_)
+                for (const auto& [id, window] : (*held)->actions_->routines.sessionWindows())
+                    window->refreshKeyLabels();
             if ((*held)->settingsWindow_)
                 (*held)->settingsWindow_->refreshKeyLabels();
             (*held)->quitFlow_->refreshKeyLabels();
@@ -214,8 +216,7 @@ void AppDelegate::showMainWindow() {
         application_->add_window(*window_);
         // Buttons made before the window left the application do not follow its actions once it
         // joins again: greyed, they would do nothing.
-        if (WindowBackdrop* backdrop = WindowBackdrop::of(window_.get()))
-            backdrop->renewButtons();
+        window_->renewButtons();
     }
     ShellWindows::bringForward(*window_);
     keptRunning_->withdraw();

@@ -13,9 +13,11 @@ void AppDelegate::makeWindowActions() {
         if (const auto held = self.lock())
             static_cast<void>((*held)->road_->dispatch.performCaptured(action));
     };
-    windowActions_->opened = [self = Self(self_)](Gtk::Window& window) {
-        if (const auto held = self.lock())
-            (*held)->application_->add_window(window);
+    windowActions_->opened = [self = Self(self_)](SessionWindow& window) {
+        if (const auto held = self.lock()) {
+            (*held)->application_->add_window(window.window());
+            window.attachMenus(*(*held)->menuBar_);
+        }
     };
     windowActions_->settings.show = [self = Self(self_)] {
         if (const auto held = self.lock())

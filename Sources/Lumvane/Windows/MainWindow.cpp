@@ -274,6 +274,15 @@ void MainWindow::showMainMenu(Gtk::MenuButton& button) {
     theBandFollowsTheList();
 }
 
+// The band's controls follow the desktop's layout: emptied and given it back, they are made again.
+void MainWindow::renewButtons() {
+    backdrop_.renewButtons();
+    for (Gtk::WindowControls* controls : {&bandStart_, &bandEnd_}) {
+        controls->set_decoration_layout("");
+        controls->unset_decoration_layout();
+    }
+}
+
 // While the list is hidden (the column collapsed, nothing floating) the pane side's band holds the
 // window's controls where the desktop's layout puts them and the menu button before the trailing
 // ones; GTK's own decision to frame the window itself decides whether the controls are ours to draw.

@@ -110,6 +110,9 @@ public:
 
     // Puts the main-menu button in the header band, beside the window buttons.
     void showMainMenu(Gtk::MenuButton& button);
+    // Makes every window button afresh, over the list and on the band, tied to the window's actions
+    // as it stands now.
+    void renewButtons();
     // Keeps the window's size and maximised state now (also at quit).
     void keepTheFrame();
 

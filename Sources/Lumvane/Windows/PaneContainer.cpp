@@ -262,43 +262,67 @@ void PaneContainer::showCard() {
     queue_allocate();
 }
 
+JoinedPaneView& PaneContainer::joinedView() {
+    if (joined_ != nullptr)
+        return *joined_;
+    joined_ = std::make_unique<JoinedPaneView>(keymap_);
+    // Restored sessions start at the first settled room, never at a size still moving.
+    joined_->canStartRestored = roomGeometry_.current().has_value();
+    joined_->ownWindow = ownWindow_;
+    joined_->titleBarLeading = titleBarLeading_;
+    joined_->titleBarTrailing = titleBarTrailing_;
+    if (stripLeading_)
+        joined_->firstStripLeading = *stripLeading_;
+    joined_->setHost(host_);
+    joined_->setOnToggle(toggle_.onPress);
+    joined_->setCoveredByTheList(toggle_.coveredByTheList());
+    joined_->onFraction = [this](const Uuid& tree, const PaneTree::Path& path, double fraction) {
+        if (onFractions)
+            onFractions(tree, {{path, fraction}});
+    };
+    joined_->onFractions = [this](const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
+        if (onFractions)
+            onFractions(tree, fractions);
+    };
+    joined_->answer = treeAnswer_;
+    joined_->onAct = [this](Action action, const Uuid& pane) {
+        if (treeAct)
+            treeAct(action, pane);
+    };
+    joined_->onChoose = [this](const Uuid& pane) {
+        if (onChoose)
+            onChoose(pane);
+    };
+    joined_->set_visible(false);
+    add(*joined_);
+    return *joined_;
+}
+
 void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared_ptr<TerminalSession>>& sessions,
                              const SessionList& list, const std::optional<PaneFrames>& keeping) {
-    if (joined_ == nullptr) {
-        joined_ = std::make_unique<JoinedPaneView>(keymap_);
-        // Restored sessions start at the first settled room, never at a size still moving.
-        joined_->canStartRestored = roomGeometry_.current().has_value();
-        joined_->ownWindow = ownWindow_;
-        joined_->titleBarLeading = titleBarLeading_;
-        joined_->titleBarTrailing = titleBarTrailing_;
-        joined_->setOnToggle(toggle_.onPress);
-        joined_->setCoveredByTheList(toggle_.coveredByTheList());
-        joined_->onFraction = [this](const Uuid& tree, const PaneTree::Path& path, double fraction) {
-            if (onFractions)
-                onFractions(tree, {{path, fraction}});
-        };
-        joined_->onFractions = [this](const Uuid& tree, const JoinedPaneView::Fractions& fractions) {
-            if (onFractions)
-                onFractions(tree, fractions);
-        };
-        joined_->answer = treeAnswer_;
-        joined_->onAct = [this](Action action, const Uuid& pane) {
-            if (treeAct)
-                treeAct(action, pane);
-        };
-        joined_->onChoose = [this](const Uuid& pane) {
-            if (onChoose)
-                onChoose(pane);
-        };
-        add(*joined_);
-    }
+    JoinedPaneView& joined = joinedView();
     settling_.disconnect();
     forgetPane();
     stopped(std::nullopt);
     card_.set_visible(false);
-    joined_->set_visible(true);
-    joined_->show(tree, sessions, list, keeping);
+    joined.set_visible(true);
+    joined.show(tree, sessions, list, keeping);
     queue_allocate();
+}
+
+void PaneContainer::setHost(const WindowRound::Window& host) {
+    host_ = host;
+    if (joined_ != nullptr)
+        joined_->setHost(host);
+}
+
+void PaneContainer::setStripLeading(double leading) {
+    stripLeading_ = leading;
+    strip_.setLeading(leading);
+    if (joined_ == nullptr)
+        return;
+    joined_->firstStripLeading = leading;
+    joined_->queue_allocate();
 }
 
 void PaneContainer::setTitleBarRoom(double leading, double trailing) {

@@ -57,6 +57,11 @@ public:
     void showTree(const PaneTree& tree, const std::vector<std::shared_ptr<TerminalSession>>& sessions,
                   const SessionList& list, const std::optional<PaneFrames>& keeping);
     JoinedPaneView* joined() const { return joined_.get(); }
+    // The joined view, made on first use with the container's settings and callbacks.
+    JoinedPaneView& joinedView();
+    // Which window the container stands in; the joined view takes it, and a change of host ends its
+    // find and its divider editing.
+    void setHost(const WindowRound::Window& host);
     void standing(const std::optional<SidebarSelection>& selection);
     void acknowledge(const SessionIDCopy& copy);
     void refreshKeyLabels();
@@ -65,7 +70,8 @@ public:
     bool isStopped() const { return stoppedReading_.has_value(); }
     void setCoveredByTheList(Rect covered);
     // Where the strip's title begins (a session window leaves room for its window buttons).
-    void setStripLeading(double leading) { strip_.setLeading(leading); }
+    // The first strip's as well, in the joined view.
+    void setStripLeading(double leading);
     // Room the window's title-bar controls take over the top row's strips (the first strip's
     // leading end, the top-right strip's trailing end), in the card modes and in the joined view.
     void setTitleBarRoom(double leading, double trailing);
@@ -137,6 +143,8 @@ private:
     const bool ownWindow_;
     double titleBarLeading_ = 0;
     double titleBarTrailing_ = 0;
+    std::optional<double> stripLeading_;
+    WindowRound::Window host_ = WindowRound::Window::main();
     bool localRoomPreview_ = false;
     InterfaceScale builtAt_;
     PaneCard card_;

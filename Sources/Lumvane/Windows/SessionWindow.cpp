@@ -8,15 +8,15 @@
 namespace lumvane {
 
 SessionWindow::SessionWindow(std::uint64_t id, Uuid workspace, Size frame, Size smallest)
-    : id(id), workspace(workspace), panes_(Keymap::standard()), reading_(window_, [this] {
+    : id(id), workspace(workspace), pane_(Keymap::standard(), true), reading_(window_, [this] {
           if (latestList)
               read(latestList());
       }) {
-    panes_.ownWindow = true;
-    panes_.firstStripLeading = stripLeading;
-    panes_.set_hexpand(true);
-    panes_.set_vexpand(true);
-    auto& backdrop = WindowBackdrop::install(window_, panes_);
+    pane_.setHost(WindowRound::Window::session(id));
+    pane_.setStripLeading(stripLeading);
+    pane_.set_hexpand(true);
+    pane_.set_vexpand(true);
+    auto& backdrop = WindowBackdrop::install(window_, pane_);
     fullScreen_ = std::make_unique<MainWindow::FullScreenPresentation>(window_, std::vector<Gtk::Widget*>{&backdrop.buttons()});
     window_.set_hide_on_close(true);
     window_.set_default_size(static_cast<int>(frame.width), static_cast<int>(frame.height));
@@ -39,20 +39,43 @@ SessionWindow::SessionWindow(std::uint64_t id, Uuid workspace, Size frame, Size 
     window_.property_fullscreened().signal_changed().connect([this] { fullScreenChanged(); });
 }
 
-SessionWindow::~SessionWindow() { panes_.release(); }
+SessionWindow::~SessionWindow() { blank(); }
 
 void SessionWindow::fullScreenChanged() {
-    panes_.firstStripLeading = window_.is_fullscreen() ? fullScreenStripLeading : stripLeading;
-    panes_.queue_allocate();
+    pane_.setStripLeading(window_.is_fullscreen() ? fullScreenStripLeading : stripLeading);
 }
 
+void SessionWindow::blank() {
+    if (JoinedPaneView* joined = pane_.joined())
+        joined->release();
+    pane_.away(false, 1);
+}
+
+void SessionWindow::refreshKeyLabels() {
+    pane_.refreshKeyLabels();
+    if (latestList)
+        read(latestList());
+    if (JoinedPaneView* joined = pane_.joined())
+        joined->refreshButtons();
+}
+
+void SessionWindow::attachMenus(MenuBar& menuBar) {
+    menus_ = std::make_unique<ContextMenus>(menuBar);
+    menus_->attach(pane_, ContextMenu::Surface::pane);
+}
+
+// Until the panes are first laid out they have no frames, and the tree's order stands in for theirs.
 void SessionWindow::read(const SessionList& list) {
-    const auto& frames = panes_.frames();
-    if (!frames)
+    JoinedPaneView* joined = pane_.joined();
+    if (joined == nullptr)
         return;
-    const auto& order = frames->order();
-    panes_.prune(std::unordered_set<Uuid>(order.begin(), order.end()));
-    panes_.refresh(list);
+    const auto& frames = joined->frames();
+    if (frames) {
+        const auto& order = frames->order();
+        joined->prune(std::unordered_set<Uuid>(order.begin(), order.end()));
+        joined->refresh(list);
+    }
+    const std::vector<Uuid> order = frames ? frames->order() : joined->tree() ? joined->tree()->panes() : std::vector<Uuid>();
     const auto title = order.empty() ? std::nullopt : list.windowTitleOf(order.front());
     window_.set_title(title.value_or(""));
 }
@@ -60,8 +83,8 @@ void SessionWindow::read(const SessionList& list) {
 void SessionWindow::readSoon() { reading_.request(); }
 
 bool SessionWindow::canAdjustPaneDividers() const {
-    const auto& tree = panes_.tree();
-    return panes_.get_visible() && tree && tree->panes().size() > 1;
+    const JoinedPaneView* joined = pane_.joined();
+    return joined != nullptr && joined->get_visible() && joined->tree() && joined->tree()->panes().size() > 1;
 }
 
 } // namespace lumvane

@@ -232,15 +232,23 @@ TEST_F(AppDelegateTimedWindowTests, ATerminateRequestEndsFiftySessionTreesWithin
 // Clicked with the real pointer: run alone.
 class AppDelegatePointerWindowTests : public AppDelegateWindowTests {
 protected:
-    static std::vector<Gtk::Button*> windowButtons(Gtk::Window& window) {
+    static std::vector<Gtk::Button*> buttonsOf(Gtk::Widget& controls) {
         std::vector<Gtk::Button*> found;
-        WindowBackdrop* backdrop = WindowBackdrop::of(&window);
-        if (backdrop == nullptr)
-            return found;
-        for (Gtk::Widget* child = backdrop->buttons().get_first_child(); child != nullptr; child = child->get_next_sibling())
+        for (Gtk::Widget* child = controls.get_first_child(); child != nullptr; child = child->get_next_sibling())
             if (auto* button = dynamic_cast<Gtk::Button*>(child))
                 found.push_back(button);
         return found;
+    }
+    static std::vector<Gtk::Button*> windowButtons(Gtk::Window& window) {
+        WindowBackdrop* backdrop = WindowBackdrop::of(&window);
+        return backdrop == nullptr ? std::vector<Gtk::Button*>() : buttonsOf(backdrop->buttons());
+    }
+    // Whether every button on the band, where the list leaves the window's controls, is live.
+    static bool bandIsLive(MainWindow& window) {
+        auto buttons = buttonsOf(window.bandStart());
+        const auto end = buttonsOf(window.bandEnd());
+        buttons.insert(buttons.end(), end.begin(), end.end());
+        return !buttons.empty() && std::ranges::all_of(buttons, [](Gtk::Button* each) { return each->is_sensitive(); });
     }
 };
 
@@ -248,6 +256,7 @@ protected:
 // click on the close button closes it each time.
 TEST_F(AppDelegatePointerWindowTests, TheMainWindowClosesByItsCloseButtonAlsoOnceShownAgain) {
     std::vector<std::vector<bool>> live;
+    std::vector<bool> bandLive;
     std::vector<bool> closed;
     const int status = run([&](AppDelegate& delegate, Gtk::Application& application) {
         auto* window = delegate.window();
@@ -258,6 +267,7 @@ TEST_F(AppDelegatePointerWindowTests, TheMainWindowClosesByItsCloseButtonAlsoOnc
                 application.activate();
                 spinUntil([&] { return window->get_mapped(); });
             }
+            bandLive.push_back(bandIsLive(*window));
             // The buttons stand beside the list.
             window->split().showTheList(true, false);
             spinFor(500ms);
@@ -279,6 +289,7 @@ TEST_F(AppDelegatePointerWindowTests, TheMainWindowClosesByItsCloseButtonAlsoOnc
     EXPECT_EQ(status, 0);
     EXPECT_EQ(live, std::vector<std::vector<bool>>(2, std::vector<bool>(3, true)))
         << "the three window buttons are live, first and once shown again";
+    EXPECT_EQ(bandLive, std::vector<bool>(2, true)) << "so are the band's, first and once shown again";
     EXPECT_EQ(closed, std::vector<bool>(2, true)) << "the close button closes the window, first and once shown again";
 }
 

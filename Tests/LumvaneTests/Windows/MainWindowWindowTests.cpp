@@ -16,6 +16,7 @@
 
 #include "Lumvane/Sidebar/SidebarRowView.h"
 #include "Lumvane/Windows/MainWindow.h"
+#include "Lumvane/Windows/SessionWindow.h"
 #include "Lumvane/Windows/TerminalFindController.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "Support/GtkLoop.h"
@@ -224,46 +225,65 @@ TEST_F(MainWindowWindowTests, ThePaneSideShowsTheCurrentSessionsTreeItsAwayWords
     EXPECT_TRUE(pane.emptyWords()->get_visible());
 }
 
-// In every mode of the pane side one frame serves the panes' view (or the card), the room the model
-// lays the panes out in and the grids the programs read; the sidebar toggle stands in one place.
+// In the main window and in a session window alike, the panes' view, the room the container gives
+// for the panes and every program's grid (read by the shell) are one frame, 8 points in; the card
+// modes stand in the same frame.
 TEST_F(MainWindowWindowTests, ThePanesTheModelsRoomAndTheProgramsGridsShareOneFrameInEveryMode) {
     home_.useShell("#!/bin/sh\nexec /bin/sh\n");
     home_.project("app");
-    const JoinedRows joined({PaneTree(id(9), testing::right(0.5, testing::pane(2), testing::pane(3)), id(2))});
-    home_.sessions({{1, "app"}, {2, "app"}, {3, "app"}}, id(1), joined);
+    const PaneTree row(id(9), testing::right(0.5, testing::pane(2), testing::pane(3)), id(2));
+    home_.sessions({{1, "app"}, {2, "app"}, {3, "app"}, {4, "app"}, {5, "app"}, {6, "app"}}, id(1), JoinedRows({row}));
     auto& window = launch();
-    auto& container = window.pane();
     const auto session = [&](std::uint8_t number) {
         for (const auto& each : model_->sessions())
             if (each->session.id == id(number))
                 return each;
         return AppModel::SessionPointer();
     };
-    const auto inContainer = [&](Gtk::Widget& widget) {
+    const auto inContainer = [](Gtk::Widget& widget, PaneContainer& container) {
         double x = 0, y = 0;
         EXPECT_TRUE(widget.translate_coordinates(container, 0, 0, x, y));
         return Rect{x, y, static_cast<double>(widget.get_width()), static_cast<double>(widget.get_height())};
     };
-    const auto inset = [&] { return Rect{8, 8, container.get_width() - 16.0, container.get_height() - 16.0}; };
+    const auto inset = [](PaneContainer& container) {
+        return Rect{8, 8, container.get_width() - 16.0, container.get_height() - 16.0};
+    };
+
+    // A session window of its own beside the main window, its room given to whoever listens.
+    SessionWindow detached(1, model_->workspaceStore().list().current().id, {900, 640}, window.sizes().small);
+    std::optional<Size> detachedRoom;
+    detached.pane().setOnJoinedSettled([&](Size room) { detachedRoom = room; });
+    detached.window().present();
 
     struct Mode {
         const char* name;
-        std::uint8_t shown;
+        bool sessionWindow;
+        PaneTree tree;
         std::vector<std::uint8_t> panes;
     };
-    const std::vector<Mode> modes{{"a session alone", 1, {1}}, {"a joined row of two", 2, {2, 3}}};
+    const std::vector<Mode> modes{
+        {"main window, a session alone", false, PaneTree(id(1), testing::pane(1), id(1)), {1}},
+        {"main window, a joined row of two", false, row, {2, 3}},
+        {"session window, a session alone", true, PaneTree(id(4), testing::pane(4), id(4)), {4}},
+        {"session window, a row of two", true, PaneTree(id(8), testing::down(0.5, testing::pane(5), testing::pane(6)), id(5)), {5, 6}},
+    };
     std::optional<Rect> toggle;
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.name);
-        window.split().show(session(mode.shown), model_->list());
+        PaneContainer& container = mode.sessionWindow ? detached.pane() : window.pane();
+        if (mode.sessionWindow)
+            detached.pane().showTree(mode.tree, model_->sessions(), model_->list(), std::nullopt);
+        else
+            window.split().show(session(mode.panes.front()), model_->list());
+        const auto given = [&] { return mode.sessionWindow ? detachedRoom : model_->mainPaneRoom(); };
         JoinedPaneView* panes = container.joined();
         ASSERT_NE(panes, nullptr);
         ASSERT_TRUE(spinUntil([&] {
             const auto& frames = panes->frames();
-            return frames && frames->room().size() == inset().size() && model_->mainPaneRoom() == inset().size() &&
-                   session(mode.shown)->tenure().started;
+            return frames && frames->terminals().contains(id(mode.panes.back())) && frames->room().size() == inset(container).size() &&
+                   given() == inset(container).size() && session(mode.panes.front())->tenure().started;
         })) << ManualLayout::frameOf(*panes).width << " × " << ManualLayout::frameOf(*panes).height;
-        EXPECT_EQ(ManualLayout::frameOf(*panes), inset());
+        EXPECT_EQ(ManualLayout::frameOf(*panes), inset(container));
         const PaneFrames& frames = *panes->frames();
         for (const std::uint8_t number : mode.panes) {
             SCOPED_TRACE(number);
@@ -272,9 +292,11 @@ TEST_F(MainWindowWindowTests, ThePanesTheModelsRoomAndTheProgramsGridsShareOneFr
         }
         // The last pane reaches the room's right and bottom edges.
         const Rect last = frames.panes().at(id(mode.panes.back()));
-        EXPECT_EQ(last.maxX(), inset().width);
-        EXPECT_EQ(last.maxY(), inset().height);
-        const Rect shown = inContainer(panes->toggle());
+        EXPECT_EQ(last.maxX(), inset(container).width);
+        EXPECT_EQ(last.maxY(), inset(container).height);
+        if (mode.sessionWindow)
+            continue;
+        const Rect shown = inContainer(panes->toggle(), container);
         EXPECT_EQ(toggle.value_or(shown), shown);
         toggle = shown;
     }
@@ -284,15 +306,23 @@ TEST_F(MainWindowWindowTests, ThePanesTheModelsRoomAndTheProgramsGridsShareOneFr
     EXPECT_EQ(session(1)->terminal()->rows(), MainWindow::largeRows);
 
     // The card modes: the card in the same frame, the toggle where the panes' view has it.
+    PaneContainer& container = window.pane();
     window.split().isDetached = [](const Uuid&) { return true; };
     window.split().show(session(1), model_->list());
     ASSERT_TRUE(spinUntil([&] { return container.card().get_mapped() && container.toggle().get_width() > 0; }));
-    EXPECT_EQ(ManualLayout::frameOf(container.card()), inset());
-    EXPECT_EQ(inContainer(container.toggle()), toggle);
+    EXPECT_EQ(ManualLayout::frameOf(container.card()), inset(container));
+    EXPECT_EQ(inContainer(container.toggle(), container), toggle);
     window.split().showNothing(model_->list(), std::nullopt);
     spinFor(50ms);
-    EXPECT_EQ(ManualLayout::frameOf(container.card()), inset());
-    EXPECT_EQ(inContainer(container.toggle()), toggle);
+    EXPECT_EQ(ManualLayout::frameOf(container.card()), inset(container));
+    EXPECT_EQ(inContainer(container.toggle(), container), toggle);
+    // A session window blanked as it closes shows its card, empty, in the same frame.
+    detached.blank();
+    spinFor(50ms);
+    EXPECT_TRUE(detached.pane().card().get_mapped());
+    EXPECT_FALSE(detached.pane().joined()->get_visible());
+    EXPECT_EQ(ManualLayout::frameOf(detached.pane().card()), inset(detached.pane()));
+    EXPECT_TRUE(detached.pane().awayWords() == nullptr || !detached.pane().awayWords()->get_visible());
 }
 
 // A restored session's program waits for the panes' first settled room, so it never starts at a
