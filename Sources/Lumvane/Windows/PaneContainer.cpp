@@ -221,9 +221,12 @@ void PaneContainer::install(Gtk::Widget& view) {
     card_.queue_allocate();
 }
 
-// The container takes the keyboard itself only while no live terminal does.
+// The container takes the keyboard itself only while no live terminal does. The main window's stays a
+// stop of the keyboard's walk between the list and its panes; a session window's has nothing to walk
+// from, and the terminals of its panes take the window's keys from the start.
 void PaneContainer::takeKeysUnlessTheTerminalDoes() {
-    set_focusable(paneKeyboard(pane_ != nullptr && !isStopped()) == PaneKeyboard::emptyPane);
+    const bool panesTakeTheKeys = ownWindow_ && joined_ != nullptr && joined_->get_visible();
+    set_focusable(paneKeyboard((pane_ != nullptr && !isStopped()) || panesTakeTheKeys) == PaneKeyboard::emptyPane);
 }
 
 void PaneContainer::forgetPane() {
@@ -259,6 +262,7 @@ void PaneContainer::showCard() {
     card_.set_visible(true);
     if (joined_ != nullptr)
         joined_->set_visible(false);
+    takeKeysUnlessTheTerminalDoes();
     queue_allocate();
 }
 
@@ -306,6 +310,7 @@ void PaneContainer::showTree(const PaneTree& tree, const std::vector<std::shared
     stopped(std::nullopt);
     card_.set_visible(false);
     joined.set_visible(true);
+    takeKeysUnlessTheTerminalDoes();
     joined.show(tree, sessions, list, keeping);
     queue_allocate();
 }

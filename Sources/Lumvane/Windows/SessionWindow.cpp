@@ -75,7 +75,8 @@ void SessionWindow::read(const SessionList& list) {
         joined->prune(std::unordered_set<Uuid>(order.begin(), order.end()));
         joined->refresh(list);
     }
-    const std::vector<Uuid> order = frames ? frames->order() : joined->tree() ? joined->tree()->panes() : std::vector<Uuid>();
+    const std::vector<Uuid> order =
+        frames ? frames->order() : joined->tree() ? joined->tree()->panes() : std::vector<Uuid>();
     const auto title = order.empty() ? std::nullopt : list.windowTitleOf(order.front());
     window_.set_title(title.value_or(""));
 }

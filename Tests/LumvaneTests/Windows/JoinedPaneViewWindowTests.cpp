@@ -173,12 +173,12 @@ TEST_F(JoinedPaneViewWindowTests, ASessionWindowShowsItsPanesUnderItsTitleAndRep
     detached.onClose = [&](std::uint64_t id) { closed.push_back(id); };
     detached.window().present();
     auto& panes = detached.panes();
-    panes.show(PaneTree(t::id(201), t::pane(1), t::id(1)), {sessions_[0]}, SessionList(), std::nullopt);
+    detached.pane().showTree(PaneTree(t::id(201), t::pane(1), t::id(1)), {sessions_[0]}, SessionList(), std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return panes.frames().has_value(); }));
     EXPECT_FALSE(detached.canAdjustPaneDividers());
 
-    panes.show(PaneTree(t::id(201), t::right(0.5, t::pane(1), t::pane(2)), t::id(1)), {sessions_[0], sessions_[1]},
-               SessionList(), std::nullopt);
+    detached.pane().showTree(PaneTree(t::id(201), t::right(0.5, t::pane(1), t::pane(2)), t::id(1)),
+                             {sessions_[0], sessions_[1]}, SessionList(), std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return panes.frames()->order().size() == 2; }));
     EXPECT_TRUE(detached.canAdjustPaneDividers());
     EXPECT_EQ(panes.leaf(t::id(1))->strip.leading(), 88);
@@ -226,8 +226,8 @@ TEST_F(JoinedPaneViewWindowTests, ALargerInterfaceSizeScalesOnlyTheScaledChrome)
     SessionWindow detached(9, t::id(150), {700, 420}, {300, 160});
     detached.window().present();
     auto& panes = detached.panes();
-    panes.show(PaneTree(t::id(201), t::right(0.5, t::pane(1), t::pane(2)), t::id(1)), {sessions_[0], sessions_[1]},
-               SessionList(), std::nullopt);
+    detached.pane().showTree(PaneTree(t::id(201), t::right(0.5, t::pane(1), t::pane(2)), t::id(1)),
+                             {sessions_[0], sessions_[1]}, SessionList(), std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return panes.frames().has_value(); }));
     EXPECT_EQ(panes.leaf(t::id(1))->strip.leading(), 88);
     screenshot("LUMVANE_SESSION_WINDOW_SCREENSHOT_150");
@@ -241,8 +241,9 @@ TEST_F(JoinedPaneViewWindowTests, AFloodOfTitlesRetitlesASessionWindowAtMostOnce
     SessionWindow detached(8, t::id(150), {700, 420}, {300, 160});
     detached.window().present();
     auto& panes = detached.panes();
-    panes.show(PaneTree(t::id(201), t::pane(1), t::id(1)), {sessions_[0]}, SessionList(), std::nullopt);
-    ASSERT_TRUE(spinUntil([&] { return panes.frames().has_value(); }));
+    detached.pane().showTree(PaneTree(t::id(201), t::pane(1), t::id(1)), {sessions_[0]}, SessionList(), std::nullopt);
+    // The shell starts once the window's room has first settled.
+    ASSERT_TRUE(spinUntil([&] { return panes.frames().has_value() && sessions_[0]->tenure().started.has_value(); }));
     detached.latestList = [&] {
         return SessionList({ProjectSessions(t::project(1), {sessions_[0]->session})}, nullptr, nullptr, JoinedRows());
     };

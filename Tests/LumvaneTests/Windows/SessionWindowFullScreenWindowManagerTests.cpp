@@ -40,8 +40,8 @@ TEST_F(SessionWindowFullScreenWindowManagerTests, TheFirstStripMakesRoomForTheBu
     SessionWindow detached(3, t::id(150), {700, 420}, {300, 160});
     detached.window().present();
     auto& panes = detached.panes();
-    panes.show(PaneTree(t::id(201), t::right(0.5, t::pane(1), t::pane(2)), t::id(1)), sessions_, SessionList(),
-               std::nullopt);
+    detached.pane().showTree(PaneTree(t::id(201), t::right(0.5, t::pane(1), t::pane(2)), t::id(1)), sessions_,
+                             SessionList(), std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return panes.frames().has_value(); }, 5s));
     Session first = sessions_[0]->session;
     Session second = sessions_[1]->session;
@@ -54,8 +54,10 @@ TEST_F(SessionWindowFullScreenWindowManagerTests, TheFirstStripMakesRoomForTheBu
     auto& buttons = WindowBackdrop::of(&window)->buttons();
     EXPECT_TRUE(buttons.get_mapped());
     const auto size = [&] { return Size{static_cast<double>(window.get_width()), static_cast<double>(window.get_height())}; };
-    const auto settledAt = [&](Size room) {
-        return panes.geometry().applied == room && !panes.geometry().pending &&
+    // The panes' room is the window's, 8 points in.
+    const auto settledAt = [&](Size window) {
+        return panes.geometry().applied == PaneContainer::room(window.width, window.height).size() &&
+               !panes.geometry().pending &&
                ManualLayout::frameOf(terminal(1)) == panes.frames()->terminals().at(t::id(2));
     };
 
