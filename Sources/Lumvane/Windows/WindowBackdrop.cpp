@@ -95,7 +95,7 @@ WindowBackdrop& WindowBackdrop::install(Gtk::Window& window, Gtk::Widget& conten
     auto* backdrop = Gtk::make_managed<WindowBackdrop>(content);
     backdrop->window_ = &window;
     window.set_child(*backdrop);
-    window.property_css_classes().signal_changed().connect([backdrop] { backdrop->showTheButtons(); });
+    window.property_css_classes().signal_changed().connect(sigc::mem_fun(*backdrop, &WindowBackdrop::showTheButtons));
     backdrop->showTheButtons();
     return *backdrop;
 }
