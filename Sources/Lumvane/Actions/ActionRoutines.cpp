@@ -118,8 +118,10 @@ void ActionRoutines::applyChange(const TreeChange& change, const SessionPointer&
         tearDown(id);
     for (const auto& [id, window] : windows_) {
         const auto before = windowsBefore.find(id);
-        if (before == windowsBefore.end() || before->second != detached_.windows().at(id))
+        if (before == windowsBefore.end() || before->second != detached_.windows().at(id)) {
             showWindowRow(*window);
+            focusWindowPane(*window);
+        }
     }
     refresh();
 }
@@ -163,8 +165,7 @@ void ActionRoutines::goToSession(const Uuid& id, std::optional<Uuid> workspace) 
         if (auto* window = sessionWindow(held->id)) {
             showWindowRow(*window);
             ShellWindows::bringForward(window->window());
-            if (const auto found = session(id))
-                found->terminal()->grab_focus();
+            focusWindowPane(*window);
         }
         return;
     }
@@ -274,6 +275,14 @@ void ActionRoutines::showWindowRow(SessionWindow& window) {
     window.panes().prune({panes.begin(), panes.end()});
     window.pane().showTree(row, model_.sessions(), list, std::nullopt);
     window.read(list);
+}
+
+void ActionRoutines::focusWindowPane(const SessionWindow& window) {
+    const auto found = detached_.windows().find(window.id);
+    if (found == detached_.windows().end())
+        return;
+    if (const auto shown = session(found->second.focus))
+        shown->terminal()->focusTerminal();
 }
 
 void ActionRoutines::tearDown(std::uint64_t id) {

@@ -112,6 +112,9 @@ public:
     const std::map<std::uint64_t, std::unique_ptr<SessionWindow>>& sessionWindows() const { return windows_; }
     // The session window's row shown again from the record and the model.
     void showWindowRow(SessionWindow& window);
+    // The terminal of the session window's focused pane, where its focus mark is, takes the
+    // window's keyboard.
+    void focusWindowPane(const SessionWindow& window);
     // Every session window reads the latest list on its next frame.
     void readWindowsSoon();
     // The pane becomes the focus of its row and of the session window showing it, which shows

@@ -54,6 +54,9 @@ struct Row {
     bool newShellOnScreen = false;
     // What puts the program back as it was once the checks are done.
     std::vector<std::string> after = {};
+    // The key that, with the command modifier, adds a session on screen: a session window adds
+    // its new sessions beside its panes, since a new session of its own goes to the main window.
+    const char* newSessionKey = "t";
 };
 
 std::string inForm(std::string step, const Form& form) {
@@ -135,10 +138,10 @@ protected:
 
     // The keyboard is the on-screen shell's; a new session comes and takes it; closing closes that
     // one, and the keyboard comes back.
-    static void expectTheKeyboardAndTheCommandsAreOnScreen(const Form& form) {
+    static void expectTheKeyboardAndTheCommandsAreOnScreen(const Form& form, const char* newSessionKey) {
         EXPECT_EQ(readerOfALine(), onScreen_) << "a typed line reaches the shell on screen, and whole";
         const std::set<pid_t> before = running();
-        xdotool(std::string("key ") + form.command + "+t");
+        xdotool(std::string("key ") + form.command + "+" + newSessionKey);
         std::set<pid_t> now;
         ASSERT_TRUE(eventually([&] { return (now = running()).size() == before.size() + 1; }, 10s))
             << "a new session adds one shell";
@@ -173,7 +176,7 @@ protected:
                 if (!before.contains(pid))
                     onScreen_ = pid;
         }
-        expectTheKeyboardAndTheCommandsAreOnScreen(form);
+        expectTheKeyboardAndTheCommandsAreOnScreen(form, row.newSessionKey);
         for (const std::string& step : row.after)
             xdotool(inForm(step, form));
         if (!row.after.empty()) {
@@ -192,12 +195,20 @@ protected:
             {"the settings window, closed by the window manager", {"key CMD+comma", "sleep 1", "key alt+F4"}},
             {"the command palette, left by Escape", {"key CMD+p", "sleep 0.5", "key Escape"}},
             {"the shortcut map, shown and hidden", {"key CMD+slash", "sleep 0.5", "key CMD+slash"}},
+            {"the find bar, left by Escape", {"key CMD+f", "sleep 0.5", "type find", "sleep 0.5", "key Escape"}},
             {"the folder chooser, cancelled", {"key CMD+n", "sleep 1.5", "key Escape"}},
             {"the session list given the keyboard, then a click on the terminal",
              {"key CMD+p", "sleep 0.5", "type --delay 30 'focus session list'", "sleep 0.5", "key Return",
               "sleep 0.5", "getactivewindow mousemove --window %1 800 400 click 1"}},
             {"the session kind sheet, answered by a digit", {"key alt+CMD+t", "sleep 1", "key 1"}, true, {"key CMD+w"}},
             {"a session stopped and started again", {"key CMD+period", "sleep 1", "key CMD+period"}, true},
+            // Detached through the palette: the window manager keeps Super+D for showing the desktop.
+            {"a joined row detached into a window of its own",
+             {"key CMD+apostrophe", "sleep 1.5", "key CMD+p", "sleep 0.5", "type --delay 30 'detach row'", "sleep 0.5",
+              "key Return", "sleep 1.5"},
+             true,
+             {"key alt+F4", "sleep 1", "key CMD+w"},
+             "apostrophe"},
         };
         return table;
     }
