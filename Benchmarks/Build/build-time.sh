@@ -62,5 +62,5 @@ CCACHE_DISABLE=1 cmake --build "$work/build" -j "$jobs" "${targets[@]}" >"$work/
 end=$(date +%s.%N)
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'clean build of %s (%s, -j %s): %.0f s\n' "${*:-everything}" "${LUMVANE_REF:-working tree}" "$jobs" \
-    "$(echo "$end - $start" | bc)"
+    "$(awk -v start="$start" -v end="$end" 'BEGIN { print end - start }')"
 account "$work/build"
