@@ -278,7 +278,7 @@ void MainWindow::showMainMenu(Gtk::MenuButton& button) {
 void MainWindow::renewButtons() {
     backdrop_.renewButtons();
     for (Gtk::WindowControls* controls : {&bandStart_, &bandEnd_}) {
-        controls->set_decoration_layout("");
+        WindowBackdrop::empty(*controls);
         controls->unset_decoration_layout();
     }
 }

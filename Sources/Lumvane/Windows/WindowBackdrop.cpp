@@ -107,8 +107,12 @@ WindowBackdrop* WindowBackdrop::of(Gtk::Window* window) {
     return dynamic_cast<WindowBackdrop*>(window->get_child());
 }
 
+// Both halves are named: GTK splits the layout at its colon and a trailing set reads the second
+// half, which an empty layout does not have.
+void WindowBackdrop::empty(Gtk::WindowControls& controls) { controls.set_decoration_layout(":"); }
+
 void WindowBackdrop::renewButtons() {
-    buttons_.set_decoration_layout("");
+    empty(buttons_);
     buttons_.set_decoration_layout(buttonsLayout);
 }
 

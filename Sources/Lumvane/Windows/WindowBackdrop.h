@@ -47,6 +47,8 @@ public:
     static bool framesItself(const Gtk::Window& window);
     // Gives a set of window controls the compact look of the buttons of our title bar.
     static void compact(Gtk::WindowControls& controls);
+    // Takes every button out of a set of window controls, so that the next layout makes them anew.
+    static void empty(Gtk::WindowControls& controls);
 
     // Whether the window's owner wants the buttons shown where they stand (`WindowControls::show`).
     bool buttonsWanted() const { return buttonsWanted_; }
