@@ -274,6 +274,10 @@ void ActionRoutines::showWindowRow(SessionWindow& window) {
     const auto panes = row.panes();
     window.panes().prune({panes.begin(), panes.end()});
     window.pane().showTree(row, model_.sessions(), list, std::nullopt);
+    // The window's panes stand on its own focused session, as the main window's stand on the
+    // list's selection: a press on that pane's terminal then reaches the terminal (a selection, the
+    // pane menu) instead of being spent on choosing a pane already chosen.
+    window.panes().standing(SidebarSelection::session(focus));
     window.read(list);
 }
 

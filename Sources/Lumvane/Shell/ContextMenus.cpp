@@ -2,10 +2,33 @@
 
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/popovermenu.h>
+#include <glibmm/main.h>
+#include <gtkmm/root.h>
 
+#include "Lumvane/Engine/TerminalView.h"
 #include "Lumvane/Shell/WeakWidget.h"
 
 namespace lumvane {
+
+namespace {
+
+// A closing menu hands the keyboard to the first part of its view that takes it (a divider, a
+// button), not to where it was. Once the menu's command has run, the keyboard goes back to the part
+// that had it when the menu opened, unless the command gave it to a terminal or away from the view.
+void giveTheKeysBackSoon(Gtk::Widget& view, const std::shared_ptr<WeakWidget<Gtk::Widget>>& hadTheKeys) {
+    Glib::signal_idle().connect_once([weakView = WeakWidget<Gtk::Widget>(view), hadTheKeys] {
+        Gtk::Widget* shown = weakView.get();
+        Gtk::Widget* had = hadTheKeys->get();
+        Gtk::Root* root = shown != nullptr ? shown->get_root() : nullptr;
+        Gtk::Widget* now = root != nullptr ? root->get_focus() : nullptr;
+        if (had == nullptr || now == nullptr || now == had || had->get_root() != root || !now->is_ancestor(*shown) ||
+            dynamic_cast<TerminalView*>(now) != nullptr)
+            return;
+        had->grab_focus();
+    });
+}
+
+} // namespace
 
 ContextMenus::ContextMenus(MenuBar& menuBar, const Keymap& keymap) : menuBar_(menuBar), keymap_(keymap) {}
 
@@ -41,7 +64,13 @@ void ContextMenus::attach(Gtk::Widget& view, ContextMenu::Surface surface, std::
 
     auto clicks = Gtk::GestureClick::create();
     clicks->set_button(GDK_BUTTON_SECONDARY);
-    clicks->signal_pressed().connect([this, popover, chosen = std::move(chosen)](int, double x, double y) {
+    auto hadTheKeys = std::make_shared<WeakWidget<Gtk::Widget>>();
+    popover->signal_closed().connect([&view, hadTheKeys] { giveTheKeysBackSoon(view, hadTheKeys); });
+    clicks->signal_pressed().connect([this, &view, popover, hadTheKeys, chosen = std::move(chosen)](int, double x,
+                                                                                                     double y) {
+        Gtk::Root* root = view.get_root();
+        *hadTheKeys = root != nullptr && root->get_focus() != nullptr ? WeakWidget<Gtk::Widget>(*root->get_focus())
+                                                                      : WeakWidget<Gtk::Widget>();
         if (chosen)
             chosen(x, y);
         // The rows are judged for what was just chosen, before the menu shows them.
