@@ -78,9 +78,21 @@ protected:
         if (program_) {
             program_->signal(SIGTERM);
             EXPECT_TRUE(program_->exited(20s)) << "the program did not end";
+            EXPECT_EQ(gtkComplaints(program_->output()), "") << "GTK warned while the journeys ran";
         }
         program_.reset();
         folder_.reset();
+    }
+
+    // The lines in which GTK warned or complained of a fault: a warning while running means a view
+    // asked for something GTK could not do, such as drawing a widget it never laid out.
+    static std::string gtkComplaints(const std::string& output) {
+        std::istringstream lines(output);
+        std::string found;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("Gtk-WARNING") != std::string::npos || line.find("Gtk-CRITICAL") != std::string::npos)
+                found += line + "\n";
+        return found;
     }
 
     static std::filesystem::path home() { return folder_->path() / "home"; }
@@ -239,6 +251,7 @@ TEST_F(KeyboardJourneyTests, TheMainWindowClosedAndShownAgainIsWhereTheUserIs) {
     std::this_thread::sleep_for(1s);
     const auto again = run("again.log");
     EXPECT_EQ(again->exited(20s), 0) << "the second launch hands itself to the first";
+    EXPECT_EQ(gtkComplaints(again->output()), "") << "GTK warned in the second launch";
     std::this_thread::sleep_for(1s);
     for (const Form& form : {super, ctrlShift})
         for (const Row& row : {rows()[0], rows()[1], rows()[3]})
