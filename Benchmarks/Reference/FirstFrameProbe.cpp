@@ -5,8 +5,7 @@
 //   FirstFrameProbe RRGGBB program [arguments...]
 //   prints "<milliseconds> <resident KiB>", or exits 1 when nothing shows within 30 s
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "ScreenColour.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,22 +31,6 @@ long residentKiB(pid_t pid) {
     return -1;
 }
 
-// Whether the screen shows the colour now: one read of the whole root window, which on a display
-// without a compositor holds what every mapped window shows.
-bool shows(Display* display, Window root, unsigned width, unsigned height, unsigned long colour) {
-    XImage* image = XGetImage(display, root, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return false;
-    bool found = false;
-    const unsigned long mask = image->red_mask | image->green_mask | image->blue_mask;
-    // The marker is several cells wide: every other pixel of a row finds it.
-    for (unsigned y = 0; y < height && !found; ++y)
-        for (unsigned x = 0; x < width && !found; x += 2)
-            found = (XGetPixel(image, static_cast<int>(x), static_cast<int>(y)) & mask) == colour;
-    XDestroyImage(image);
-    return found;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,10 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display\n");
         return 2;
     }
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    const auto width = static_cast<unsigned>(attributes.width), height = static_cast<unsigned>(attributes.height);
+    const auto screen = lumvane::probes::wholeScreen(display);
 
     const auto started = Clock::now();
     const pid_t child = ::fork();
@@ -73,7 +53,8 @@ int main(int argc, char** argv) {
         ::_exit(127);
     }
     int status = 0;
-    while (!shows(display, root, width, height, colour)) {
+    // The marker is several cells wide: every other column finds it.
+    while (!lumvane::probes::findColour(display, screen, colour, 2)) {
         if (::waitpid(child, &status, WNOHANG) == child || Clock::now() - started > std::chrono::seconds(30)) {
             std::fprintf(stderr, "%s: the colour never showed\n", argv[2]);
             ::kill(child, SIGKILL);

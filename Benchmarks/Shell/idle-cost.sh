@@ -49,20 +49,9 @@ mkdir -p "$HOME/idle" "$XDG_DATA_HOME/Lumvane"
 "$root/Benchmarks/Shell/stored-sessions.py" "$XDG_DATA_HOME/Lumvane" "$HOME/idle" "$sessions"
 echo '{"showing": true}' > "$XDG_DATA_HOME/Lumvane/sidebar.json"
 
-GSK_RENDERER=${GSK_RENDERER:-cairo} "$lumvane" > "$work/log" 2>&1 &
-program=$!
-window=$(xdotool search --sync --onlyvisible --pid "$program" 2> /dev/null | head -1)
-xdotool windowfocus --sync "$window" 2> /dev/null || true
-
-shells() { pgrep -c -P "$program" || true; }
-# A restored session's shell starts when it is shown: the list is walked down to its last line.
-for _ in $(seq 2 "$sessions"); do
-    before=$(shells)
-    xdotool key super+alt+Down
-    for _ in $(seq 50); do [ "$(shells)" -gt "$before" ] && break; sleep 0.1; done
-done
-running=$(shells)
-[ "$running" -eq "$sessions" ] || { echo "only $running of $sessions shells started" >&2; exit 1; }
+. "$root/Benchmarks/Shell/running-program.sh"
+launch_program "$work/log"
+start_every_shell "$sessions"
 last_output=$(date +%s)
 
 # On-processor nanoseconds of every thread, from the scheduler's own count.

@@ -1,5 +1,5 @@
 // The main window with real sessions: a start with restored sessions, a frame of the column's walk,
-// the panes' settle after a resize, and a shown shell's echo while many others run and flood.
+// the panes' settle after a resize, and the main loop while many others run and flood.
 // Needs a display (run under xvfb-run); Benchmarks/Windows/main-window.sh runs it and prints the
 // figures against their targets.
 
@@ -116,37 +116,13 @@ void settleAfterResize(benchmark::State& state) {
 }
 BENCHMARK(settleAfterResize)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
-long residentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
-// The shell processes of the sessions and the program's own pages, in KiB.
-long residentOf(const AppModel& model) {
-    long total = residentKiB(::getpid());
-    for (const auto& session : model.sessions())
-        if (session->terminal()->shellPid() > 0)
-            total += residentKiB(session->terminal()->shellPid());
-    return total;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
-}
-
-// Fifty shells, ten of them printing a large file over and over in panes not shown: the shown
-// shell's echo of a typed key, the main loop's longest stall, and what each further idle shell costs.
-void echoAmongManySessions(benchmark::State& state) {
+// Fifty sessions, ten of them printing a large file over and over in panes not shown: the longest
+// the main loop is kept from turning meanwhile. (What typing beside such a flood looks like on the
+// screen is Benchmarks/Shell/typing-beside-floods.sh's.)
+void stallBesideFloods(benchmark::State& state) {
     if (!startGtk(state))
         return;
-    // The ten sessions of the second and third projects flood; the others, the shown one among
-    // them, echo what they are sent.
+    // The ten sessions of the second and third projects flood; the others wait.
     Home home(50, "#!/bin/sh\n"
                   "case \"$PWD\" in */project-1|*/project-2) while :; do cat \"$HOME/large\"; done;; esac\n"
                   "exec cat\n");
@@ -164,8 +140,6 @@ void echoAmongManySessions(benchmark::State& state) {
             session->start(std::nullopt, ProcessEnvironment::own());
     spinFor(std::chrono::seconds(2));
 
-    auto& terminal = *shown->terminal();
-    std::vector<double> echoes;
     double stall = 0;
     auto last = Clock::now();
     auto beat = Glib::signal_timeout().connect(
@@ -176,51 +150,12 @@ void echoAmongManySessions(benchmark::State& state) {
             return true;
         },
         1);
-    const auto earlierBytes = terminal.onBytes;
-    Clock::time_point sent;
-    bool echoed = true;
-    terminal.onBytes = [&](std::string_view chunk) {
-        if (!echoed && chunk.find('x') != std::string_view::npos) {
-            echoes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
-            echoed = true;
-        }
-        if (earlierBytes)
-            earlierBytes(chunk);
-    };
-    for (auto _ : state) {
-        for (int key = 0; key < 200; ++key) {
-            echoed = false;
-            sent = Clock::now();
-            terminal.send("x");
-            spinUntil([&] { return echoed; }, std::chrono::seconds(2));
-            spinFor(std::chrono::milliseconds(5));
-        }
-    }
+    for (auto _ : state)
+        spinFor(std::chrono::seconds(5));
     beat.disconnect();
-    terminal.onBytes = earlierBytes;
-
-    // Ten more idle shells, each in a view of its own as the sessions keep theirs.
-    const long before = residentOf(model);
-    std::vector<std::unique_ptr<TerminalSession>> added;
-    for (int index = 0; index < 10; ++index) {
-        added.push_back(std::make_unique<TerminalSession>(
-            Session(Uuid::random(), SessionKind::terminal, (home.root() / "home").string()), false));
-        added.back()->start(std::nullopt, ProcessEnvironment::own());
-    }
-    spinFor(std::chrono::seconds(2));
-    long after = residentOf(model);
-    for (const auto& session : added)
-        after += residentKiB(session->terminal()->shellPid());
-    for (const auto& session : added)
-        static_cast<void>(session->end(Diagnostics::Ending::quit));
-
-    state.counters["echoP50ms"] = percentile(echoes, 0.5);
-    state.counters["echoP99ms"] = percentile(echoes, 0.99);
-    state.counters["echoes"] = static_cast<double>(echoes.size());
     state.counters["longestStallMs"] = stall;
-    state.counters["MiBPerIdleShell"] = static_cast<double>(after - before) / 1024.0 / 10.0;
 }
-BENCHMARK(echoAmongManySessions)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(stallBesideFloods)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace lumvane

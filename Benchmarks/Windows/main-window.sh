@@ -6,9 +6,9 @@
 #     and how much of the difference is the model's restore;
 #   - one frame of the list column's walk;
 #   - the panes' settle after a resize (a row of four terminals);
-#   - with 50 shells running, 10 of them printing a large file over and over in panes not shown:
-#     the shown shell's echo of a typed key (from the write to the pseudo-terminal to the echo
-#     being fed), the main loop's longest stall, and the resident memory of each further idle shell.
+#   - with 50 sessions running, 10 of them printing a large file over and over in panes not shown:
+#     the main loop's longest stall (the echo of a typed key on the screen beside such a flood is
+#     Benchmarks/Shell/typing-beside-floods.sh's).
 #
 #   Benchmarks/Windows/main-window.sh    (uses the build in build/, or in $LUMVANE_BUILD; exits
 #                                         with status 1 when a figure misses its target)
@@ -43,10 +43,7 @@ walk = ms(runs["walkTick"])
 line("walk frame", f"{walk:.3f} ms", "< 2 ms", walk < 2)
 settle = ms(runs["settleAfterResize"])
 line("settle after a resize (4 panes)", f"{settle:.2f} ms", "<= 8 ms", settle <= 8)
-many = runs["echoAmongManySessions"]
-line("echo p50, 50 shells, 10 flooding", f"{many['echoP50ms']:.2f} ms", "<= 16 ms", many["echoP50ms"] <= 16)
-line("echo p99", f"{many['echoP99ms']:.2f} ms", "<= 50 ms", many["echoP99ms"] <= 50)
-line("longest main-loop stall", f"{many['longestStallMs']:.1f} ms", "<= 50 ms", many["longestStallMs"] <= 50)
-line("resident memory per added idle shell", f"{many['MiBPerIdleShell']:.2f} MiB", "<= 10 MiB", many["MiBPerIdleShell"] <= 10)
+many = runs["stallBesideFloods"]
+line("longest main-loop stall, 10 hidden flooding", f"{many['longestStallMs']:.1f} ms", "<= 50 ms", many["longestStallMs"] <= 50)
 sys.exit(1 if missed else 0)
 PY

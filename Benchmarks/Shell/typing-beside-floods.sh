@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Times a typed key to its echo on the screen in the built program, while hidden sessions flood
+# and while none does, and what each further shown shell costs in memory. The program runs on a
+# display and a session bus of its own with a fresh home holding one project of 50 stored terminal
+# sessions; every session's login shell is started by walking the list from the keyboard, as a
+# person shows each one, and the walk ends on the last, a real shell. Ten of the shells, once the
+# file ~/flood exists, print a large file over and over in their sessions, which are not shown
+# then. The shown shell's prompt leaves a marker colour on (an underline colour nothing else on the
+# screen has), so its echo of a key draws it; KeyEchoProbe types the key and watches the screen for
+# that colour. Rounds with and without the flood alternate in one run, one program.
+#
+#   Benchmarks/Shell/typing-beside-floods.sh [rounds]    (default 3; KEYS keys a round and case,
+#                                                        default 60; uses the build in build/, or
+#                                                        in $LUMVANE_BUILD)
+#
+# Targets: the median echo with the flood within 1.2 × the median without, its 99th percentile at
+# most 50 ms; the hidden sessions' output still read meanwhile (at least 1 MiB a second, so that a
+# flood is not simply left waiting); at most 10 MiB of resident memory (the program's and the
+# shells') for each shown shell past the first. The script exits with status 1 when a figure misses.
+set -euo pipefail
+# A display and a bus of its own: without them the script runs itself again inside both.
+if [ -z "${TYPING_PRIVATE:-}" ]; then
+    exec env TYPING_PRIVATE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build="$root/${LUMVANE_BUILD:-build}"
+lumvane="$build/Sources/Lumvane/Lumvane"
+probe="$build/Benchmarks/KeyEchoProbe"
+rounds=${1:-3}
+keys=${KEYS:-60}
+sessions=50
+floods=10
+for program in "$lumvane" "$probe"; do
+    [ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
+done
+for tool in xdotool python3; do
+    command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+program=
+cleanup() {
+    [ -n "$program" ] && kill -TERM "$program" 2> /dev/null && wait "$program" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" \
+    XDG_DATA_HOME="$work/home/.data" XDG_CACHE_HOME="$work/home/.cache" SHELL=/bin/bash
+mkdir -p "$HOME/work" "$HOME/.slots" "$XDG_DATA_HOME/Lumvane"
+"$root/Benchmarks/Shell/stored-sessions.py" "$XDG_DATA_HOME/Lumvane" "$HOME/work" "$sessions"
+echo '{"showing": true}' > "$XDG_DATA_HOME/Lumvane/sidebar.json"
+seq -f 'a line of a large file printed over and over by a busy session %g' 20000 > "$HOME/large"
+marker=ff00ff
+# Interactive shells take the slots in the order they start (the program's own look-ups through
+# the login shell, with a command to run, take none): the walk starts them one after another, and the ones in slots 2 to
+# 11 are the flood's.
+cat > "$HOME/.bashrc" << SHELL
+[ -z "\${BASH_EXECUTION_STRING:-}" ] || return
+slot=1
+while ! mkdir "\$HOME/.slots/\$slot" 2> /dev/null; do slot=\$((slot + 1)); done
+if [ "\$slot" -ge 2 ] && [ "\$slot" -le $((floods + 1)) ]; then
+    while :; do if [ -e "\$HOME/flood" ]; then cat "\$HOME/large"; else sleep 0.2; fi; done
+fi
+PS1='\\\$ \\[\\e[4;58:2::255:0:255m\\]'
+SHELL
+echo '. ~/.bashrc' > "$HOME/.bash_profile"
+
+. "$root/Benchmarks/Shell/running-program.sh"
+launch_program "$work/log"
+# The pointer rests away from the window.
+xdotool mousemove 1270 790
+# The program's resident memory and its shells', in KiB.
+resident() {
+    local pid total=0
+    for pid in "$program" $(pgrep -P "$program"); do
+        total=$((total + $(awk '/^VmRSS:/ { print $2 }' /proc/"$pid"/status 2> /dev/null || echo 0)))
+    done
+    echo "$total"
+}
+for _ in $(seq 50); do [ "$(shells)" -ge 1 ] && break; sleep 0.1; done
+sleep 2
+one_shell=$(resident)
+start_every_shell "$sessions"
+sleep 3
+all_shells=$(resident)
+
+read_bytes() { awk '/^rchar:/ { print $2 }' /proc/"$program"/io; }
+: > "$work/quiet"
+: > "$work/flood"
+flood_read=0
+flood_seconds=0
+for _ in $(seq "$rounds"); do
+    rm -f "$HOME/flood"
+    # What the hidden sessions had read ahead is worked through before the quiet keys.
+    sleep 4
+    "$probe" "$marker" "$keys" >> "$work/quiet" || { echo "no echo showed (quiet)" >&2; exit 1; }
+    touch "$HOME/flood"
+    sleep 2
+    bytes0=$(read_bytes); t0=$(date +%s%N)
+    "$probe" "$marker" "$keys" >> "$work/flood" || { echo "no echo showed (flood)" >&2; exit 1; }
+    bytes1=$(read_bytes); t1=$(date +%s%N)
+    flood_read=$((flood_read + bytes1 - bytes0))
+    flood_seconds=$(awk -v a="$flood_seconds" -v t=$((t1 - t0)) 'BEGIN { print a + t / 1e9 }')
+done
+rm -f "$HOME/flood"
+
+python3 - "$work" "$rounds" "$keys" "$(cut -d' ' -f1-3 /proc/loadavg)" "$flood_read" "$flood_seconds" \
+    "$one_shell" "$all_shells" "$sessions" << 'PY'
+import statistics, sys
+work, rounds, keys, load = sys.argv[1:5]
+flood_read, flood_seconds, one, every, sessions = int(sys.argv[5]), float(sys.argv[6]), *map(int, sys.argv[7:10])
+def echoes(name):
+    return sorted(float(line) for line in open(f"{work}/{name}"))
+def percentile(values, p):
+    return values[min(len(values) - 1, int(p * len(values)))]
+quiet, flood = echoes("quiet"), echoes("flood")
+missed = []
+def line(name, figure, target, ok):
+    print(f"{name:<46} {figure:<30} target {target:<10} {'met' if ok else 'MISSED'}")
+    if not ok:
+        missed.append(name)
+print(f"key to echo on screen, {sessions} shells, {rounds} rounds of {keys} keys a case, load {load}")
+print(f"{'no session flooding':<46} p50 {percentile(quiet, 0.5):.1f} ms, p99 {percentile(quiet, 0.99):.1f} ms")
+ratio = percentile(flood, 0.5) / percentile(quiet, 0.5)
+line("10 hidden flooding, p50 / none flooding", f"{percentile(flood, 0.5):.1f} / {percentile(quiet, 0.5):.1f} ms = {ratio:.2f}",
+     "<= 1.2", ratio <= 1.2)
+line("10 hidden flooding, p99", f"{percentile(flood, 0.99):.1f} ms", "<= 50 ms", percentile(flood, 0.99) <= 50)
+rate = flood_read / flood_seconds / 2**20
+line("output read meanwhile", f"{rate:.1f} MiB/s", ">= 1 MiB/s", rate >= 1)
+per_shell = (every - one) / (sessions - 1) / 1024
+line("resident memory per further shown shell", f"{per_shell:.2f} MiB", "<= 10 MiB", per_shell <= 10)
+sys.exit(1 if missed else 0)
+PY
