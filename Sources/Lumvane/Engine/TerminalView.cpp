@@ -62,6 +62,10 @@ VteRegex* linkPattern() {
 // starts again after this long anyway.
 constexpr guint resumeFallbackMilliseconds = 100;
 
+// A window resize holds the reading back until the terminal has its new grid (the panes settle a
+// new size after 0.1 s of quiet), or after this long when no new grid comes of it.
+constexpr guint resizeFallbackMilliseconds = 300;
+
 // The sixteen ANSI colours: normal, then bright. Readable on the dark pane fill (blue especially,
 // which the emulator's default draws too dark to read there).
 constexpr std::uint32_t ansiColours[16] = {
@@ -109,6 +113,10 @@ struct TerminalView::Engine {
     void stopReading();
     void stopWatching();
     void caughtUp();
+    void watchSurface();
+    void unwatchSurface();
+    void windowResized();
+    void resizeReached();
     void endWhenDrained();
     void childExited(int waitStatus);
     void write(std::string_view bytes, WriteQueue::Origin origin = WriteQueue::Origin::input);
@@ -142,6 +150,10 @@ struct TerminalView::Engine {
     guint resumeTimer = 0;
     guint pulseTimer = 0;
     guint restSource = 0;
+    guint resizeTimer = 0;
+    bool windowResizing = false;
+    GdkSurface* watchedSurface = nullptr;
+    TerminalView::Size surfaceSize; // the watched surface's size last seen, none before its first
     bool hungUp = true;
     std::optional<std::optional<int>> pendingEnd;
     int pendingStatus = 0;
@@ -175,6 +187,10 @@ TerminalView::Engine::Engine(TerminalView& owner)
                      G_CALLBACK(+[](VteTerminal*, gpointer self) { static_cast<Engine*>(self)->caughtUp(); }), this);
     g_signal_connect(widget, "map", G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<Engine*>(self)->shown(); }),
                      this);
+    g_signal_connect(widget, "realize",
+                     G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<Engine*>(self)->watchSurface(); }), this);
+    g_signal_connect(widget, "unrealize",
+                     G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<Engine*>(self)->unwatchSurface(); }), this);
     g_signal_connect(widget, "unmap",
                      G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<Engine*>(self)->hidden(); }), this);
     g_signal_connect(widget, "char-size-changed", G_CALLBACK(+[](VteTerminal*, guint, guint, gpointer self) {
@@ -216,6 +232,9 @@ TerminalView::Engine::~Engine() {
         g_source_remove(pulseTimer);
     if (restSource != 0)
         g_source_remove(restSource);
+    if (resizeTimer != 0)
+        g_source_remove(resizeTimer);
+    unwatchSurface();
     g_signal_handlers_disconnect_by_data(widget, this);
 }
 
@@ -335,7 +354,7 @@ void TerminalView::Engine::pauseReading() {
 }
 
 void TerminalView::Engine::resumeReading() {
-    if (readSource != 0 || hungUp || !reader)
+    if (readSource != 0 || hungUp || !reader || windowResizing)
         return;
     readSource = g_unix_fd_add_full(OutputTurns::priority, reader->notifier(), G_IO_IN,
                                     +[](gint, GIOCondition, gpointer self) -> gboolean {
@@ -343,6 +362,63 @@ void TerminalView::Engine::resumeReading() {
                                                                                         : G_SOURCE_REMOVE;
                                     },
                                     this, nullptr);
+}
+
+// The emulator works through output in runs of up to a tenth of a second, one after another while
+// it holds more, and nothing else on the main loop runs meanwhile: the settling of a new window
+// size, the new grid and the program's SIGWINCH waited behind as many runs as output had been
+// fed. While the window's size is changing no more output is taken, so the emulator works through
+// what it holds during the panes' quiet and the settle finds the loop free.
+void TerminalView::Engine::watchSurface() {
+    unwatchSurface();
+    GtkNative* native = gtk_widget_get_native(widget);
+    watchedSurface = native != nullptr ? gtk_native_get_surface(native) : nullptr;
+    if (watchedSurface == nullptr)
+        return;
+    g_object_ref(watchedSurface);
+    surfaceSize = {gdk_surface_get_width(watchedSurface), gdk_surface_get_height(watchedSurface)};
+    for (const char* side : {"notify::width", "notify::height"})
+        g_signal_connect_swapped(watchedSurface, side, G_CALLBACK(+[](gpointer self) {
+                                     static_cast<Engine*>(self)->windowResized();
+                                 }),
+                                 this);
+}
+
+void TerminalView::Engine::unwatchSurface() {
+    if (watchedSurface == nullptr)
+        return;
+    g_signal_handlers_disconnect_by_data(watchedSurface, this);
+    g_object_unref(watchedSurface);
+    watchedSurface = nullptr;
+    resizeReached();
+}
+
+// A surface's first size is no resize: the terminal's first grid comes of it as usual.
+void TerminalView::Engine::windowResized() {
+    const TerminalView::Size was = surfaceSize;
+    surfaceSize = {gdk_surface_get_width(watchedSurface), gdk_surface_get_height(watchedSurface)};
+    if (was.width <= 0 || was.height <= 0 || was == surfaceSize)
+        return;
+    windowResizing = true;
+    stopReading();
+    if (resizeTimer != 0)
+        g_source_remove(resizeTimer);
+    resizeTimer = g_timeout_add(resizeFallbackMilliseconds, +[](gpointer self) -> gboolean {
+        auto* engine = static_cast<Engine*>(self);
+        engine->resizeTimer = 0;
+        engine->resizeReached();
+        return G_SOURCE_REMOVE;
+    }, this);
+}
+
+void TerminalView::Engine::resizeReached() {
+    if (!windowResizing)
+        return;
+    windowResizing = false;
+    if (resizeTimer != 0)
+        g_source_remove(resizeTimer);
+    resizeTimer = 0;
+    resumeReading();
 }
 
 void TerminalView::Engine::stopReading() {
@@ -469,6 +545,7 @@ void TerminalView::Engine::syncGrid() {
     appliedColumns = columns;
     appliedRows = rows;
     process.resize(gridSide(columns), gridSide(rows));
+    resizeReached();
     if (view.onSizeChanged)
         view.onSizeChanged(columns, rows);
 }

@@ -34,6 +34,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using lumvane::testing::contents;
+using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 
 std::string trimmed(std::string text) {
@@ -216,6 +217,42 @@ TEST_F(TerminalViewWindowTests, TheProgramSeesTheGridAfterAResize) {
         EXPECT_EQ(sizes.back(), std::pair(view_->columns(), view_->rows()));
     }
     view_->terminate();
+}
+
+// While its window changes size the terminal takes no output, until the new grid reaches it (the
+// panes hold a new size for a quiet moment first) or, when no new grid comes of it, a little later.
+TEST_F(TerminalViewWindowTests, AWindowBeingResizedTakesNoOutputUntilTheGridFollows) {
+    Gtk::Fixed fixed;
+    window_->unset_child();
+    fixed.put(*view_, 0, 0);
+    view_->set_size_request(400, 240); // the view keeps its size whatever the window's
+    window_->set_child(fixed);
+    ASSERT_TRUE(spinUntil([&] { return view_->get_mapped() && view_->get_width() == 400; }));
+    std::size_t read = 0;
+    view_->onBytes = [&](std::string_view chunk) { read += chunk.size(); };
+    run("yes 'output that never stops'");
+    ASSERT_TRUE(spinUntil([&] { return read > 0; }));
+    for (const bool gridFollows : {true, false}) {
+        SCOPED_TRACE(gridFollows ? "the grid follows" : "no new grid");
+        const int width = window_->get_width() + 60;
+        const auto grid = std::pair(view_->columns(), view_->rows());
+        window_->set_default_size(width, window_->get_height() + 40);
+        ASSERT_TRUE(spinUntil([&] { return window_->get_width() == width; }));
+        const std::size_t held = read;
+        spinFor(60ms);
+        EXPECT_EQ(read, held);
+        if (gridFollows) {
+            view_->set_size_request(view_->get_width() + 80, view_->get_height() + 40);
+            // Well before the reading would start again by itself.
+            EXPECT_TRUE(spinUntil([&] { return read > held; }, 200ms));
+            EXPECT_NE(std::pair(view_->columns(), view_->rows()), grid);
+        } else {
+            EXPECT_TRUE(spinUntil([&] { return read > held; }));
+            EXPECT_EQ(std::pair(view_->columns(), view_->rows()), grid);
+        }
+    }
+    view_->terminate();
+    window_->unset_child();
 }
 
 // The optimal size is the frame that holds the present grid exactly, whatever font the grid was
