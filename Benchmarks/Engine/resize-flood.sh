@@ -4,14 +4,16 @@
 # window with the session list showing and one stored session, whose "shell" writes without pause
 # (plain text, or status and device-attribute queries it never reads the answers to) and notes
 # each SIGWINCH. Meanwhile the window is resized again and again; the delay of each resize is the
-# time from the request to the first SIGWINCH after it. A quiet session is measured the same way.
+# time from the request to the first SIGWINCH after it, and a resize whose SIGWINCH has not come
+# when the next resize is asked (0.4 to 0.6 s later) counts as not seen. A quiet session is measured
+# the same way.
 #
 #   Benchmarks/Engine/resize-flood.sh [resizes]    (default 20 per flood; uses the build in build/,
 #                                                  or in $LUMVANE_BUILD; FLOODS="plain queries"
 #                                                  runs only those)
 #
 # Target: the 90th percentile of the delays, under every flood, at most 150 ms. The script exits
-# with status 1 when a flood misses it or a resize is never seen.
+# with status 1 when a flood misses it (a resize not seen counts as later than any).
 set -euo pipefail
 if [ -z "${RESIZE_FLOOD_PRIVATE:-}" ]; then
     exec env RESIZE_FLOOD_PRIVATE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
@@ -116,6 +118,6 @@ for flood in floods:
     ok = p90 <= 150
     missed |= not ok
     print(f"{flood:<8} median {at(0.5):>5} ms  p90 {p90:>5} ms  worst {values[-1] if values else 'none':>5} ms  "
-          f"never seen {never}  target p90 <= 150 ms  {'met' if ok else 'MISSED'}")
+          f"not seen {never}  target p90 <= 150 ms  {'met' if ok else 'MISSED'}")
 sys.exit(1 if missed else 0)
 PY
