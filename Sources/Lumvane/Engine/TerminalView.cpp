@@ -124,6 +124,7 @@ struct TerminalView::Engine {
     void keepSgrMouseReports();
     void watchInputEvents();
     void flushWrites();
+    void flushRepliesSoon();
     void syncGrid();
     void setProgress(const TerminalProgress& progress);
     void showProgress();
@@ -147,6 +148,7 @@ struct TerminalView::Engine {
     unsigned appliedMouseChanges = 0;
     guint readSource = 0;
     guint writeSource = 0;
+    guint replySource = 0;
     guint resumeTimer = 0;
     guint pulseTimer = 0;
     guint restSource = 0;
@@ -435,6 +437,9 @@ void TerminalView::Engine::stopWatching() {
     if (writeSource != 0)
         g_source_remove(writeSource);
     writeSource = 0;
+    if (replySource != 0)
+        g_source_remove(replySource);
+    replySource = 0;
 }
 
 void TerminalView::Engine::caughtUp() {
@@ -514,8 +519,27 @@ void TerminalView::Engine::write(std::string_view bytes, WriteQueue::Origin orig
         g_warning("the program reads none of the terminal's replies: more than %zu bytes wait, later ones are dropped",
                   WriteQueue::replyLimit);
     }
-    if (writeSource == 0)
+    if (writeSource != 0)
+        return; // the terminal takes them once it is writable
+    if (origin == WriteQueue::Origin::reply)
+        flushRepliesSoon();
+    else
         flushWrites();
+}
+
+// A program that asks thousands of questions in one chunk of output gets their answers in one
+// write once the chunk is worked through, not a write each; anything typed meanwhile flushes
+// them first, in order.
+void TerminalView::Engine::flushRepliesSoon() {
+    if (replySource != 0)
+        return;
+    replySource = g_idle_add_full(G_PRIORITY_HIGH, +[](gpointer self) -> gboolean {
+        auto* engine = static_cast<Engine*>(self);
+        engine->replySource = 0;
+        if (engine->writeSource == 0)
+            engine->flushWrites();
+        return G_SOURCE_REMOVE;
+    }, this, nullptr);
 }
 
 void TerminalView::Engine::flushWrites() {

@@ -160,6 +160,39 @@ TEST_F(TerminalViewWindowTests, AnswersTheStatusQueryThroughTheResponsePath) {
     EXPECT_EQ(contents(file("answer")), reply);
 }
 
+// Thousands of questions in one go: every answer reaches the program, in the order asked, and what
+// is typed once they are heard follows the last of them.
+TEST_F(TerminalViewWindowTests, AnswersToManyQueriesArriveWholeAndInOrderBeforeLaterTyping) {
+    int asked = 0;
+    view_->addOscHandler(7501, [&](std::string_view, const EscapeExtractor::Reply& respond) {
+        respond(std::to_string(++asked) + ",");
+    });
+    bool typed = false;
+    view_->onFed = [&] {
+        if (asked == 3000 && !typed) {
+            typed = true;
+            view_->send("typed");
+        }
+    };
+    std::string expectedTotal;
+    for (int i = 1; i <= 3000; ++i)
+        expectedTotal += std::to_string(i) + ",";
+    expectedTotal += "typed";
+    std::optional<int> ended;
+    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+    std::ofstream(file("queries")) << [] {
+        std::string queries;
+        for (int i = 0; i < 3000; ++i)
+            queries += "\x1b]7501;?\x1b\\";
+        return queries;
+    }();
+    run("stty raw -echo; cat queries; head -c " + std::to_string(expectedTotal.size()) + " > answer");
+    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }, 30s))
+        << "the program read " << contents(file("answer")).size() << " of " << expectedTotal.size() << " bytes";
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(contents(file("answer")), expectedTotal);
+}
+
 TEST_F(TerminalViewWindowTests, SentAndCommittedBytesReachTheProgramInOrder) {
     std::string big;
     for (int i = 0; big.size() < (1 << 20); ++i)
