@@ -7,7 +7,8 @@
 #
 #   Benchmarks/Sidebar/sidebar-beat.sh    (uses the build in build/, or in $LUMVANE_BUILD;
 #                                          LUMVANE_BEAT_SECONDS shortens each minute; exits with
-#                                          status 1 when the beat misses its target)
+#                                          status 1 when the beat misses its target, or runs
+#                                          while the window is hidden or not while it is shown)
 set -euo pipefail
 # The program needs a display: without one the script runs itself again on one of its own.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"; fi
@@ -25,12 +26,16 @@ run = json.load(open(sys.argv[1]))["benchmarks"][0]
 if run.get("error_occurred"):
     sys.exit("not measured: " + run.get("error_message", "?"))
 print(f"sessions running                      {int(run['sessions'])}")
-print(f"beat running while shown / hidden     {'yes' if run['beatRanShown'] else 'NO'} / {'YES' if run['beatRanHidden'] else 'no'}")
+# The beat runs while the window is shown and stops while it is not: the difference below means
+# nothing otherwise.
+beat_as_it_should = bool(run["beatRanShown"]) and not run["beatRanHidden"]
+print(f"beat running while shown / hidden     {'yes' if run['beatRanShown'] else 'NO'} / {'YES' if run['beatRanHidden'] else 'no'}"
+      f"   target yes / no   {'met' if beat_as_it_should else 'MISSED'}")
 print(f"program, window shown                 {run['percentShown']:.3f} % of one core")
 print(f"program, window hidden (no beat)      {run['percentHidden']:.3f} % of one core")
 print(f"difference (beat, drawing, ages)       {run['percentOfTheBeat']:.3f} % of one core")
 beat = run["msPerBeat"] / 2000 * 100
 print(f"one beat's work                       {run['msPerBeat']:.2f} ms")
 print(f"the beat, one every 2 s               {beat:.3f} % of one core   target < 1 %   {'met' if beat < 1 else 'MISSED'}")
-sys.exit(0 if beat < 1 else 1)
+sys.exit(0 if beat < 1 and beat_as_it_should else 1)
 PY
