@@ -2,9 +2,10 @@
 # their own: the program's start with the keyboard on its window, and the start of every stored
 # session's shell.
 
-# Starts the program, its output into LOG, and gives its window the keyboard; sets $program.
-launch_program() { # log
-    GSK_RENDERER=${GSK_RENDERER:-cairo} "$lumvane" > "$1" 2>&1 &
+# Starts the program (or another one named), its output into LOG, and gives its window the
+# keyboard; sets $program.
+launch_program() { # log [executable]
+    GSK_RENDERER=${GSK_RENDERER:-cairo} "${2:-$lumvane}" > "$1" 2>&1 &
     program=$!
     local window
     window=$(xdotool search --sync --onlyvisible --pid "$program" 2> /dev/null | head -1)

@@ -7,7 +7,8 @@
 # file ~/flood exists, print a file over and over in their sessions, which are not shown
 # then. The shown shell's prompt leaves a marker colour on (an underline colour nothing else on the
 # screen has), so its echo of a key draws it; KeyEchoProbe types the key and watches the screen for
-# that colour. Rounds with and without the flood alternate in one run, one program.
+# that colour. Rounds with and without the flood alternate in one run, one program; then the bare
+# VTE window (Benchmarks/Reference/BareTerminal) with one such shell is measured for reference.
 #
 #   Benchmarks/Shell/typing-beside-floods.sh [rounds]    (default 3; KEYS keys a round and case,
 #                                                        default 60; uses the build in build/, or
@@ -26,11 +27,12 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/${LUMVANE_BUILD:-build}"
 lumvane="$build/Sources/Lumvane/Lumvane"
 probe="$build/Benchmarks/KeyEchoProbe"
+bare="$build/Benchmarks/BareTerminal"
 rounds=${1:-3}
 keys=${KEYS:-60}
 sessions=50
 floods=10
-for program in "$lumvane" "$probe"; do
+for program in "$lumvane" "$probe" "$bare"; do
     [ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
 done
 for tool in xdotool python3; do
@@ -94,10 +96,22 @@ printed() { echo $(($(cat "$HOME/printed" 2> /dev/null | wc -l) * $(stat -c %s "
 : > "$work/flood"
 flood_printed=0
 flood_seconds=0
+# Waits until the program has been all but idle (under 4 % of a core) for half a second: what the
+# hidden sessions had read ahead has been worked through.
+settle() {
+    local before after
+    for _ in $(seq 40); do
+        before=$(awk '{ print $14 + $15 }' /proc/"$program"/stat)
+        sleep 0.5
+        after=$(awk '{ print $14 + $15 }' /proc/"$program"/stat)
+        [ $((after - before)) -le 2 ] && return 0
+    done
+    echo "the program never settled" >&2
+    return 1
+}
 for _ in $(seq "$rounds"); do
     rm -f "$HOME/flood"
-    # What the hidden sessions had read ahead is worked through before the quiet keys.
-    sleep 4
+    settle
     "$probe" "$marker" "$keys" >> "$work/quiet" || { echo "no echo showed (quiet)" >&2; exit 1; }
     touch "$HOME/flood"
     sleep 2
@@ -108,6 +122,13 @@ for _ in $(seq "$rounds"); do
     flood_seconds=$(awk -v a="$flood_seconds" -v t=$((t1 - t0)) 'BEGIN { print a + t / 1e9 }')
 done
 rm -f "$HOME/flood"
+
+# For reference, the bare VTE window with one such shell.
+kill -TERM "$program"
+wait "$program" 2> /dev/null || true
+launch_program "$work/bare-log" "$bare"
+sleep 2
+"$probe" "$marker" $((rounds * keys)) > "$work/bare" || { echo "no echo showed (bare window)" >&2; exit 1; }
 
 python3 - "$work" "$rounds" "$keys" "$(cut -d' ' -f1-3 /proc/loadavg)" "$flood_printed" "$flood_seconds" \
     "$one_shell" "$all_shells" "$sessions" << 'PY'
@@ -125,6 +146,8 @@ def line(name, figure, target, ok):
     if not ok:
         missed.append(name)
 print(f"key to echo on screen, {sessions} shells, {rounds} rounds of {keys} keys a case, load {load}")
+bare = echoes("bare")
+print(f"{'bare VTE window, one shell (for reference)':<46} p50 {percentile(bare, 0.5):.1f} ms, p99 {percentile(bare, 0.99):.1f} ms")
 print(f"{'no session flooding':<46} p50 {percentile(quiet, 0.5):.1f} ms, p99 {percentile(quiet, 0.99):.1f} ms")
 ratio = percentile(flood, 0.5) / percentile(quiet, 0.5)
 line("10 hidden flooding, p50 / none flooding", f"{percentile(flood, 0.5):.1f} / {percentile(quiet, 0.5):.1f} ms = {ratio:.2f}",
