@@ -65,14 +65,19 @@ measure() { # label -> "percent wakes-per-second"
     awk -v c=$((cpu1 - cpu0)) -v w=$((wake1 - wake0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f %.2f\n", 100 * c / t, w * 1e9 / t }'
 }
 
-sleep 5
+# The focused terminal's cursor blinks for the toolkit's 10 s after the walk's last key, as in any
+# terminal; the minute after output is measured once it has stopped, so that its figures are the
+# ages' and the beats'.
+sleep 12
 read -r fresh_cpu fresh_wakes < <(measure)
 # Every age counts minutes once the last output is a minute old.
 wait_until=$((last_output + 65))
 now=$(date +%s)
 [ "$now" -lt "$wait_until" ] && sleep $((wait_until - now))
 read -r quiet_cpu quiet_wakes < <(measure)
-processes=$(ls -d /proc/[0-9]* | wc -l)
+# Counted from the folder names alone: a process that ends meanwhile must not end the script.
+pids=(/proc/[0-9]*)
+processes=${#pids[@]}
 # Idle processes that are none of the program's own.
 for _ in $(seq "$crowd"); do
     sleep 100000 &
