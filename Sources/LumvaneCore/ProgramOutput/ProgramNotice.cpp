@@ -26,7 +26,7 @@ std::optional<std::string_view> field(std::string_view text, std::size_t index) 
 
 // A decimal integer with an optional sign, held to 0 to 100; none when it is not a number or
 // does not fit in 64 bits.
-std::optional<std::uint8_t> percentage(std::string_view text) {
+std::optional<std::uint8_t> clampedPercentage(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -61,7 +61,7 @@ std::optional<ProgramNotice::Progress> progressOf(std::string_view payload) {
         return std::nullopt;
     ProgramNotice::Progress progress{*state};
     if (const auto valueField = field(payload, 2); valueField && !valueField->empty()) {
-        const auto value = percentage(*valueField);
+        const auto value = clampedPercentage(*valueField);
         if (!value)
             return std::nullopt;
         progress.value = *value;

@@ -102,7 +102,7 @@ bool isWithinLimits(std::string_view key, std::string_view value) {
     return true;
 }
 
-std::optional<int> percentage(std::string_view digits) {
+std::optional<int> percentDigits(std::string_view digits) {
     if (digits.empty() || digits.size() > 3 || !allOf(digits, [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     int value = 0;
@@ -165,7 +165,7 @@ ProgramStatus::Parsed ProgramStatus::parse(std::string_view payload) {
     if (report.state == State::blocked && fields->kind)
         report.kind = blocker(*fields->kind);
     if ((report.state == State::working || report.state == State::blocked) && fields->progress)
-        report.progress = percentage(*fields->progress);
+        report.progress = percentDigits(*fields->progress);
     if (fields->title) {
         if (auto title = decoded(*fields->title, titleLimits); title && !title->empty())
             report.title = std::move(title);

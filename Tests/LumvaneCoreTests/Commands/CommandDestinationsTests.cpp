@@ -20,7 +20,7 @@ using LineID = SessionList::Line::ID;
 
 const Uuid work = id(51), unnamed = id(52), home = id(53);
 const Uuid p1 = id(101), p2 = id(102), p3 = id(103), p4 = id(104);
-const LineID joinedLine = LineID::joined(id(201));
+const LineID joinedRowLine = LineID::joined(id(201));
 
 struct Shown {
     std::string title;
@@ -94,7 +94,7 @@ TEST_F(CommandDestinationsTests, ProjectsRowsPanesUnheldSessionsThenWorkspaces) 
     EXPECT_EQ(shown(made), expected);
     ASSERT_EQ(made.size(), expected.size());
     EXPECT_EQ(made[0].destination, Destination::project(unnamed, p2));
-    EXPECT_EQ(made[1].destination, Destination::row(joinedLine));
+    EXPECT_EQ(made[1].destination, Destination::row(joinedRowLine));
     EXPECT_EQ(made[1].session, std::nullopt);
     EXPECT_EQ(made[2].destination, Destination::pane(id(3)));
     EXPECT_EQ(made[2].session, id(3));
@@ -157,7 +157,7 @@ TEST_F(CommandDestinationsTests, EveryArrivalIsJudgedAgainstTheStateOfTheMoment)
         {"a project where it is held", Destination::project(work, p1), work, Arrival::project(work, p1)},
         {"a project no longer there", Destination::project(home, p1), work, std::nullopt},
         {"a project without sessions' group", Destination::project(work, id(150)), work, std::nullopt},
-        {"a joined row arrives at its focus", Destination::row(joinedLine), work, Arrival::session(unnamed, id(4))},
+        {"a joined row arrives at its focus", Destination::row(joinedRowLine), work, Arrival::session(unnamed, id(4))},
         {"a row since joined", Destination::row(LineID::session(id(3))), work, std::nullopt},
         {"a row of a project not current", Destination::row(LineID::session(id(1))), home, Arrival::session(work, id(1))},
         {"a pane in its own window", Destination::pane(id(6)), work, Arrival::session(std::nullopt, id(6))},

@@ -59,7 +59,7 @@ TEST(InputOwnershipTests, PathOfEveryKindOfPressInEveryFocus) {
     for (const Case& c : cases) {
         const Path expected[] = {c.terminal, c.local, c.workspace, c.settings, c.settingsField};
         for (std::size_t column = 0; column < std::size(allFocuses); ++column) {
-            SCOPED_TRACE(testing::Message() << c.press << " in focus " << column);
+            SCOPED_TRACE(::testing::Message() << c.press << " in focus " << column);
             EXPECT_EQ(InputOwnership::path(c.code, c.held, allFocuses[column], keymap()), expected[column]);
         }
     }
@@ -106,7 +106,7 @@ TEST(InputOwnershipTests, OnlyAnUnboundShiftCommandSlashInTheTerminalGoesToTheSy
         {kCode, shiftCommand, Focus::terminal(), false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.code << " held " << c.held.rawValue << " repeat " << c.repeating);
+        SCOPED_TRACE(::testing::Message() << c.code << " held " << c.held.rawValue << " repeat " << c.repeating);
         EXPECT_EQ(InputOwnership::passesToNativeHelp(c.code, c.held, c.focus, keymap(), c.repeating), c.passes);
     }
 }
@@ -167,7 +167,7 @@ TEST(InputOwnershipTests, ReleasesAndModifierChangesKeptFromTheView) {
         {Focus::settings(true), command, leftCommand, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "held " << c.held.rawValue << " code " << c.modifierCode);
+        SCOPED_TRACE(::testing::Message() << "held " << c.held.rawValue << " code " << c.modifierCode);
         EXPECT_EQ(InputOwnership::retainsRelease(c.held, c.focus), c.retainsRelease);
         EXPECT_EQ(InputOwnership::retainsModifier(c.modifierCode, c.held, c.focus), c.retainsModifier);
     }

@@ -6,8 +6,8 @@ using namespace lumvane;
 
 namespace {
 
-const Modifiers command = Modifiers::command;
-const Modifiers shiftCommand = Modifiers::shift | Modifiers::command;
+const Modifiers commandOnly = Modifiers::command;
+const Modifiers shiftAndCommand = Modifiers::shift | Modifiers::command;
 
 bool printsOwnSymbol(PhysicalKey key) {
     return key == PhysicalKey::upArrow || key == PhysicalKey::downArrow || key == PhysicalKey::leftArrow ||
@@ -24,18 +24,18 @@ TEST(KeyLabelsTests, AnUnreadableLayoutShowsOnlyArrowsAndReturn) {
         if (printsOwnSymbol(key)) {
             EXPECT_EQ(empty.keycap(key), label(key));
             EXPECT_EQ(empty.menuEquivalent(key), menuKeyEquivalent(key));
-            EXPECT_EQ(empty.text({key, command}), "\u2318" + std::string(label(key)));
+            EXPECT_EQ(empty.text({key, commandOnly}), "\u2318" + std::string(label(key)));
         } else {
             EXPECT_EQ(empty.keycap(key), "");
             EXPECT_EQ(empty.menuEquivalent(key), "");
-            EXPECT_EQ(empty.text({key, command}), "");
+            EXPECT_EQ(empty.text({key, commandOnly}), "");
         }
     }
     EXPECT_EQ(empty.keycap(PhysicalKey::upArrow), "\u2191");
     EXPECT_EQ(empty.keycap(PhysicalKey::returnKey), "\u21A9");
     EXPECT_EQ(empty.menuEquivalent(PhysicalKey::leftArrow), "\uF702");
     EXPECT_EQ(empty.menuEquivalent(PhysicalKey::returnKey), "\u21A9");
-    EXPECT_EQ(empty.accessibility({PhysicalKey::g, shiftCommand}), "Shift, Command, physical G position");
+    EXPECT_EQ(empty.accessibility({PhysicalKey::g, shiftAndCommand}), "Shift, Command, physical G position");
 }
 
 TEST(KeyLabelsTests, ALayoutThatSwapsKeysShowsWhatIsPrinted) {
@@ -43,8 +43,8 @@ TEST(KeyLabelsTests, ALayoutThatSwapsKeysShowsWhatIsPrinted) {
     EXPECT_EQ(swapped.keycap(PhysicalKey::z), "Y");
     EXPECT_EQ(swapped.keycap(PhysicalKey::y), "Z");
     EXPECT_EQ(swapped.menuEquivalent(PhysicalKey::z), "y");
-    EXPECT_EQ(swapped.text({PhysicalKey::z, command}), "\u2318Y");
-    EXPECT_EQ(swapped.accessibility({PhysicalKey::z, command}), "Command, physical Z position, shown label Y");
+    EXPECT_EQ(swapped.text({PhysicalKey::z, commandOnly}), "\u2318Y");
+    EXPECT_EQ(swapped.accessibility({PhysicalKey::z, commandOnly}), "Command, physical Z position, shown label Y");
     EXPECT_EQ(swapped.keycap(PhysicalKey::a), "") << "a key the layout left out prints nothing";
 }
 
@@ -80,7 +80,7 @@ TEST(KeyLabelsTests, KeyCapsUpperCaseOnlyWhenThatStaysOneCharacter) {
         const KeyLabels labels({{PhysicalKey::minus, c.printed}}, {});
         EXPECT_EQ(labels.keycap(PhysicalKey::minus), c.cap);
         EXPECT_EQ(labels.menuEquivalent(PhysicalKey::minus), c.menuEquivalent);
-        EXPECT_EQ(labels.text({PhysicalKey::minus, shiftCommand}), "\u21E7\u2318" + c.cap);
+        EXPECT_EQ(labels.text({PhysicalKey::minus, shiftAndCommand}), "\u21E7\u2318" + c.cap);
     }
     const KeyLabels arrowsAsLetters({{PhysicalKey::upArrow, "x"}, {PhysicalKey::returnKey, "y"}}, {});
     EXPECT_EQ(arrowsAsLetters.keycap(PhysicalKey::upArrow), "\u2191");
@@ -91,12 +91,12 @@ TEST(KeyLabelsTests, KeyCapsUpperCaseOnlyWhenThatStaysOneCharacter) {
 TEST(KeyLabelsTests, AnsiShowsThePlainLabels) {
     const KeyLabels& ansi = KeyLabels::ansi();
     EXPECT_EQ(ansi.caps().size(), allPhysicalKeys.size());
-    EXPECT_EQ(ansi.text({PhysicalKey::comma, command}), "\u2318,");
-    EXPECT_EQ(ansi.text({PhysicalKey::one, Modifiers::option | command}), "\u2325\u23181");
-    EXPECT_EQ(ansi.text({PhysicalKey::g, shiftCommand}), "\u21E7\u2318G");
+    EXPECT_EQ(ansi.text({PhysicalKey::comma, commandOnly}), "\u2318,");
+    EXPECT_EQ(ansi.text({PhysicalKey::one, Modifiers::option | commandOnly}), "\u2325\u23181");
+    EXPECT_EQ(ansi.text({PhysicalKey::g, shiftAndCommand}), "\u21E7\u2318G");
     EXPECT_EQ(ansi.text({PhysicalKey::quote, {}}), "'");
     EXPECT_EQ(ansi.menuEquivalent(PhysicalKey::g), "g");
-    EXPECT_EQ(ansi.accessibility({PhysicalKey::g, shiftCommand}), "Shift, Command, physical G position, shown label G");
+    EXPECT_EQ(ansi.accessibility({PhysicalKey::g, shiftAndCommand}), "Shift, Command, physical G position, shown label G");
     EXPECT_EQ(ansi.accessibility({PhysicalKey::returnKey, {}}), "physical \u21A9 position, shown label \u21A9");
     for (const PhysicalKey key : allPhysicalKeys)
         EXPECT_EQ(ansi.text({key, {}}), Key({key, {}}).description()) << label(key);

@@ -70,7 +70,7 @@ TEST(ModifierReleasesTests, SequencesOfModifierChanges) {
     for (const Story& story : stories) {
         ModifierReleases releases;
         for (std::size_t index = 0; index < story.steps.size(); ++index) {
-            SCOPED_TRACE(testing::Message() << story.story << ", step " << index);
+            SCOPED_TRACE(::testing::Message() << story.story << ", step " << index);
             const Step& step = story.steps[index];
             EXPECT_EQ(releases.changed(step.code, step.flags, step.retained, window, step.surface, step.terminal),
                       step.withheld);

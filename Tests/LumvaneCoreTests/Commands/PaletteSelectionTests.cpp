@@ -55,7 +55,7 @@ TEST(PaletteSelectionTests, MovesWithoutWrapping) {
         {Action::selectAll, 2, Action::newSession},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step);
+        SCOPED_TRACE(::testing::Message() << "step " << c.step);
         const std::optional<ID> from = c.from ? std::optional{ID::command(*c.from)} : std::nullopt;
         EXPECT_EQ(PaletteSelection::moved(from, c.step, five), ID::command(*c.to));
     }

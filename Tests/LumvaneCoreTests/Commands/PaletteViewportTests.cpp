@@ -16,7 +16,7 @@ TEST(PaletteViewportTests, WidthIsTheScaledBaseHeldWithinTheRoom) {
                           {100, 500, 468},          {100, 1000, 660},         {150, 800, 768},
                           {100, 20, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.percent << "% in " << c.room.value_or(-1));
+        SCOPED_TRACE(::testing::Message() << c.percent << "% in " << c.room.value_or(-1));
         EXPECT_EQ(PaletteViewport::width(InterfaceScale::stored(c.percent), c.room), c.width);
     }
 }

@@ -74,7 +74,7 @@ TEST(QuietColumnsTests, LayoutTakesAsManyColumnsAsFitTheRoom) {
         {1000, 0, {{0, 4}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width << ", most " << c.most);
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << ", most " << c.most);
         EXPECT_EQ(QuietColumns::layout(four, c.width, c.most, 10, 20, 6), c.layout);
     }
     EXPECT_EQ(QuietColumns::layout(std::vector{sized(50, 30, 60)}, 1000, 4, 10, 20, 6), (Layout{{0, 1}}));

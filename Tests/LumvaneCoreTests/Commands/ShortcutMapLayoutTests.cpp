@@ -12,20 +12,20 @@ using namespace lumvane;
 
 namespace {
 
-using Layout = ShortcutMapLayout;
-using Piece = Layout::Piece;
+using MapLayout = ShortcutMapLayout;
+using Piece = MapLayout::Piece;
 using Kind = Piece::Kind;
 using Chord = ShortcutHelp::Chord;
 
 // Every character is half its font size wide plus its spacing; a line is the size + 4 high, and a
 // wrapped text takes as many lines as its one-line width needs.
-class FixedAdvance : public Layout::Measure {
+class FixedAdvance : public MapLayout::Measure {
 public:
-    Size line(std::string_view text, const Layout::Font& font) const override {
+    Size line(std::string_view text, const MapLayout::Font& font) const override {
         const auto characters = static_cast<double>(UnicodeText::graphemeCount(text));
         return Size(characters * (font.size / 2 + font.spacing), font.size + 4);
     }
-    double wrapped(std::string_view text, const Layout::Font& font, double width) const override {
+    double wrapped(std::string_view text, const MapLayout::Font& font, double width) const override {
         return std::max(1.0, std::ceil(line(text, font).width / width)) * (font.size + 4);
     }
 };
@@ -66,7 +66,7 @@ std::set<double> columns(const std::vector<Piece>& pieces) {
     return xs;
 }
 
-Layout at100() { return Layout(measure, InterfaceScale{}); }
+MapLayout at100() { return MapLayout(measure, InterfaceScale{}); }
 
 } // namespace
 
@@ -102,11 +102,11 @@ TEST(ShortcutMapLayoutTests, ShortRoomsTakeTheSmallMarginAndBrightRows) {
     struct Case {
         double roomHeight;
         double capX;
-        Layout::CapSize caps;
+        MapLayout::CapSize caps;
         bool tiles;
     };
     // Bright rows start at the margin of 16; a tile's caps stand 14 inside a tile at the margin of 24.
-    for (const Case& c : {Case{399, 16, Layout::CapSize::bright, false}, Case{400, 24 + 14, Layout::CapSize::tile, true}}) {
+    for (const Case& c : {Case{399, 16, MapLayout::CapSize::bright, false}, Case{400, 24 + 14, MapLayout::CapSize::tile, true}}) {
         const auto card = at100().build(help, Size(1000, c.roomHeight));
         const auto caps = of(card.document, Kind::cap);
         ASSERT_FALSE(caps.empty());
@@ -326,7 +326,7 @@ TEST(ShortcutMapLayoutTests, CapsRowsSizeAndSpaceTheirCaps) {
     struct Case {
         const char* what;
         Chord chord;
-        Layout::CapSize size;
+        MapLayout::CapSize size;
         int scale;
         std::vector<Rect> caps;
         std::vector<double> slashX;
@@ -334,26 +334,26 @@ TEST(ShortcutMapLayoutTests, CapsRowsSizeAndSpaceTheirCaps) {
     };
     // At 150 %: a tile cap is 39 high and the gap 5.
     const Case cases[] = {
-        {"one key", {{}, {"T"}}, Layout::CapSize::tile, 100, {Rect(0, 0, 26, 26)}, {}, 26},
-        {"a long label", {{}, {"Page Down"}}, Layout::CapSize::tile, 100, {Rect(0, 0, 77, 26)}, {}, 77},
+        {"one key", {{}, {"T"}}, MapLayout::CapSize::tile, 100, {Rect(0, 0, 26, 26)}, {}, 26},
+        {"a long label", {{}, {"Page Down"}}, MapLayout::CapSize::tile, 100, {Rect(0, 0, 77, 26)}, {}, 77},
         {"modifiers then a key",
          {{"⌥", "⌘"}, {"T"}},
-         Layout::CapSize::bright,
+         MapLayout::CapSize::bright,
          100,
          {Rect(0, 0, 22, 22), Rect(25, 0, 22, 22), Rect(50, 0, 22, 22)},
          {},
          72},
         {"two keys with a slash",
          {{"⌘"}, {"←", "→"}},
-         Layout::CapSize::foot,
+         MapLayout::CapSize::foot,
          100,
          {Rect(0, 0, 18, 18), Rect(21, 0, 18, 18), Rect(54.5, 0, 18, 18)},
          {44},
          72.5},
-        {"150 %", {{"⌘"}, {"T"}}, Layout::CapSize::tile, 150, {Rect(0, 0, 39, 39), Rect(44, 0, 39, 39)}, {}, 83},
+        {"150 %", {{"⌘"}, {"T"}}, MapLayout::CapSize::tile, 150, {Rect(0, 0, 39, 39), Rect(44, 0, 39, 39)}, {}, 83},
     };
     for (const Case& c : cases) {
-        const Layout layout(measure, InterfaceScale{c.scale});
+        const MapLayout layout(measure, InterfaceScale{c.scale});
         const auto row = layout.caps(c.chord, c.size);
         const auto caps = of(row.pieces, Kind::cap);
         ASSERT_EQ(caps.size(), c.caps.size()) << c.what;
@@ -365,10 +365,10 @@ TEST(ShortcutMapLayoutTests, CapsRowsSizeAndSpaceTheirCaps) {
             EXPECT_EQ(slashes[index].frame.x, c.slashX[index]) << c.what;
         EXPECT_EQ(row.size, Size(c.width, c.caps.front().height)) << c.what;
     }
-    const auto empty = at100().caps({}, Layout::CapSize::tile);
+    const auto empty = at100().caps({}, MapLayout::CapSize::tile);
     EXPECT_TRUE(empty.pieces.empty());
     EXPECT_EQ(empty.size, Size(0, 26));
-    EXPECT_GT(at100().capFont("↩", Layout::CapSize::tile).size, at100().capFont("T", Layout::CapSize::tile).size);
+    EXPECT_GT(at100().capFont("↩", MapLayout::CapSize::tile).size, at100().capFont("T", MapLayout::CapSize::tile).size);
 }
 
 TEST(ShortcutMapLayoutTests, ChordTextSpacesEachSlashOnBothSidesWhereThereIsACharacter) {
@@ -386,8 +386,8 @@ TEST(ShortcutMapLayoutTests, ChordTextSpacesEachSlashOnBothSidesWhereThereIsACha
         {"no keys", {{}, {}}, "", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Layout::chordText(c.chord), c.text) << c.what;
+        EXPECT_EQ(MapLayout::chordText(c.chord), c.text) << c.what;
         EXPECT_EQ(at100().chordSpacing(c.chord), c.spacing) << c.what;
     }
-    EXPECT_EQ(Layout(measure, InterfaceScale{150}).chordSpacing({{}, {"a", "b"}}), 6);
+    EXPECT_EQ(MapLayout(measure, InterfaceScale{150}).chordSpacing({{}, {"a", "b"}}), 6);
 }

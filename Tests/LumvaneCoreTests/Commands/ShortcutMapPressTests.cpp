@@ -89,7 +89,7 @@ TEST(ShortcutMapPressTests, ScrollOffsetsStayWithinTheContent) {
         {pageUp, 100, 400, 1000, 20, 390, 80},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(c.step) << " from " << c.from);
+        SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.step) << " from " << c.from);
         EXPECT_EQ(offset(c.step, c.from, c.visible, c.content, c.line, c.overlap), c.offset);
     }
     // Content shorter than the room never scrolls.

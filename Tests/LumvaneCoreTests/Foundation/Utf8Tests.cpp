@@ -21,7 +21,7 @@ TEST(Utf8Tests, RepairsEachMaximalInvalidSubsequenceWithOneReplacement) {
         {"\xEF\xBF\xBD", U"\uFFFD"},            // a literal replacement character is valid
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
         EXPECT_EQ(Utf8::decode(c.bytes), c.decoded);
         EXPECT_EQ(Utf8::repaired(c.bytes), Utf8::encode(c.decoded));
     }

@@ -1,10 +1,10 @@
 #include "LumvaneCore/Panes/PaneDividerEditing.h"
 
 #include <cmath>
-#include <limits>
 
 #include <gtest/gtest.h>
 
+#include "Support/NonFiniteLengths.h"
 #include "Support/PaneTreeBuilders.h"
 
 using namespace lumvane;
@@ -14,8 +14,8 @@ namespace {
 
 const Uuid treeID = id(200);
 const WindowRound::Window host = WindowRound::Window::main();
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
+using lumvane::testing::notANumber;
+using lumvane::testing::infinity;
 const std::string keys = " Adjust · Tab Next divider · Return Done · Esc Cancel";
 const std::string noRoom = "Not enough room to adjust this divider.";
 

@@ -1,10 +1,10 @@
 #include "LumvaneCore/Panes/PaneFrames.h"
 
 #include <cmath>
-#include <limits>
 
 #include <gtest/gtest.h>
 
+#include "Support/NonFiniteLengths.h"
 #include "Support/PaneTreeBuilders.h"
 
 using namespace lumvane;
@@ -25,16 +25,16 @@ inline void PrintTo(const Size& size, std::ostream* out) {
 namespace {
 
 const Size cell{8, 16};
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
+using lumvane::testing::notANumber;
+using lumvane::testing::infinity;
 
-PaneTree tree(PaneTree::Node root) {
+PaneTree treeOf(PaneTree::Node root) {
     return PaneTree(id(200), std::move(root), id(1));
 }
 
 // Cell 8 x 16, no chrome, a gutter of 8: a pane needs 160 x 96.
-PaneFrames frames(PaneTree::Node root, Rect room, double gutter = 8) {
-    return PaneFrames(tree(std::move(root)), room, cell, PaneFrames::Chrome::zero(), gutter);
+PaneFrames framesIn(PaneTree::Node root, Rect room, double gutter = 8) {
+    return PaneFrames(treeOf(std::move(root)), room, cell, PaneFrames::Chrome::zero(), gutter);
 }
 
 bool finite(const Rect& rect) {
@@ -44,28 +44,28 @@ bool finite(const Rect& rect) {
 } // namespace
 
 TEST(PaneFramesTests, SnapsTheRoomInwardAndRoundsTheGutterUp) {
-    auto snapped = PaneFrames(tree(pane(1)), {0.5, 0.5, 100.7, 50.2}, cell, PaneFrames::Chrome::zero(), 0.4);
+    auto snapped = PaneFrames(treeOf(pane(1)), {0.5, 0.5, 100.7, 50.2}, cell, PaneFrames::Chrome::zero(), 0.4);
     EXPECT_EQ(snapped.room(), Rect(1, 1, 100, 49));
     EXPECT_EQ(snapped.gutter(), 1);
     EXPECT_EQ(snapped.panes().at(id(1)), Rect(1, 1, 100, 49));
     EXPECT_EQ(snapped.regions().at(path({})), snapped.room());
     // A room given from its far corner, and one too small to hold a whole point.
-    auto reversed = PaneFrames(tree(pane(1)), {100.5, 40, -50.2, -40}, cell, PaneFrames::Chrome::zero(), 0);
+    auto reversed = PaneFrames(treeOf(pane(1)), {100.5, 40, -50.2, -40}, cell, PaneFrames::Chrome::zero(), 0);
     EXPECT_EQ(reversed.room(), Rect(51, 0, 49, 40));
-    auto sliver = PaneFrames(tree(pane(1)), {0.2, 0.2, 0.6, 0.6}, cell, PaneFrames::Chrome::zero(), 0);
+    auto sliver = PaneFrames(treeOf(pane(1)), {0.2, 0.2, 0.6, 0.6}, cell, PaneFrames::Chrome::zero(), 0);
     EXPECT_EQ(sliver.room(), Rect(1, 1, 0, 0));
 }
 
 TEST(PaneFramesTests, MinimumsAddUpAlongTheSplitAndTakeTheLargerAcross) {
     const PaneFrames::Chrome chrome{1.5, 2, 3, 4.2};
-    auto framed = PaneFrames(tree(right(0.5, pane(1), down(0.5, pane(2), pane(3)))), {0, 0, 1000, 1000}, cell, chrome, 8);
+    auto framed = PaneFrames(treeOf(right(0.5, pane(1), down(0.5, pane(2), pane(3)))), {0, 0, 1000, 1000}, cell, chrome, 8);
     // 8 x 20 + 3.5 and 16 x 6 + 7.2, rounded up.
     EXPECT_EQ(framed.paneMinimum(), Size(164, 104));
     EXPECT_EQ(framed.minimums().at(path({second})), Size(164, 104 + 8 + 104));
     EXPECT_EQ(framed.minimums().at(path({})), Size(164 + 8 + 164, 216));
     EXPECT_EQ(framed.minimums().size(), 5u);
 
-    auto plain = frames(right(0.5, pane(1), pane(2)), {0, 0, 1000, 1000});
+    auto plain = framesIn(right(0.5, pane(1), pane(2)), {0, 0, 1000, 1000});
     EXPECT_EQ(plain.paneMinimum(), Size(160, 96));
     EXPECT_EQ(plain.minimums().at(path({})), Size(328, 96));
 }
@@ -85,7 +85,7 @@ TEST(PaneFramesTests, PlacesWholePointSidesWithinTheMinimums) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto framed = frames(right(c.fraction, pane(1), pane(2)), {10, 20, c.width, 200});
+        auto framed = framesIn(right(c.fraction, pane(1), pane(2)), {10, 20, c.width, 200});
         EXPECT_EQ(framed.panes().at(id(1)), Rect(10, 20, c.first, 200));
         ASSERT_EQ(framed.gutters().size(), 1u);
         EXPECT_EQ(framed.gutters()[0], (PaneFrames::Gutter{path({}), Direction::right, Rect(10 + c.first, 20, 8, 200)}));
@@ -94,7 +94,7 @@ TEST(PaneFramesTests, PlacesWholePointSidesWithinTheMinimums) {
 }
 
 TEST(PaneFramesTests, DownSplitsStackFirstAboveSecondWithGuttersInPreOrder) {
-    auto framed = frames(down(0.5, right(0.5, pane(1), pane(2)), pane(3)), {0, 0, 400, 400});
+    auto framed = framesIn(down(0.5, right(0.5, pane(1), pane(2)), pane(3)), {0, 0, 400, 400});
     EXPECT_EQ(framed.order(), (std::vector<Uuid>{id(1), id(2), id(3)}));
     EXPECT_EQ(framed.panes().at(id(1)), Rect(0, 0, 196, 196));
     EXPECT_EQ(framed.panes().at(id(2)), Rect(204, 0, 196, 196));
@@ -116,34 +116,34 @@ TEST(PaneFramesTests, TerminalsSitInsideTheChromeAndKeepTwoCellsByOneRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto framed = PaneFrames(tree(pane(1)), c.room, cell, c.chrome, 8);
+        auto framed = PaneFrames(treeOf(pane(1)), c.room, cell, c.chrome, 8);
         EXPECT_EQ(framed.terminals().at(id(1)), c.terminal);
     }
 }
 
 TEST(PaneFramesTests, OpenNeedsTwoMinimumsAndAGutterJudgingWidthFirst) {
     // One pane of 300 x 500.
-    auto framed = frames(pane(1), {0, 0, 300, 500});
+    auto framed = framesIn(pane(1), {0, 0, 300, 500});
     EXPECT_EQ(framed.open(id(1), Direction::right), OpenAnswer::tooNarrow); // 328 needed
     EXPECT_EQ(framed.open(id(1), Direction::down), OpenAnswer::available);  // 200 high needed
     EXPECT_EQ(framed.open(id(9), Direction::down), OpenAnswer::tooNarrow);  // not a pane here
     EXPECT_EQ(framed.open(id(1), Direction::down, Size{8, 50}), OpenAnswer::tooShort);
     EXPECT_EQ(framed.open(id(1), Direction::right, Size{4, 16}), OpenAnswer::available);
     // Too narrow and too short at once: width is judged first.
-    auto tiny = frames(pane(1), {0, 0, 100, 100});
+    auto tiny = framesIn(pane(1), {0, 0, 100, 100});
     EXPECT_EQ(tiny.open(id(1), Direction::down), OpenAnswer::tooNarrow);
-    auto flat = frames(pane(1), {0, 0, 1000, 150});
+    auto flat = framesIn(pane(1), {0, 0, 1000, 150});
     EXPECT_EQ(flat.open(id(1), Direction::down), OpenAnswer::tooShort);
-    EXPECT_EQ(PaneFrames::open(id(1), Direction::down, tree(pane(1)), {0, 0, 300, 500}, cell, {}, 8), OpenAnswer::available);
-    EXPECT_EQ(PaneFrames::open(id(1), Direction::right, tree(pane(1)), {0, 0, 300, 500}, cell, {}, 8), OpenAnswer::tooNarrow);
+    EXPECT_EQ(PaneFrames::open(id(1), Direction::down, treeOf(pane(1)), {0, 0, 300, 500}, cell, {}, 8), OpenAnswer::available);
+    EXPECT_EQ(PaneFrames::open(id(1), Direction::right, treeOf(pane(1)), {0, 0, 300, 500}, cell, {}, 8), OpenAnswer::tooNarrow);
 }
 
 TEST(PaneFramesTests, DividerLimitsKeepBothMinimums) {
-    auto wide = frames(right(0.5, pane(1), pane(2)), {0, 0, 400, 200});
+    auto wide = framesIn(right(0.5, pane(1), pane(2)), {0, 0, 400, 200});
     EXPECT_EQ(wide.fractionLimits(path({})), (PaneFrames::Limits{160.0 / 392, 232.0 / 392}));
     EXPECT_EQ(wide.fractionLimits(path({first})), std::nullopt); // a pane has no divider
     EXPECT_EQ(wide.fractionLimits(path({second, first})), std::nullopt);
-    auto narrow = frames(right(0.5, pane(1), pane(2)), {0, 0, 300, 200});
+    auto narrow = framesIn(right(0.5, pane(1), pane(2)), {0, 0, 300, 200});
     EXPECT_EQ(narrow.fractionLimits(path({})), std::nullopt);
 
     struct Case { double firstExtent; std::optional<double> fraction; };
@@ -161,10 +161,10 @@ TEST(PaneFramesTests, DividerLimitsKeepBothMinimums) {
     }
     EXPECT_EQ(narrow.releasedFraction(path({}), 150), std::nullopt);
 
-    auto stacked = frames(down(0.5, pane(1), pane(2)), {0, 0, 200, 300});
+    auto stacked = framesIn(down(0.5, pane(1), pane(2)), {0, 0, 200, 300});
     EXPECT_EQ(stacked.fractionLimits(path({})), (PaneFrames::Limits{96.0 / 292, 196.0 / 292}));
     // No gutter at all and no room at all: the divider cannot move.
-    auto empty = frames(down(0.5, pane(1), pane(2)), {0, 0, 0, 0}, 0);
+    auto empty = framesIn(down(0.5, pane(1), pane(2)), {0, 0, 0, 0}, 0);
     EXPECT_EQ(empty.fractionLimits(path({})), std::nullopt);
 }
 
@@ -173,7 +173,7 @@ TEST(PaneFramesTests, AReleasedDividerIsPlacedWhereItWasReleased) {
     // 161 / 321 × 321 falls short of 161); the divider must still land on the point it was
     // released at, not one short of it.
     for (double width = 328; width <= 420; ++width) {
-        auto before = tree(right(0.5, pane(1), pane(2)));
+        auto before = treeOf(right(0.5, pane(1), pane(2)));
         auto framed = PaneFrames(before, {0, 0, width, 200}, cell, PaneFrames::Chrome::zero(), 8);
         for (double extent = 160; extent <= width - 8 - 160; ++extent) {
             auto released = framed.releasedFraction(path({}), extent);
@@ -203,7 +203,7 @@ TEST(PaneFramesTests, NeighboursAreTheNearestPanesSharingAnEdge) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto framed = frames(right(0.5, pane(1), down(c.split, pane(2), pane(3))), {0, 0, 400, 400});
+        auto framed = framesIn(right(0.5, pane(1), down(c.split, pane(2), pane(3))), {0, 0, 400, 400});
         std::optional<Uuid> expected;
         if (c.to) expected = id(*c.to);
         EXPECT_EQ(framed.neighbour(id(c.from), c.heading), expected);
@@ -214,7 +214,7 @@ TEST(PaneFramesTests, APaneTouchingOnlyAtACornerIsNoNeighbour) {
     // Panes tile their room, so a corner-only touch shows only where a session stands twice in a
     // tree (possible before repair): its later place wins, leaving a hole at the bottom left.
     // Without a gutter, pane 1 above the hole and pane 2 beside it touch at one corner.
-    auto framed = frames(right(0.5, down(0.5, pane(1), pane(2)), down(0.5, pane(3), pane(2))), {0, 0, 400, 200}, 0);
+    auto framed = framesIn(right(0.5, down(0.5, pane(1), pane(2)), down(0.5, pane(3), pane(2))), {0, 0, 400, 200}, 0);
     ASSERT_EQ(framed.panes().at(id(1)), Rect(0, 0, 200, 100));
     ASSERT_EQ(framed.panes().at(id(2)), Rect(200, 100, 200, 100));
     EXPECT_EQ(framed.neighbour(id(1), Heading::down), std::nullopt);
@@ -245,7 +245,7 @@ TEST(PaneFramesTests, UnusableMeasuresNeverSpreadNaNOrInfinity) {
     auto root = right(0.5, pane(1), down(0.5, pane(2), pane(3)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto framed = PaneFrames(tree(root), c.room, c.cell, c.chrome, c.gutter);
+        auto framed = PaneFrames(treeOf(root), c.room, c.cell, c.chrome, c.gutter);
         EXPECT_TRUE(finite(framed.room()));
         EXPECT_TRUE(std::isfinite(framed.gutter()) && framed.gutter() >= 0);
         EXPECT_TRUE(framed.cell().width > 0 && framed.cell().height > 0);
@@ -262,9 +262,9 @@ TEST(PaneFramesTests, UnusableMeasuresNeverSpreadNaNOrInfinity) {
         }
     }
     // An unusable cell side counts as one point, also when it overrides the frames' cell.
-    auto framed = PaneFrames(tree(pane(1)), {0, 0, 800, 600}, {notANumber, -1}, PaneFrames::Chrome::zero(), 0);
+    auto framed = PaneFrames(treeOf(pane(1)), {0, 0, 800, 600}, {notANumber, -1}, PaneFrames::Chrome::zero(), 0);
     EXPECT_EQ(framed.paneMinimum(), Size(20, 6));
-    auto small = frames(pane(1), {0, 0, 60, 300});
+    auto small = framesIn(pane(1), {0, 0, 60, 300});
     EXPECT_EQ(small.open(id(1), Direction::right), OpenAnswer::tooNarrow);
     EXPECT_EQ(small.open(id(1), Direction::right, Size{notANumber, infinity}), OpenAnswer::available);
     EXPECT_EQ(small.open(id(1), Direction::down, Size{0, -16}), OpenAnswer::available);

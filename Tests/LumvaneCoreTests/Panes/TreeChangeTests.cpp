@@ -16,7 +16,7 @@ using namespace lumvane::testing;
 using Window = TreeChange::Window;
 using State = TreeChange::State;
 using SizeChange = TreeChange::SizeChange;
-using Reason = JoinedRows::Repair::Reason;
+using RepairReason = JoinedRows::Repair::Reason;
 using Direction = PaneTree::Direction;
 
 namespace lumvane {
@@ -207,9 +207,9 @@ TEST(TreeChangeTests, ListsNewAndResizedPanesAndRepairsTheCandidate) {
          {ids({1, 3, 2}), JoinedRows({row(200, right(1.5, pane(1), pane(2)), 1)}), selected(1), {window(1, {1}, 1)}},
          {ids({1, 3, 2}), {}, selected(1), {window(1, {1}, 1)}},
          {{1, changed({400, 600}, {800, 500})}, {2, changed({400, 600}, {800, 600})}},
-         {{id(200), Reason::brokenRun}}},
+         {{id(200), RepairReason::brokenRun}}},
         {"a fraction mended", {ids({1, 2, 3}), JoinedRows({row(200, right(0, pane(1), pane(2)), 1)}), selected(1), {}},
-         before, {}, {{id(200), Reason::invalidFraction}}},
+         before, {}, {{id(200), RepairReason::invalidFraction}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

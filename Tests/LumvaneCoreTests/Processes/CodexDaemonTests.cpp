@@ -21,7 +21,7 @@ TEST(CodexDaemonTests, RecognisesTheDaemonAfterTheExecutable) {
         {{}, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
         EXPECT_EQ(CodexDaemon::matches(c.arguments), c.matches);
     }
 }

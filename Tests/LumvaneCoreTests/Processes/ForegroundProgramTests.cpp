@@ -57,7 +57,7 @@ TEST(ForegroundProgramTests, NamesTheProgramFromItsOwnArguments) {
         {Vector{"\x07"}, "node"},                      // cleans to nothing
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
         EXPECT_EQ(node.rowName(c.arguments), c.name);
     }
 }

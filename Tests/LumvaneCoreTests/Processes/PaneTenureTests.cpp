@@ -32,7 +32,7 @@ TEST(PaneTenureTests, BeginsOnlyWithANewStartGeneration) {
     const Case cases[] = {{{0, 1}, {300, 2}, true}, {{300, 1}, {300, 1}, false}, {{0, 1}, {0, 2}, false},
                           {{250, 1}, {300, 1}, false}, {{300, 5}, {300, 4}, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.after.shellPid << " generation " << c.after.generation);
+        SCOPED_TRACE(::testing::Message() << c.after.shellPid << " generation " << c.after.generation);
         EXPECT_EQ(PaneTenure::acquired(c.before, c.after), c.acquired);
         PaneTenure tenure;
         EXPECT_EQ(tenure.began(c.before, c.after, naming(shell()), wasFree(true)), c.acquired);

@@ -105,7 +105,7 @@ TEST(ProcessTableTests, ParsesNulSeparatedArgumentAreas) {
         {"\0\0"s, std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.area));
+        SCOPED_TRACE(::testing::PrintToString(c.area));
         EXPECT_EQ(ProcessTable::parseArguments(c.area), c.arguments);
     }
 }

@@ -67,7 +67,7 @@ TEST(ProgramTableTests, NamesWhatLaunchersAndInterpretersRun) {
         {{}, std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
         EXPECT_EQ(ProgramTable::name(c.arguments), c.name);
     }
 }
@@ -140,7 +140,7 @@ TEST(ProgramTableTests, ShellsAndBareInterpretersAreWrappers) {
         {"vite", Vector{"node", "vite"}, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer + " " + testing::PrintToString(c.arguments));
+        SCOPED_TRACE(c.answer + " " + ::testing::PrintToString(c.arguments));
         EXPECT_EQ(ProgramTable::isWrapper(c.answer, c.arguments), c.wrapper);
     }
 }

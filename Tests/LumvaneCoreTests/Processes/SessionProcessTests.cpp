@@ -110,7 +110,7 @@ SessionRoot leader(pid_t pid) {
 
 SessionRoot plain(pid_t pid, bool numberWasFree = false) { return SessionRoot{World::row(pid, 1), numberWasFree}; }
 
-std::vector<pid_t> pids(const std::vector<ProcessIdentity>& processes) {
+std::vector<pid_t> processIds(const std::vector<ProcessIdentity>& processes) {
     std::vector<pid_t> answer;
     for (const auto& process : processes)
         answer.push_back(process.pid);
@@ -138,8 +138,8 @@ TEST(SessionProcessTests, SignalsTreesDeepestFirstAndSkipsZombies) {
     world.add(102, 101, 100);
     world.add(200, 1, 200);
     const auto signalled = signal(world, {leader(100)});
-    EXPECT_EQ(pids(signalled.processes), (std::vector<pid_t>{100, 101, 104, 102, 103}));
-    EXPECT_EQ(pids(signalled.anchors), std::vector<pid_t>{100});
+    EXPECT_EQ(processIds(signalled.processes), (std::vector<pid_t>{100, 101, 104, 102, 103}));
+    EXPECT_EQ(processIds(signalled.anchors), std::vector<pid_t>{100});
     EXPECT_EQ(signalled.sessions(), std::set<pid_t>{100});
     const std::vector<std::pair<pid_t, int>> expected{{103, SIGHUP}, {103, SIGTERM}, {102, SIGHUP}, {102, SIGTERM},
                                                       {101, SIGHUP}, {101, SIGTERM}, {100, SIGHUP}, {100, SIGTERM}};
@@ -166,8 +166,8 @@ TEST(SessionProcessTests, AnchorsOnlyRootsThatOwnTheirSession) {
         world.add(50, 1, 100);  // older than 100, in its session
         world.readable = c.readable;
         const auto signalled = signal(world, {c.root});
-        EXPECT_EQ(pids(signalled.processes), c.processes);
-        EXPECT_EQ(pids(signalled.anchors), c.anchors);
+        EXPECT_EQ(processIds(signalled.processes), c.processes);
+        EXPECT_EQ(processIds(signalled.anchors), c.anchors);
         EXPECT_EQ(signalled.unsettled.size(), c.unsettled);
         EXPECT_EQ(world.reads, c.reads);
         EXPECT_EQ(signalled.isEmpty(), c.processes.empty() && c.anchors.empty() && c.unsettled == 0);
@@ -176,7 +176,7 @@ TEST(SessionProcessTests, AnchorsOnlyRootsThatOwnTheirSession) {
     world.add(100, 1, 100);
     world.add(101, 100, 100);
     world.add(102, 1, 100);  // younger than 100: the free number holds
-    EXPECT_EQ(pids(signal(world, {plain(100, true)}).anchors), std::vector<pid_t>{100});
+    EXPECT_EQ(processIds(signal(world, {plain(100, true)}).anchors), std::vector<pid_t>{100});
     world.reads = 0;
     EXPECT_TRUE(signal(world, {}).isEmpty());
     EXPECT_EQ(world.reads, 0);
@@ -190,8 +190,8 @@ TEST(SessionProcessTests, SparedProcessesAndEverythingBelowThemAreLeftAlone) {
     world.add(111, 110, 110);
     world.add(120, 101, 100);
     const auto signalled = signal(world, {leader(100)}, [](const ProcessIdentity& p) { return p.pid == 110; });
-    EXPECT_EQ(pids(signalled.processes), (std::vector<pid_t>{100, 101, 120}));
-    EXPECT_EQ(pids(signalled.spared), std::vector<pid_t>{110});
+    EXPECT_EQ(processIds(signalled.processes), (std::vector<pid_t>{100, 101, 120}));
+    EXPECT_EQ(processIds(signalled.spared), std::vector<pid_t>{110});
     EXPECT_TRUE(world.sentTo(110).empty());
     EXPECT_TRUE(world.sentTo(111).empty());
 
@@ -229,7 +229,7 @@ TEST(SessionProcessTests, KillsWhatOutlivesTheGraceAndStopsAfterThreeGraces) {
     stuck.add(101, 100, 100, true, /*ignoresKill*/ true);
     const auto given = collect(stuck, signal(stuck, {leader(100)}), 1.0);
     EXPECT_EQ(given.collected, std::vector<pid_t>{100});
-    EXPECT_EQ(pids(given.outlived), std::vector<pid_t>{101});
+    EXPECT_EQ(processIds(given.outlived), std::vector<pid_t>{101});
     EXPECT_EQ(stuck.sentTo(101), (std::vector<std::pair<pid_t, int>>{{101, SIGHUP}, {101, SIGTERM}, {101, SIGKILL}, {101, SIGKILL}}));
     EXPECT_GE(stuck.clock, 3.0);
     EXPECT_LE(stuck.clock, 3.0 + 0.1);
@@ -318,7 +318,7 @@ TEST(SessionProcessTests, StartedListsNewProcessesAfterTheirAncestors) {
     };
     const auto found = SessionProcess::started({100}, {100}, {100}, table, asking, remembered, nothingSpared, spared);
     // 5 as a child of 100, 8 as a member of its session, then what lies below 5.
-    EXPECT_EQ(pids(found), (std::vector<pid_t>{5, 8, 6, 7}));
+    EXPECT_EQ(processIds(found), (std::vector<pid_t>{5, 8, 6, 7}));
     EXPECT_EQ(remembered.size(), 3u);  // the sessions of 7, 6 and 8; the rest were never candidates
     const int firstAsks = asks;
     // Asked once per process per collection: a second call asks nothing new.

@@ -45,7 +45,7 @@ TEST(ProgramNoticeTests, Osc777NotifyIsANotice) {
         {"notify;caf\xC3", ignored},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.payload));
+        SCOPED_TRACE(::testing::PrintToString(c.payload));
         EXPECT_EQ(ProgramNotice::osc777(c.payload), c.parsed);
     }
 }
@@ -85,7 +85,7 @@ TEST(ProgramNoticeTests, Osc9ProgressNoticesAndNumberedCommands) {
         {"bad \xC3 text", ignored},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.payload));
+        SCOPED_TRACE(::testing::PrintToString(c.payload));
         EXPECT_EQ(ProgramNotice::osc9(c.payload), c.parsed);
     }
 }

@@ -19,27 +19,27 @@ void PrintTo(const ProgramStatus::Parsed& parsed, std::ostream* out) {
         *out << "ignored";
         return;
     }
-    *out << "report " << rawValue(report->state) << " id " << testing::PrintToString(report->id);
+    *out << "report " << rawValue(report->state) << " id " << ::testing::PrintToString(report->id);
     if (report->kind)
         *out << " kind " << rawValue(*report->kind);
     if (report->progress)
         *out << " progress " << *report->progress;
     if (report->title)
-        *out << " title " << testing::PrintToString(*report->title);
+        *out << " title " << ::testing::PrintToString(*report->title);
     if (report->app)
         *out << " app " << *report->app;
 }
 
 namespace {
 
-using State = ProgramStatus::State;
+using StatusState = ProgramStatus::State;
 using Blocker = ProgramStatus::Blocker;
-using Parsed = ProgramStatus::Parsed;
+using StatusParsed = ProgramStatus::Parsed;
 using Report = ProgramStatus::Report;
 
-Parsed reported(State state, Report fields = {}) {
+StatusParsed reported(StatusState state, Report fields = {}) {
     fields.state = state;
-    return Parsed::report(std::move(fields));
+    return StatusParsed::report(std::move(fields));
 }
 
 // Base64 as a program would write it, with or without its "=" padding.
@@ -50,60 +50,60 @@ std::string base64(std::string_view text, bool padded = true) {
     return encoded;
 }
 
-struct Case {
+struct ParseCase {
     std::string payload;
-    Parsed parsed;
+    StatusParsed parsed;
 };
 
-void expectParses(const std::vector<Case>& cases) {
+void expectParses(const std::vector<ParseCase>& cases) {
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.payload));
+        SCOPED_TRACE(::testing::PrintToString(c.payload));
         EXPECT_EQ(ProgramStatus::parse(c.payload), c.parsed);
     }
 }
 
-const Parsed ignored = Parsed::ignored();
+const StatusParsed ignoredStatus = StatusParsed::ignored();
 
 TEST(ProgramStatusTests, QueriesAndStates) {
     expectParses({
-        {"?", Parsed::query()},
-        {" ?", ignored},
-        {"??", ignored},
-        {"", ignored},
-        {"state=done", reported(State::done)},
-        {"state=clear:id=x", reported(State::clear, {.id = {"x"}})},
-        {"state = done", reported(State::done)},
-        {"\tstate\t=\tidle\t", reported(State::idle)},
-        {"state=idle:state=error", reported(State::error)},   // the later field counts
-        {"state=done:state=Done", ignored},
-        {"State=done", ignored},                              // a key with a capital is only skipped
-        {"state=busy", ignored},
-        {"state=", ignored},
-        {"id=x", ignored},
-        {"=x:state=done:novalue::", reported(State::done)},   // fields without a key or "=" are skipped
-        {"state=done:note=two words", reported(State::done)}, // a value with a space is only skipped
-        {"state=done:abcdefghijklmnop=1", reported(State::done)},
-        {"state=done:abcdefghijklmnopq=1", ignored},          // any key over 16 letters drops it all
-        {"abcdefghijklmnopQ=1:state=done", ignored},
+        {"?", StatusParsed::query()},
+        {" ?", ignoredStatus},
+        {"??", ignoredStatus},
+        {"", ignoredStatus},
+        {"state=done", reported(StatusState::done)},
+        {"state=clear:id=x", reported(StatusState::clear, {.id = {"x"}})},
+        {"state = done", reported(StatusState::done)},
+        {"\tstate\t=\tidle\t", reported(StatusState::idle)},
+        {"state=idle:state=error", reported(StatusState::error)},   // the later field counts
+        {"state=done:state=Done", ignoredStatus},
+        {"State=done", ignoredStatus},                              // a key with a capital is only skipped
+        {"state=busy", ignoredStatus},
+        {"state=", ignoredStatus},
+        {"id=x", ignoredStatus},
+        {"=x:state=done:novalue::", reported(StatusState::done)},   // fields without a key or "=" are skipped
+        {"state=done:note=two words", reported(StatusState::done)}, // a value with a space is only skipped
+        {"state=done:abcdefghijklmnop=1", reported(StatusState::done)},
+        {"state=done:abcdefghijklmnopq=1", ignoredStatus},          // any key over 16 letters drops it all
+        {"abcdefghijklmnopQ=1:state=done", ignoredStatus},
     });
 }
 
 TEST(ProgramStatusTests, KindAndProgressBelongToTheirStates) {
     expectParses({
-        {"state=working:progress=42", reported(State::working, {.progress = 42})},
-        {"state=idle:progress=42", reported(State::idle)},
+        {"state=working:progress=42", reported(StatusState::working, {.progress = 42})},
+        {"state=idle:progress=42", reported(StatusState::idle)},
         {"state=blocked:kind=question:progress=100",
-         reported(State::blocked, {.kind = Blocker::question, .progress = 100})},
-        {"state=blocked:kind=permission", reported(State::blocked, {.kind = Blocker::permission})},
-        {"state=working:kind=auth", reported(State::working)},
-        {"state=blocked:kind=Auth", reported(State::blocked)},
-        {"state=working:progress=007", reported(State::working, {.progress = 7})},
-        {"state=working:progress=0", reported(State::working, {.progress = 0})},
-        {"state=working:progress=101", reported(State::working)},
-        {"state=working:progress=1000", reported(State::working)},
-        {"state=working:progress=-1", reported(State::working)},
-        {"state=working:progress=4.5", reported(State::working)},
-        {"state=working:progress=", reported(State::working)},
+         reported(StatusState::blocked, {.kind = Blocker::question, .progress = 100})},
+        {"state=blocked:kind=permission", reported(StatusState::blocked, {.kind = Blocker::permission})},
+        {"state=working:kind=auth", reported(StatusState::working)},
+        {"state=blocked:kind=Auth", reported(StatusState::blocked)},
+        {"state=working:progress=007", reported(StatusState::working, {.progress = 7})},
+        {"state=working:progress=0", reported(StatusState::working, {.progress = 0})},
+        {"state=working:progress=101", reported(StatusState::working)},
+        {"state=working:progress=1000", reported(StatusState::working)},
+        {"state=working:progress=-1", reported(StatusState::working)},
+        {"state=working:progress=4.5", reported(StatusState::working)},
+        {"state=working:progress=", reported(StatusState::working)},
     });
 }
 
@@ -112,51 +112,51 @@ TEST(ProgramStatusTests, IdPaths) {
     const std::string longest = std::string(32, 's') + "/" + std::string(32, 's') + "/" + std::string(32, 's') + "/" +
                                 std::string(29, 's');  // 128 bytes
     expectParses({
-        {"state=done:id=agent/sub-1", reported(State::done, {.id = {"agent", "sub-1"}})},
-        {"state=done:id=A+z_9.x", reported(State::done, {.id = {"A+z_9.x"}})},
-        {"state=done:id=" + eight, reported(State::done, {.id = {"a", "b", "c", "d", "e", "f", "g", "h"}})},
-        {"state=done:id=" + longest, reported(State::done, {.id = {std::string(32, 's'), std::string(32, 's'),
+        {"state=done:id=agent/sub-1", reported(StatusState::done, {.id = {"agent", "sub-1"}})},
+        {"state=done:id=A+z_9.x", reported(StatusState::done, {.id = {"A+z_9.x"}})},
+        {"state=done:id=" + eight, reported(StatusState::done, {.id = {"a", "b", "c", "d", "e", "f", "g", "h"}})},
+        {"state=done:id=" + longest, reported(StatusState::done, {.id = {std::string(32, 's'), std::string(32, 's'),
                                                                     std::string(32, 's'), std::string(29, 's')}})},
-        {"state=done:id=", ignored},  // the root is addressed by leaving the id out
-        {"state=done:id=a//b", ignored},
-        {"state=done:id=a/", ignored},
-        {"state=done:id=" + eight + "/i", ignored},
-        {"state=done:id=" + std::string(33, 's'), ignored},
-        {"state=done:id=" + longest + "s", ignored},
-        {"state=done:id=a,b", ignored},
-        {"state=done:id=a=b", ignored},
+        {"state=done:id=", ignoredStatus},  // the root is addressed by leaving the id out
+        {"state=done:id=a//b", ignoredStatus},
+        {"state=done:id=a/", ignoredStatus},
+        {"state=done:id=" + eight + "/i", ignoredStatus},
+        {"state=done:id=" + std::string(33, 's'), ignoredStatus},
+        {"state=done:id=" + longest + "s", ignoredStatus},
+        {"state=done:id=a,b", ignoredStatus},
+        {"state=done:id=a=b", ignoredStatus},
     });
 }
 
 TEST(ProgramStatusTests, TitlesAndMessagesAreBase64TextWithinTheirLimits) {
     expectParses({
-        {"state=done:title=" + base64("build passed"), reported(State::done, {.title = "build passed"})},
-        {"state=done:title=" + base64("caf\xC3\xA9", false), reported(State::done, {.title = "caf\xC3\xA9"})},
-        {"state=done:title=", reported(State::done)},
-        {"state=done:title=" + base64(std::string(192, 't')), reported(State::done, {.title = std::string(192, 't')})},
-        {"state=done:title=" + base64(std::string(193, 't')), ignored},
-        {"state=done:title=" + std::string(256, 'A'), ignored},  // 192 NUL bytes
-        {"state=done:title=" + std::string(257, 'A'), ignored},
-        {"state=done:title=" + base64("two\nlines"), ignored},
-        {"state=done:title=" + base64("next\xC2\x85line"), ignored},
-        {"state=done:title=" + base64("bad \xC3"), ignored},
-        {"state=done:title=a-b_", ignored},
-        {"state=done:title=Y", ignored},
-        {"state=done:msg=" + base64("waiting for you"), reported(State::done)},
-        {"state=done:msg=" + base64(std::string(2048, 'm')), reported(State::done)},
-        {"state=done:msg=" + base64(std::string(2049, 'm')), ignored},
-        {"state=done:msg=" + base64("tab\there"), ignored},
+        {"state=done:title=" + base64("build passed"), reported(StatusState::done, {.title = "build passed"})},
+        {"state=done:title=" + base64("caf\xC3\xA9", false), reported(StatusState::done, {.title = "caf\xC3\xA9"})},
+        {"state=done:title=", reported(StatusState::done)},
+        {"state=done:title=" + base64(std::string(192, 't')), reported(StatusState::done, {.title = std::string(192, 't')})},
+        {"state=done:title=" + base64(std::string(193, 't')), ignoredStatus},
+        {"state=done:title=" + std::string(256, 'A'), ignoredStatus},  // 192 NUL bytes
+        {"state=done:title=" + std::string(257, 'A'), ignoredStatus},
+        {"state=done:title=" + base64("two\nlines"), ignoredStatus},
+        {"state=done:title=" + base64("next\xC2\x85line"), ignoredStatus},
+        {"state=done:title=" + base64("bad \xC3"), ignoredStatus},
+        {"state=done:title=a-b_", ignoredStatus},
+        {"state=done:title=Y", ignoredStatus},
+        {"state=done:msg=" + base64("waiting for you"), reported(StatusState::done)},
+        {"state=done:msg=" + base64(std::string(2048, 'm')), reported(StatusState::done)},
+        {"state=done:msg=" + base64(std::string(2049, 'm')), ignoredStatus},
+        {"state=done:msg=" + base64("tab\there"), ignoredStatus},
     });
 }
 
 TEST(ProgramStatusTests, AppNames) {
     expectParses({
-        {"state=done:app=claude", reported(State::done, {.app = "claude"})},
-        {"state=done:app=" + std::string(32, 'a'), reported(State::done, {.app = std::string(32, 'a')})},
-        {"state=done:app=" + std::string(33, 'a'), ignored},
-        {"state=done:app=", reported(State::done)},
-        {"state=done:app=a,b", reported(State::done)},
-        {"state=done:app=a/b", reported(State::done)},
+        {"state=done:app=claude", reported(StatusState::done, {.app = "claude"})},
+        {"state=done:app=" + std::string(32, 'a'), reported(StatusState::done, {.app = std::string(32, 'a')})},
+        {"state=done:app=" + std::string(33, 'a'), ignoredStatus},
+        {"state=done:app=", reported(StatusState::done)},
+        {"state=done:app=a,b", reported(StatusState::done)},
+        {"state=done:app=a/b", reported(StatusState::done)},
     });
 }
 
@@ -164,9 +164,9 @@ TEST(ProgramStatusTests, ReadsNoPayloadOverItsLimit) {
     const std::string head = "state=done:pad=";
     const std::string longest = head + std::string(ProgramStatus::payloadLimit - head.size(), 'x');
     ASSERT_EQ(longest.size(), 4087u);
-    EXPECT_EQ(ProgramStatus::parse(longest), reported(State::done));
-    EXPECT_EQ(ProgramStatus::parse(longest + "x"), ignored);
-    EXPECT_EQ(ProgramStatus::parse(std::string(5000, '?')), ignored);
+    EXPECT_EQ(ProgramStatus::parse(longest), reported(StatusState::done));
+    EXPECT_EQ(ProgramStatus::parse(longest + "x"), ignoredStatus);
+    EXPECT_EQ(ProgramStatus::parse(std::string(5000, '?')), ignoredStatus);
 }
 
 TEST(ProgramStatusTests, RawValuesAndReply) {

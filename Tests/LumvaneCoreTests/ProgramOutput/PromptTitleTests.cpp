@@ -25,12 +25,12 @@ PromptTitle computer(std::map<std::string, std::string, std::less<>> links = {})
 
 const std::string project = "/Users/me/dev/app";
 
-struct Case {
+struct TitleCase {
     std::string title;
     std::optional<std::string> reading;
 };
 
-void expectReadings(const PromptTitle& on, std::string_view folder, const std::vector<Case>& cases) {
+void expectReadings(const PromptTitle& on, std::string_view folder, const std::vector<TitleCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(on.reading(c.title, folder), c.reading);
@@ -119,8 +119,8 @@ TEST(PromptTitleTests, ResolvesRealSymbolicLinksIntoTheProject) {
 
 TEST(PromptTitleTests, TellsPlacesAndBareHosts) {
     const PromptTitle on = computer();
-    struct Case { std::string title; bool place, bareHost; };
-    const Case cases[] = {
+    struct TitleCase { std::string title; bool place, bareHost; };
+    const TitleCase cases[] = {
         {"me@mac", true, true},
         {"me@mac:", true, true},
         {"me@mac: ", true, true},
@@ -145,8 +145,8 @@ TEST(PromptTitleTests, TellsPlacesAndBareHosts) {
 
 TEST(PromptTitleTests, WritesPathsFromHome) {
     const PromptTitle on = computer();
-    struct Case { std::string path, fromHome, asTilde; };
-    const Case cases[] = {
+    struct TitleCase { std::string path, fromHome, asTilde; };
+    const TitleCase cases[] = {
         {"~/dev/../x", "~/x", "~/x"},
         {"/Users/me", "~", "~"},
         {"/Users/me/dev/", "~/dev", "~/dev"},
@@ -163,8 +163,8 @@ TEST(PromptTitleTests, WritesPathsFromHome) {
 }
 
 TEST(PromptTitleTests, StandardizesToAnAbsolutePath) {
-    struct Case { std::string path; bool collapsing; std::string standard; };
-    const Case cases[] = {
+    struct TitleCase { std::string path; bool collapsing; std::string standard; };
+    const TitleCase cases[] = {
         {"a/./b/../c", true, "/a/c"},
         {"a/./b/../c", false, "/a/b/../c"},
         {"", true, "/"},

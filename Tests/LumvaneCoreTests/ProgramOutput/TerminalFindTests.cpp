@@ -132,7 +132,7 @@ TEST(TerminalFindTests, RefusesToOpenWithTheFirstReasonThatApplies) {
                           {true, false, nan, TerminalFind::narrowReason},
                           {true, false, infinity, TerminalFind::narrowReason}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.visible << c.stopped << " " << c.width);
+        SCOPED_TRACE(::testing::Message() << c.visible << c.stopped << " " << c.width);
         EXPECT_EQ(TerminalFind::refusal(c.visible, c.stopped, c.width), c.reason);
     }
 }
@@ -218,7 +218,7 @@ TEST(TerminalFindTests, TheBarKeepsItsWidthAndRowsAtEveryScale) {
         {125, 400, 100, true, 284}, {150, 700, 60, true, 417},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.percent << "% card " << c.card << " title " << c.keepsTitle);
+        SCOPED_TRACE(::testing::Message() << c.percent << "% card " << c.card << " title " << c.keepsTitle);
         EXPECT_EQ(TerminalFind::barWidth(InterfaceScale::stored(c.percent), c.card, c.leading, c.keepsTitle),
                   c.width);
     }
@@ -234,7 +234,7 @@ TEST(TerminalFindTests, TheBarKeepsItsWidthAndRowsAtEveryScale) {
                          {125, 14, {4, 30, 35, 14}},
                          {150, 14, {0, 35, 35, 14}},  {150, 20, {0, 29, 29, 20}}};
     for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.percent << "% status " << r.statusLine);
+        SCOPED_TRACE(::testing::Message() << r.percent << "% status " << r.statusLine);
         EXPECT_EQ(TerminalFind::barRows(InterfaceScale::stored(r.percent), r.statusLine), r.rows);
     }
 }
@@ -246,7 +246,7 @@ TEST(TerminalFindTests, RepaintsOnlyTheRowsOnScreen) {
                           {{10, 20}, 98, 24, std::nullopt},  {{130, 140}, 98, 24, std::nullopt},
                           {{98, 98}, 98, 24, Lines{0, 0}},   {{121, 125}, 98, 24, Lines{23, 23}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.selected.lower << "..." << c.selected.upper);
+        SCOPED_TRACE(::testing::Message() << c.selected.lower << "..." << c.selected.upper);
         EXPECT_EQ(TerminalFind::repaintRows(c.selected, c.top, c.rows), c.repainted);
     }
 }

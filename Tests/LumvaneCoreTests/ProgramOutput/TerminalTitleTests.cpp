@@ -27,7 +27,7 @@ TEST(TerminalTitleTests, CollapsesWhiteSpaceAndDropsWhatCannotBeSeen) {
         {" \t\n\x01\u200B ", std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.title));
+        SCOPED_TRACE(::testing::PrintToString(c.title));
         EXPECT_EQ(TerminalTitle::clean(c.title), c.cleaned);
     }
 }

@@ -26,7 +26,7 @@ void PrintTo(const Owner& owner, std::ostream* out) {
 
 void PrintTo(const Callback& callback, std::ostream* out) {
     if (const auto* exactly = std::get_if<Words::Exactly>(&callback.words.value))
-        *out << "exactly " << testing::PrintToString(exactly->text);
+        *out << "exactly " << ::testing::PrintToString(exactly->text);
     else if (std::holds_alternative<Words::Pushed>(callback.words.value))
         *out << "pushed";
     else
@@ -62,7 +62,7 @@ struct Case {
 
 void expectQueues(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ": " + testing::PrintToString(c.bytes));
+        SCOPED_TRACE(std::string(c.name) + ": " + ::testing::PrintToString(c.bytes));
         EXPECT_EQ(scanned(c.bytes), c.queued);
     }
 }
@@ -266,7 +266,7 @@ TEST(TitleScannerTests, RandomStreamsGiveTheSameResultAtEveryCut) {
             TitleScanner scanner;
             scanner.read(std::string_view(stream).substr(0, cut), shell);
             scanner.read(std::string_view(stream).substr(cut), shell);
-            ASSERT_EQ(scanner, whole) << testing::PrintToString(stream) << " cut at " << cut;
+            ASSERT_EQ(scanner, whole) << ::testing::PrintToString(stream) << " cut at " << cut;
         }
     }
 }
@@ -292,7 +292,7 @@ TEST(TitleScannerTests, C1ControlsAreWhereTheDecoderFindsThem) {
             if (stream[at - 1] == '\xC2' && byte >= 0x80 && byte <= 0x9F)
                 paired.push_back(at);
         }
-        ASSERT_EQ(decoded, paired) << testing::PrintToString(stream);
+        ASSERT_EQ(decoded, paired) << ::testing::PrintToString(stream);
     }
 }
 

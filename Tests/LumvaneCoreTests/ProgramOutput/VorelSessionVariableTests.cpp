@@ -11,7 +11,7 @@ namespace lumvane {
 
 void PrintTo(const VorelSessionVariable& variable, std::ostream* out) {
     if (const auto* id = std::get_if<VorelSessionVariable::Id>(&variable.value))
-        *out << "id " << testing::PrintToString(id->text);
+        *out << "id " << ::testing::PrintToString(id->text);
     else
         *out << "empty";
 }
@@ -50,7 +50,7 @@ TEST(VorelSessionVariableTests, ReadsTheIdOrItsRemoval) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.content));
+        SCOPED_TRACE(::testing::PrintToString(c.content));
         EXPECT_EQ(VorelSessionVariable::parse(c.content), c.parsed);
     }
 }
@@ -70,7 +70,7 @@ TEST(VorelSessionVariableTests, KeepsOnlyShortPlainIds) {
         {"caf\xC3", false},  // not text: it could not be written back into the session's record
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
+        SCOPED_TRACE(::testing::PrintToString(c.text));
         EXPECT_EQ(VorelSessionVariable::isValid(c.text), c.valid);
     }
 }

@@ -1,8 +1,8 @@
 #include "LumvaneCore/SessionList/SidebarDividerEditing.h"
 
-#include <limits>
-
 #include <gtest/gtest.h>
+
+#include "Support/NonFiniteLengths.h"
 
 using namespace lumvane;
 using Limits = SidebarDividerEditing::Limits;
@@ -14,8 +14,8 @@ inline void PrintTo(const Rect& rect, std::ostream* out) {
 } // namespace lumvane
 
 namespace {
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
+using lumvane::testing::notANumber;
+using lumvane::testing::infinity;
 } // namespace
 
 TEST(SidebarDividerEditingTests, StartsOnlyWhereTheRoomHoldsTheNarrowestColumn) {

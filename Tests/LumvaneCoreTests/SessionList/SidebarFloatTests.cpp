@@ -20,8 +20,8 @@ const Stage going = Stage::going();
 const Stage leavingBack = Stage::leaving(true); // reversible
 const Stage leavingFinally = Stage::leaving(false);
 
-const std::set<Owner> none;
-const std::set<Owner> menu{Owner::menu};
+const std::set<Owner> noOwner;
+const std::set<Owner> menuOwner{Owner::menu};
 const std::set<Owner> keyboard{Owner::keyboard};
 const std::set<Owner> keyboardAndMenu{Owner::keyboard, Owner::menu};
 const std::set<Owner> hand{Owner::hand};
@@ -99,20 +99,20 @@ TEST(SidebarFloatTests, EachEventMovesTheStageAsTheTablesSay) {
         {state(away, false), at(3), state(away, false), Move::nothing},
         {state(away, false), at(3.5), state(away), Move::nothing},
         {state(away, false), at(-1), state(away), Move::nothing},
-        {state(away, true, menu), at(1), state(away, true, menu), Move::nothing},
+        {state(away, true, menuOwner), at(1), state(away, true, menuOwner), Move::nothing},
         {state(away, true, {}, false), at(1), state(away, true, {}, false), Move::nothing},
         {state(waiting), at(2), state(waiting), Move::nothing},
         {state(waiting), at(3.5), state(away), Move::stopDwelling},
         {state(here), at(330), state(going), Move::startLeaving},
         {state(here), at(329.9), state(here), Move::nothing},
         {state(here, false), at(1), state(here, false), Move::nothing},
-        {state(here, true, menu), at(900), state(here, true, menu), Move::nothing},
+        {state(here, true, menuOwner), at(900), state(here, true, menuOwner), Move::nothing},
         {state(going), at(329.9), state(here), Move::stopLeaving},
         {state(going), at(500), state(going), Move::nothing},
-        {state(going, true, menu), at(100), state(going, true, menu), Move::nothing},
+        {state(going, true, menuOwner), at(100), state(going, true, menuOwner), Move::nothing},
         {state(leavingBack), at(100), state(here), Move::arrive},
         {state(leavingBack), at(330), state(leavingBack), Move::nothing},
-        {state(leavingBack, true, menu), at(100), state(leavingBack, true, menu), Move::nothing},
+        {state(leavingBack, true, menuOwner), at(100), state(leavingBack, true, menuOwner), Move::nothing},
         {state(leavingFinally), at(100), state(leavingFinally), Move::nothing},
         // The pointer outside the window, or gone from it.
         {state(away, false), left, state(away), Move::nothing},
@@ -120,7 +120,7 @@ TEST(SidebarFloatTests, EachEventMovesTheStageAsTheTablesSay) {
         {state(waiting, false), left, state(away), Move::stopDwelling},
         {state(here), left, state(going), Move::startLeaving},
         {state(here), outsideAt(100), state(going), Move::startLeaving},
-        {state(here, true, menu), left, state(here, true, menu), Move::nothing},
+        {state(here, true, menuOwner), left, state(here, true, menuOwner), Move::nothing},
         {state(going), left, state(going), Move::nothing},
         {state(leavingBack), left, state(leavingBack), Move::nothing},
         // A move drops the hand's hold once the left button is seen up.
@@ -131,7 +131,7 @@ TEST(SidebarFloatTests, EachEventMovesTheStageAsTheTablesSay) {
         {state(away), dwellEnded, state(away), Move::nothing},
         {state(here), dwellEnded, state(here), Move::nothing},
         {state(going), graceEnded, state(leavingBack), Move::leave},
-        {state(going, true, menu), graceEnded, state(going, true, menu), Move::nothing},
+        {state(going, true, menuOwner), graceEnded, state(going, true, menuOwner), Move::nothing},
         {state(here), graceEnded, state(here), Move::nothing},
         // Presses in the content.
         {state(away), pressed, state(away), Move::nothing},
@@ -141,36 +141,36 @@ TEST(SidebarFloatTests, EachEventMovesTheStageAsTheTablesSay) {
         {state(leavingBack), pressed, state(leavingFinally), Move::nothing},
         {state(leavingFinally), pressed, state(leavingFinally), Move::nothing},
         // A menu or another native interaction takes hold.
-        {state(away), menuBegan, state(away, true, menu), Move::nothing},
-        {state(waiting), menuBegan, state(away, true, menu), Move::stopDwelling},
-        {state(here), menuBegan, state(here, true, menu), Move::nothing},
-        {state(going), menuBegan, state(here, true, menu), Move::stopLeaving},
-        {state(leavingBack), menuBegan, state(here, true, menu), Move::arrive},
-        {state(leavingFinally), menuBegan, state(leavingFinally, true, menu), Move::nothing},
+        {state(away), menuBegan, state(away, true, menuOwner), Move::nothing},
+        {state(waiting), menuBegan, state(away, true, menuOwner), Move::stopDwelling},
+        {state(here), menuBegan, state(here, true, menuOwner), Move::nothing},
+        {state(going), menuBegan, state(here, true, menuOwner), Move::stopLeaving},
+        {state(leavingBack), menuBegan, state(here, true, menuOwner), Move::arrive},
+        {state(leavingFinally), menuBegan, state(leavingFinally, true, menuOwner), Move::nothing},
         {state(here, true, keyboardAndMenu), menuEnded, state(here, true, keyboard), Move::nothing},
         // The keyboard.
         {state(away), reveal, state(here, true, keyboard), Move::arrive},
         {state(waiting), reveal, state(here, true, keyboard), Move::arrive},
-        {state(here, true, menu), reveal, state(here, true, keyboardAndMenu), Move::nothing},
+        {state(here, true, menuOwner), reveal, state(here, true, keyboardAndMenu), Move::nothing},
         {state(going), reveal, state(here, true, keyboard), Move::stopLeaving},
         {state(leavingBack), reveal, state(here, true, keyboard), Move::arrive},
         {state(leavingFinally), reveal, state(here, true, keyboard), Move::arrive},
         {state(away, true, {}, false), reveal, state(away, true, {}, false), Move::nothing},
-        {state(here, true, keyboardAndMenu), release, state(leavingFinally, true, menu), Move::leave},
+        {state(here, true, keyboardAndMenu), release, state(leavingFinally, true, menuOwner), Move::leave},
         {state(going, true, keyboard), release, state(leavingFinally), Move::leave},
-        {state(here, true, menu), release, state(here, true, menu), Move::nothing},
+        {state(here, true, menuOwner), release, state(here, true, menuOwner), Move::nothing},
         // The slides end.
-        {state(here, true, keyboardAndMenu), couldNotArrive, state(away, false, menu), Move::nothing},
+        {state(here, true, keyboardAndMenu), couldNotArrive, state(away, false, menuOwner), Move::nothing},
         {state(going, true, keyboard), couldNotArrive, state(going, true, keyboard), Move::nothing},
         {state(leavingBack), leftCompletely, state(away), Move::nothing},
         {state(leavingFinally, false), leftCompletely, state(away, false), Move::nothing},
         {state(here), leftCompletely, state(here), Move::nothing},
         // The window and the column.
-        {state(here, true, keyboardAndMenu), quiet, state(leavingFinally, true, menu, false), Move::leave},
+        {state(here, true, keyboardAndMenu), quiet, state(leavingFinally, true, menuOwner, false), Move::leave},
         {state(waiting), quiet, state(away, true, {}, false), Move::stopDwelling},
         {state(away), quiet, state(away, true, {}, false), Move::nothing},
         {state(here, true, {}, false), cameBack, state(here, false), Move::nothing},
-        {state(here, true, keyboardAndMenu), pinned, state(away, false, menu, false), Move::nothing},
+        {state(here, true, keyboardAndMenu), pinned, state(away, false, menuOwner, false), Move::nothing},
         {state(leavingFinally, false, {}, false), hidden(false), state(away), Move::nothing},
         {state(away, true, {}, false), hidden(true), state(away, false), Move::nothing},
     };

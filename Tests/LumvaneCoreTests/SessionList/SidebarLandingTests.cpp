@@ -9,7 +9,7 @@ using namespace lumvane::testing;
 
 namespace {
 
-constexpr auto none = std::nullopt;
+constexpr auto nowhere = std::nullopt;
 constexpr double width = 280;
 
 // Groups standing as the list places them: a scaled 6-point gap above each header, 26-point
@@ -74,7 +74,7 @@ TEST(SidebarLandingTests, NothingOutsideTheLinesOfAnOpenGroupTakesASession) {
     // Group 101 shut (header 6-32, no body), 102 open (header 38-64, lines 64 and 90), then the
     // empty list's heading.
     auto landing = placed(InterfaceScale{}, {{1, true}, {2, false}});
-    landing.groups.push_back({none, {0, 122, width, 26}, {0, 148, width, 26}, {{{0, 148, width, 26}, id(50)}}});
+    landing.groups.push_back({nowhere, {0, 122, width, 26}, {0, 148, width, 26}, {{{0, 148, width, 26}, id(50)}}});
     struct Case {
         const char* where;
         Point point;
@@ -91,7 +91,7 @@ TEST(SidebarLandingTests, NothingOutsideTheLinesOfAnOpenGroupTakesASession) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        EXPECT_EQ(landing.session(carried, c.point), none);
+        EXPECT_EQ(landing.session(carried, c.point), nowhere);
     }
     EXPECT_EQ(landing.session(carried, {40, 77}), SidebarDrop::join(carried, id(2)));
 }
@@ -138,9 +138,9 @@ TEST(SidebarLandingTests, TheLineStandsHalfAGapOutsideTheGroupsOrAtTheLinesOfAGr
         {100, SidebarDrop::session(carried, id(101), 0), 32},
         {100, SidebarDrop::session(carried, id(101), 1), 58},
         {100, SidebarDrop::session(carried, id(102), 2), 168},
-        {100, SidebarDrop::session(carried, id(103), 0), none},
-        {100, SidebarDrop::join(carried, id(1)), none},
-        {100, SidebarDrop::transfer(carried, id(2)), none},
+        {100, SidebarDrop::session(carried, id(103), 0), nowhere},
+        {100, SidebarDrop::join(carried, id(1)), nowhere},
+        {100, SidebarDrop::transfer(carried, id(2)), nowhere},
         {150, SidebarDrop::project(carried, 0), 4.5},
         {150, SidebarDrop::project(carried, 1), 130.5},
         {150, SidebarDrop::project(carried, 2), 256.5},
@@ -151,8 +151,8 @@ TEST(SidebarLandingTests, TheLineStandsHalfAGapOutsideTheGroupsOrAtTheLinesOfAGr
         EXPECT_EQ(placed(InterfaceScale{c.percent}, {{2, false}, {2, false}}).boundary(c.drop), c.y);
     }
     SidebarLanding withAnEmptyGroup = placed(InterfaceScale{}, {{0, false}});
-    EXPECT_EQ(withAnEmptyGroup.boundary(SidebarDrop::session(carried, id(101), 0)), none);
-    EXPECT_EQ(SidebarLanding{}.boundary(SidebarDrop::project(carried, 0)), none);
+    EXPECT_EQ(withAnEmptyGroup.boundary(SidebarDrop::session(carried, id(101), 0)), nowhere);
+    EXPECT_EQ(SidebarLanding{}.boundary(SidebarDrop::project(carried, 0)), nowhere);
 }
 
 } // namespace

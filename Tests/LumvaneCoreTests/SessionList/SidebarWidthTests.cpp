@@ -1,14 +1,14 @@
 #include "LumvaneCore/SessionList/SidebarWidth.h"
 
-#include <limits>
-
 #include <gtest/gtest.h>
+
+#include "Support/NonFiniteLengths.h"
 
 using namespace lumvane;
 
 namespace {
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
+using lumvane::testing::notANumber;
+using lumvane::testing::infinity;
 } // namespace
 
 TEST(SidebarWidthTests, OpensAtTheRememberedWidthWithinTheRange) {

@@ -19,7 +19,7 @@ TEST(QuitDecisionTests, ReadsTheReasonFromTheEventCode) {
         {0, Reason::person},                            {std::nullopt, Reason::person},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.code ? std::to_string(*c.code) : "none"));
+        SCOPED_TRACE(::testing::Message() << (c.code ? std::to_string(*c.code) : "none"));
         EXPECT_EQ(QuitDecision::reason(c.code), c.reason);
     }
 }
@@ -53,7 +53,7 @@ TEST(QuitDecisionTests, SystemQuitsTerminateAtOnceAndOthersAskOnlyWhenSessionsWo
         {Reason::person, two, false, QuitDecision::now(), 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.reason) << " asks " << c.asks);
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.reason) << " asks " << c.asks);
         int counted = 0;
         const auto decision = QuitDecision::decide(c.reason, [&] { ++counted; return c.loss; }, c.asks);
         EXPECT_EQ(decision, c.decision);

@@ -24,7 +24,7 @@ TEST(QuitPressTests, EscapeCancelsTheQuitChordAnswersYesAndRepeatsDoNothing) {
     ASSERT_EQ(Keymap::standard().action(commandQ), Action::quit);
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const Case& c = cases[index];
-        SCOPED_TRACE(testing::Message() << "case " << index);
+        SCOPED_TRACE(::testing::Message() << "case " << index);
         EXPECT_EQ(quitPress(c.code, c.key, c.isRepeat, Keymap::standard()), c.press);
     }
 }

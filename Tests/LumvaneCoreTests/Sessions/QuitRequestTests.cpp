@@ -35,7 +35,7 @@ TEST(QuitRequestTests, ANewRequestStepsByPhase) {
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const Case& c = cases[index];
-        SCOPED_TRACE(testing::Message() << "case " << index);
+        SCOPED_TRACE(::testing::Message() << "case " << index);
         QuitRequest request = inPhase(c.before);
         EXPECT_EQ(request.request(c.reason, c.sheet), c.step);
         EXPECT_EQ(request.phase(), c.after);
@@ -55,7 +55,7 @@ TEST(QuitRequestTests, TheSystemsQuestionConsumesAPendingRequest) {
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const Case& c = cases[index];
-        SCOPED_TRACE(testing::Message() << "case " << index);
+        SCOPED_TRACE(::testing::Message() << "case " << index);
         QuitRequest request = inPhase(c.before);
         EXPECT_EQ(request.reason(c.event), c.decided);
         EXPECT_EQ(request.phase(), c.after);

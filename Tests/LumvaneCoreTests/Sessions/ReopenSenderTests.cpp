@@ -23,7 +23,7 @@ TEST(ReopenSenderTests, NamesTheSenderAndWhetherItBringsTheMainWindowBack) {
         {"com.apple.Dock", "launcher", ReopenSender::other, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.identifier.value_or("none") << " " << c.process.value_or("none"));
+        SCOPED_TRACE(::testing::Message() << c.identifier.value_or("none") << " " << c.process.value_or("none"));
         EXPECT_EQ(reopenSender(c.identifier, c.process), c.sender);
         EXPECT_EQ(bringsTheMainWindowBack(c.sender), c.bringsBack);
     }

@@ -16,7 +16,7 @@ using lumvane::Uuid;
 
 namespace {
 
-const Uuid id = *Uuid::parse("0F8FAD5B-D9CB-469F-A165-70867728950E");
+const Uuid sessionId = *Uuid::parse("0F8FAD5B-D9CB-469F-A165-70867728950E");
 constexpr pid_t shell = 100;
 constexpr int pty = 7;
 
@@ -57,7 +57,7 @@ bool chunk(Session& session, Terminal& terminal, std::optional<pid_t> front, std
     return changed;
 }
 
-Session terminalSession() { return Session(id, SessionKind::terminal, "/home/ada/app"); }
+Session terminalSession() { return Session(sessionId, SessionKind::terminal, "/home/ada/app"); }
 
 } // namespace
 
@@ -76,7 +76,7 @@ TEST(SessionTests, CreationKeepsOnlyWhatTheKindCanHave) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const Session session(id, c.kind, "/home/ada/app", std::nullopt, true, "v-123", "  vim\tx  ", "/home/ada/app/src",
+        const Session session(sessionId, c.kind, "/home/ada/app", std::nullopt, true, "v-123", "  vim\tx  ", "/home/ada/app/src",
                               "\x1b[31m Mine \x07");
         EXPECT_EQ(session.title, c.title);
         EXPECT_TRUE(session.isStopped);
@@ -87,19 +87,19 @@ TEST(SessionTests, CreationKeepsOnlyWhatTheKindCanHave) {
         EXPECT_EQ(session.givenName, "[31m Mine");
         EXPECT_EQ(session.idText(), "0f8fad5b-d9cb-469f-a165-70867728950e");
     }
-    EXPECT_EQ(Session(id, SessionKind::vorel, "/p", "Named", false, "bad\\id").vorelSession, std::nullopt);
-    EXPECT_EQ(Session(id, SessionKind::vorel, "/p", "Named").title, "Named");
-    EXPECT_EQ(Session(id, SessionKind::terminal, "/p", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt,
+    EXPECT_EQ(Session(sessionId, SessionKind::vorel, "/p", "Named", false, "bad\\id").vorelSession, std::nullopt);
+    EXPECT_EQ(Session(sessionId, SessionKind::vorel, "/p", "Named").title, "Named");
+    EXPECT_EQ(Session(sessionId, SessionKind::terminal, "/p", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt,
                       " \t ").givenName,
               std::nullopt);
 }
 
 TEST(SessionTests, CopyableIdIsTheAgentsOwnId) {
-    EXPECT_EQ(Session(id, SessionKind::claude, "/p").copyableID(), "0f8fad5b-d9cb-469f-a165-70867728950e");
-    EXPECT_EQ(Session(id, SessionKind::vorel, "/p", std::nullopt, false, "v-1").copyableID(), "v-1");
-    EXPECT_EQ(Session(id, SessionKind::vorel, "/p").copyableID(), std::nullopt);
+    EXPECT_EQ(Session(sessionId, SessionKind::claude, "/p").copyableID(), "0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_EQ(Session(sessionId, SessionKind::vorel, "/p", std::nullopt, false, "v-1").copyableID(), "v-1");
+    EXPECT_EQ(Session(sessionId, SessionKind::vorel, "/p").copyableID(), std::nullopt);
     for (const auto kind : {SessionKind::terminal, SessionKind::codex, SessionKind::fx})
-        EXPECT_EQ(Session(id, kind, "/p").copyableID(), std::nullopt);
+        EXPECT_EQ(Session(sessionId, kind, "/p").copyableID(), std::nullopt);
 }
 
 TEST(SessionTests, RenameCleansAndReportsChange) {
@@ -167,7 +167,7 @@ TEST(SessionTests, WindowTitlesAreAttributedToWhoWroteThem) {
 
 TEST(SessionTests, AgentSessionsIgnoreWindowTitles) {
     for (const auto kind : {SessionKind::claude, SessionKind::vorel}) {
-        Session session(id, kind, "/p");
+        Session session(sessionId, kind, "/p");
         const auto before = session;
         Terminal terminal;
         EXPECT_FALSE(chunk(session, terminal, shell, osc(0, "x"), {"x"}));
@@ -291,7 +291,7 @@ TEST(SessionTests, ForegroundProgramIsNamedOnTheSecondReadingOfTheSameGroup) {
     EXPECT_FALSE(session.readForegroundProgram(std::nullopt, pty, terminal.asking(), naming, arguments, members));
     EXPECT_EQ(session.front, std::nullopt);
 
-    Session codex(id, SessionKind::codex, "/p");
+    Session codex(sessionId, SessionKind::codex, "/p");
     EXPECT_FALSE(codex.readForegroundProgram(root, pty, terminal.asking(), naming, arguments, members));
 }
 
@@ -328,7 +328,7 @@ TEST(SessionTests, ReportedProgramFollowsTheGuestThatReportedIt) {
     terminal.front = 200;
     EXPECT_FALSE(session.hear(rootReport, std::nullopt, root, pty, terminal.asking()));
 
-    Session fx(id, SessionKind::fx, "/p");
+    Session fx(sessionId, SessionKind::fx, "/p");
     EXPECT_FALSE(fx.hear(rootReport, claude, root, pty, terminal.asking()));
 }
 
@@ -406,18 +406,18 @@ TEST(SessionTests, RowTitles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Session session(id, c.kind, "/home/ada/app");
+        Session session(sessionId, c.kind, "/home/ada/app");
         c.set(session);
         EXPECT_EQ(session.rowTitle(c.project, ada, c.naming), c.title);
     }
-    EXPECT_EQ(Session(id, SessionKind::terminal, "").rowTitle("", ada, all), "~");
+    EXPECT_EQ(Session(sessionId, SessionKind::terminal, "").rowTitle("", ada, all), "~");
 }
 
 TEST(SessionTests, AgentTitles) {
     lumvane::testing::TemporaryFolder folder;
     const auto transcript = folder.path() / "t.jsonl";
     std::ofstream(transcript) << R"({"type":"ai-title","aiTitle":"Fixing login"})" "\n";
-    Session claude(id, SessionKind::claude, "/p");
+    Session claude(sessionId, SessionKind::claude, "/p");
     lumvane::ClaudeTranscript::Reader reader(transcript);
     EXPECT_TRUE(claude.refreshTitle(reader));
     EXPECT_EQ(claude.title, "Fixing login");
@@ -432,12 +432,12 @@ TEST(SessionTests, AgentTitles) {
     const auto pasted = folder.path() / "pasted.jsonl";
     std::ofstream(pasted) << R"({"type":"user","message":{"role":"user","content":"Fix \u001b[31mthe \t bug )"
                           << std::string(5000, 'x') << "\"}}\n";
-    Session pasting(id, SessionKind::claude, "/p");
+    Session pasting(sessionId, SessionKind::claude, "/p");
     EXPECT_TRUE(pasting.refreshTitle(pasted));
     EXPECT_EQ(pasting.title, "Fix [31mthe bug " + std::string(256 - 16, 'x'));
     EXPECT_FALSE(pasting.refreshTitle(pasted));
 
-    Session vorel(id, SessionKind::vorel, "/p");
+    Session vorel(sessionId, SessionKind::vorel, "/p");
     EXPECT_FALSE(vorel.retitleVorel(std::nullopt));
     EXPECT_FALSE(vorel.retitleVorel(std::optional<std::string>("")));
     EXPECT_TRUE(vorel.retitleVorel(std::optional<std::string>("Plan")));
@@ -469,7 +469,7 @@ TEST(SessionTests, FlagsAndShellFolder) {
     EXPECT_FALSE(session.keepForegroundProgram(std::optional<std::string>("vim")));
     EXPECT_TRUE(session.keepForegroundProgram(std::nullopt));
 
-    Session fx(id, SessionKind::fx, "/p");
+    Session fx(sessionId, SessionKind::fx, "/p");
     EXPECT_FALSE(fx.keepShellDirectory("/x"));
     EXPECT_FALSE(fx.keepForegroundProgram(std::optional<std::string>("vim")));
     EXPECT_EQ(fx.shellDirectory, std::nullopt);

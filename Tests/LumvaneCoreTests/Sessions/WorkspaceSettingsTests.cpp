@@ -49,7 +49,7 @@ TEST(WorkspaceSettingsTests, NotesWhatRemovalDoesOrWhyItCannot) {
         {3, 0, 1, "Its 3 projects go with it, except the 1 another workspace also has. No folder is deleted."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.projects << " projects, " << c.running << " running, " << c.shared
+        SCOPED_TRACE(::testing::Message() << c.projects << " projects, " << c.running << " running, " << c.shared
                                         << " shared");
         EXPECT_EQ(settings(c.projects, c.running, false, c.shared).removalNote(Keymap::standard(), KeyLabels::ansi()),
                   c.note);

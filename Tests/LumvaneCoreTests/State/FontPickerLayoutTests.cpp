@@ -35,7 +35,7 @@ TEST(FontPickerLayoutTests, RowsListHeightAndRowsFromHeights) {
     const Case cases[] = {{0, 3, 0},  {25.9, 3, 0}, {26, 3, 1}, {77.9, 3, 2},
                           {78, 3, std::nullopt}, {80, 3, std::nullopt}, {5, 0, std::nullopt}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.y << " of " << c.rows);
+        SCOPED_TRACE(::testing::Message() << c.y << " of " << c.rows);
         EXPECT_EQ(layout.rowAt(c.y, c.rows), c.row);
     }
 }
@@ -54,7 +54,7 @@ TEST(FontPickerLayoutTests, RowsBetweenHeightsAreThoseThatMeetThem) {
                           {0, 134, 3, {0, 3}},     {7700, 7834, 300, {296, 300}},
                           {50, 50, 300, {0, 0}},   {-20, 10, 300, {0, 1}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.top << "…" << c.bottom);
+        SCOPED_TRACE(::testing::Message() << c.top << "…" << c.bottom);
         EXPECT_EQ(at(100).rowsBetween(c.top, c.bottom, c.rows), c.span);
     }
 }
@@ -68,7 +68,7 @@ TEST(FontPickerLayoutTests, ScrollingMovesAsLittleAsItCan) {
                           {{0, 0, 250, 200}, 100, 134, 0},     // taller than the page: its top
                           {{0, 100, 250, 200}, 0, 134, 100}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.wanted.y << " from " << c.offset);
+        SCOPED_TRACE(::testing::Message() << c.wanted.y << " from " << c.offset);
         EXPECT_EQ(FontPickerLayout::scrolledTo(c.wanted, c.offset, c.page), c.scrolled);
     }
     EXPECT_EQ(at(100).litBand(Rect(0, 26, 250, 26)), Rect(4.5, 26.5, 241, 25));

@@ -10,7 +10,7 @@ TEST(GlyphSwapTests, TheGlyphDropsInAndSettles) {
     const Case cases[] = {{-1, false, 4}, {0, false, 4},    {0.04, false, 3}, {0.08, false, 2},
                           {0.16, false, 0}, {5, false, 0},  {0, true, 0},     {0.08, true, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.after << " s, reduced " << c.reduceMotion);
+        SCOPED_TRACE(::testing::Message() << c.after << " s, reduced " << c.reduceMotion);
         EXPECT_DOUBLE_EQ(GlyphSwap::offset(c.after, c.reduceMotion), c.offset);
     }
 }

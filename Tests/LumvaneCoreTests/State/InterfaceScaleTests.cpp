@@ -15,7 +15,7 @@ TEST(InterfaceScaleTests, StoredSizesAreStepsOrTheActualSize) {
                           {std::numeric_limits<std::int64_t>::max(), 100},
                           {std::int64_t{1} << 32 | 110, 100}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stored);
+        SCOPED_TRACE(::testing::Message() << c.stored);
         EXPECT_EQ(InterfaceScale::stored(c.stored).percent, c.percent);
     }
     EXPECT_EQ(InterfaceScale{}, InterfaceScale::stored(InterfaceScale::actual));
@@ -33,7 +33,7 @@ TEST(InterfaceScaleTests, NeighboursStopAtTheEndsAndANonStepNeverMoves) {
     const Case cases[] = {{90, 100, 90}, {100, 110, 90}, {110, 125, 100}, {125, 150, 110}, {150, 150, 125},
                           {120, 120, 120}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.percent);
+        SCOPED_TRACE(::testing::Message() << c.percent);
         EXPECT_EQ(InterfaceScale{c.percent}.bigger().percent, c.bigger);
         EXPECT_EQ(InterfaceScale{c.percent}.smaller().percent, c.smaller);
     }
@@ -49,7 +49,7 @@ TEST(InterfaceScaleTests, ScalesToWholePointsRoundedHalfAwayFromZeroExceptAtActu
                           {125, 10, 13},    {125, 2, 3},         {90, 5, 5},     {90, 15, 14},
                           {90, -5, -5},     {150, 3, 5},         {150, -3, -5},  {110, 0.4, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.percent << "% of " << c.length);
+        SCOPED_TRACE(::testing::Message() << c.percent << "% of " << c.length);
         EXPECT_EQ(InterfaceScale{c.percent}.scaled(c.length), c.scaled);
     }
 }
@@ -81,7 +81,7 @@ TEST(InterfaceScaleTests, SheetWidthsKeep32PointsOfTheirRoomAndAtLeastOne) {
                           {100, 420, 1000, 420}, {100, 420, 452, 420},         {100, 420, 451, 419},
                           {125, 420, std::nullopt, 525}, {125, 420, 500, 468}, {100, 420.5, std::nullopt, 420.5}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.percent << "% of " << c.base << " in " << c.room.value_or(-1));
+        SCOPED_TRACE(::testing::Message() << c.percent << "% of " << c.base << " in " << c.room.value_or(-1));
         EXPECT_EQ(InterfaceScale{c.percent}.width(c.base, c.room), c.width);
     }
 }

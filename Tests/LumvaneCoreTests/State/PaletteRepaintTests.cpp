@@ -8,7 +8,7 @@
 namespace lumvane {
 namespace {
 
-struct View {
+struct PaletteView {
     std::vector<SurfaceColour> paintedWith;
 };
 
@@ -16,8 +16,8 @@ class PaletteRepaintTests : public ::testing::Test {
 protected:
     PaletteRepaint registry{DisplayOptions::standard()};
 
-    void add(const std::shared_ptr<View>& view) {
-        registry.paint(view, [this](View& owner) { owner.paintedWith.push_back(registry.palette().floatRim); });
+    void add(const std::shared_ptr<PaletteView>& view) {
+        registry.paint(view, [this](PaletteView& owner) { owner.paintedWith.push_back(registry.palette().floatRim); });
     }
 };
 
@@ -28,7 +28,7 @@ TEST_F(PaletteRepaintTests, StartsWithThePaletteMatchingItsOptions) {
 }
 
 TEST_F(PaletteRepaintTests, OptionsThatKeepThePaletteAreStoredButRepaintNothing) {
-    const auto view = std::make_shared<View>();
+    const auto view = std::make_shared<PaletteView>();
     add(view);
     for (const DisplayOptions options : {DisplayOptions{false, true, false}, DisplayOptions{false, false, true}}) {
         EXPECT_FALSE(registry.update(options));
@@ -38,13 +38,13 @@ TEST_F(PaletteRepaintTests, OptionsThatKeepThePaletteAreStoredButRepaintNothing)
 }
 
 TEST_F(PaletteRepaintTests, IncreasedContrastRepaintsEachLiveOwnerOnceWithTheNewPalette) {
-    const auto first = std::make_shared<View>();
-    const auto second = std::make_shared<View>();
-    auto gone = std::make_shared<View>();
+    const auto first = std::make_shared<PaletteView>();
+    const auto second = std::make_shared<PaletteView>();
+    auto gone = std::make_shared<PaletteView>();
     add(first);
     add(second);
     add(gone);
-    const std::weak_ptr<View> watch = gone;
+    const std::weak_ptr<PaletteView> watch = gone;
     gone.reset();
     EXPECT_EQ(registry.liveOwners(), 2u);
     EXPECT_EQ(registry.entries(), 3u);

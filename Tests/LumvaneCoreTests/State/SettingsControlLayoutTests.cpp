@@ -36,7 +36,7 @@ TEST(SettingsControlLayoutTests, APressPicksTheRowUnderItAndNothingBelowTheLast)
                           {100, 400, std::nullopt},       {125, 33, Section::notifications},
                           {125, 98.5, Section::updates},  {125, 99, std::nullopt}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.percent << "% at y " << c.y);
+        SCOPED_TRACE(::testing::Message() << c.percent << "% at y " << c.y);
         EXPECT_EQ(at(c.percent).sectionAt(c.y), c.section);
     }
 }
@@ -73,7 +73,7 @@ TEST(SettingsControlLayoutTests, WellsReportTheNeighbourSizeHeldToTheLimits) {
         {{118, 17}, 13, Sizes{}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << " showing " << c.shown);
+        SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y << " showing " << c.shown);
         EXPECT_EQ(at(100).stepperReports(c.at, TerminalTextSize(c.shown), 122), c.reports);
     }
     EXPECT_EQ(SettingsControlLayout::sizeText(TerminalTextSize(13)), "13 pt");
@@ -106,7 +106,7 @@ TEST(SettingsControlLayoutTests, APressChoosesTheCellHoldingItTheRightOneOnAShar
                           {{184.9, 29.9}, 110}, {{304.9, 17}, 150}, {{305, 17}, std::nullopt},
                           {{3.9, 17}, std::nullopt}, {{150, 3}, std::nullopt}, {{150, 30}, std::nullopt}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
         const auto chosen = SettingsControlLayout::scaleAt(c.at, bounds);
         EXPECT_EQ(chosen.has_value(), c.percent.has_value());
         if (chosen && c.percent) {

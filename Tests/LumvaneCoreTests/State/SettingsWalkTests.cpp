@@ -43,7 +43,7 @@ TEST(SettingsWalkTests, EachSectionHasItsControlsInTabOrder) {
         {Section::updates, true, UpdateControls::unavailable, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << title(c.section) << " reset " << c.reset);
+        SCOPED_TRACE(::testing::Message() << title(c.section) << " reset " << c.reset);
         EXPECT_EQ(SettingsWalk::controls(c.section, c.reset, c.updates), c.stops);
     }
 }
@@ -251,7 +251,7 @@ TEST(SettingsWalkTests, TheFootTellsTheKeysOfTheRecordedStop) {
          {{"Space", "Press"}, tabNext, close}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << title(c.walk.section) << " " << static_cast<int>(c.walk.stop));
+        SCOPED_TRACE(::testing::Message() << title(c.walk.section) << " " << static_cast<int>(c.walk.stop));
         EXPECT_EQ(c.walk.foot(c.reset, c.filtering, c.updates), c.hints);
     }
 }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "LumvaneCore/State/InformationList.h"
+#include "Support/FileContents.h"
 #include "Support/TemporaryFolder.h"
 
 namespace lumvane {
@@ -27,18 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using Found = StateFile::Reading::Found;
 
-void put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
+using testing::contents;
+using testing::namesIn;
+using testing::put;
 
 TEST(StateFileTests, FolderNameFollowsTheKeyAndTheBundleIdentifier) {
     struct Case { const char* information; std::string name; };

@@ -28,6 +28,7 @@
 #include "LumvaneCore/State/SettingsStore.h"
 #include "LumvaneCore/State/WindowFrames.h"
 #include "Support/CapturedErrors.h"
+#include "Support/FileContents.h"
 #include "Support/StoreFolder.h"
 #include "Support/TemporaryFolder.h"
 
@@ -72,20 +73,11 @@ public:
     StoreFile file;
 };
 
-void put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::contents;
+using testing::namesIn;
+using testing::put;
 
 nlohmann::json parsed(const fs::path& path) { return nlohmann::json::parse(contents(path), nullptr, false); }
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
 
 const nlohmann::json defaultsJson = {{"title", "untitled"}, {"count", 0}};
 

@@ -105,7 +105,7 @@ TEST(SurfacePaletteTests, IncreasedContrastChangesExactlyTheStrongerValues) {
 TEST(SurfacePaletteTests, OnlyIncreasedContrastChoosesThePalette) {
     for (const bool transparency : {false, true}) {
         for (const bool motion : {false, true}) {
-            SCOPED_TRACE(testing::Message() << transparency << motion);
+            SCOPED_TRACE(::testing::Message() << transparency << motion);
             EXPECT_EQ(SurfacePalette::matching({false, transparency, motion}), SurfacePalette::standard());
             EXPECT_EQ(SurfacePalette::matching({true, transparency, motion}), SurfacePalette::increasedContrast());
         }

@@ -49,7 +49,7 @@ TEST(TerminalTextSizeTests, AnswersTheThreeTextSizeCommandsAndNoOther) {
         {13, Action::actualSize, false, 13},  {20, Action::actualSize, true, 13},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.points << " " << title(c.action));
+        SCOPED_TRACE(::testing::Message() << c.points << " " << title(c.action));
         const TerminalTextSize size(c.points);
         EXPECT_EQ(size.allows(c.action), c.allows);
         EXPECT_EQ(pointsOf(size.after(c.action)), c.after);

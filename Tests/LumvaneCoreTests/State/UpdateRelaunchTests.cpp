@@ -37,7 +37,7 @@ TEST(UpdateRelaunchTests, AQuitEventIsDecidedByTheRelaunchAndItsSender) {
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const Case& c = cases[index];
-        SCOPED_TRACE(testing::Message() << "case " << index);
+        SCOPED_TRACE(::testing::Message() << "case " << index);
         UpdateRelaunch relaunch = c.before;
         EXPECT_EQ(relaunch.quitEvent(c.reason, c.sender), c.result);
         EXPECT_FALSE(relaunch.announced);

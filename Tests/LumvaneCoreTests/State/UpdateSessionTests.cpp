@@ -13,7 +13,7 @@ TEST(UpdateSessionTests, ControlsAreReadyOnlyWhenACheckCanStartAndNoUnansweredSe
         {false, false, false, UpdateControls::checking}, {true, false, true, UpdateControls::checking},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.answered << c.canCheck << c.inProgress);
+        SCOPED_TRACE(::testing::Message() << c.answered << c.canCheck << c.inProgress);
         EXPECT_EQ((UpdateSession{c.answered}.controls(c.canCheck, c.inProgress)), c.controls);
     }
 }
