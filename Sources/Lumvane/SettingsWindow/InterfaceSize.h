@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "Lumvane/SettingsWindow/RepaintHub.h"
 #include "LumvaneCore/State/InterfaceScaleRepaint.h"
 
@@ -22,5 +24,15 @@ public:
 private:
     InterfaceSize() : RepaintHub(InterfaceScaleRepaint(InterfaceScale{})) {}
 };
+
+// The interface size in force.
+inline InterfaceScale scaleNow() { return InterfaceSize::shared().scale(); }
+
+// A design length in points at the interface size in force, for the views that lay themselves out
+// by hand.
+inline double scaled(double length) { return scaleNow().scaled(length); }
+
+// A length in whole pixels, half away from zero, for GTK's integer margins and size requests.
+inline int whole(double length) { return static_cast<int>(std::lround(length)); }
 
 } // namespace lumvane

@@ -31,7 +31,6 @@ namespace {
 // The title band at the top stays this high at every interface size.
 constexpr double band = 52;
 
-double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
 
 // The rounded card on the Appearance page with two lines of terminal text in the shown family and
 // size. It only illustrates, so assistive tools pass over it.
@@ -59,7 +58,7 @@ protected:
         text->set_font_description(face_);
         int width = 0, height = 0;
         text->get_pixel_size(width, height);
-        const graphene_point_t origin{static_cast<float>(s(12)), static_cast<float>((card.height - height) / 2)};
+        const graphene_point_t origin{static_cast<float>(scaled(12)), static_cast<float>((card.height - height) / 2)};
         gtk_snapshot_save(snapshot->gobj());
         gtk_snapshot_translate(snapshot->gobj(), &origin);
         snapshot->append_layout(text, PaletteColours::rgba(palette.paneText));
@@ -94,10 +93,10 @@ Size fitting(const Gtk::Widget& view, std::optional<double> width = std::nullopt
     return ManualLayout::fitting(view, width);
 }
 
-// A view of a row `s(36)` high at y, placed with its natural size so its middle is the row's.
+// A view of a row `scaled(36)` high at y, placed with its natural size so its middle is the row's.
 Rect centredInRow(const Gtk::Widget& view, double x, double y) {
     const Size size = fitting(view);
-    return {x, y + (s(36) - size.height) / 2, size.width, size.height};
+    return {x, y + (scaled(36) - size.height) / 2, size.width, size.height};
 }
 
 // The monitor's area for windows: the work area on X11, its whole geometry elsewhere.
@@ -242,34 +241,34 @@ void SettingsWindow::fit(Gtk::Window* from) {
     size_ = size;
     for (Gtk::Label* label : {&fontLabel_, &sizeLabel_, &scaleLabel_, &bannersLabel_, &versionLabel_, &versionValue_,
                               &automaticLabel_, &checkingNote_, &unavailableNote_})
-        Surfaces::font(*label, s(13));
+        Surfaces::font(*label, scaled(13));
     for (Gtk::Label* label : {&fontNote_, &chords_, &scaleNote_})
-        Surfaces::font(*label, s(11));
+        Surfaces::font(*label, scaled(11));
     for (Gtk::Label* label : {&bannersNote_, &permissionNote_})
-        Surfaces::font(*label, s(12));
-    Surfaces::font(heading_, s(18));
+        Surfaces::font(*label, scaled(12));
+    Surfaces::font(heading_, scaled(18));
     for (Gtk::Label* label : {&fontNote_, &chords_, &scaleNote_, &bannersNote_, &versionValue_, &checkingNote_})
         Surfaces::ink(*label, Surfaces::label(1));
-    picker_.relayout(pageWidth() - 2 * s(20) - s(104) + 8);
+    picker_.relayout(pageWidth() - 2 * scaled(20) - scaled(104) + 8);
     root_.set_size_request(static_cast<int>(size.width), static_cast<int>(size.height));
     set_default_size(static_cast<int>(size.width), static_cast<int>(size.height));
     layoutPage();
 }
 
-double SettingsWindow::pageWidth() const { return size_.width - s(160); }
+double SettingsWindow::pageWidth() const { return size_.width - scaled(160); }
 
 void SettingsWindow::layoutWindow(double width, double height) {
-    const double column = s(160);
+    const double column = scaled(160);
     ManualLayout::place(band_, {0, 0, width, band});
     const Size buttons = fitting(controls_);
     ManualLayout::place(controls_, {12, (band - buttons.height) / 2, buttons.width, buttons.height});
-    ManualLayout::place(list_, {0, 58, column, s(26) * 3});
+    ManualLayout::place(list_, {0, 58, column, scaled(26) * 3});
     ManualLayout::place(column_, {column, 0, 1, height});
-    ManualLayout::place(heading_, {column + s(20), (band - s(22)) / 2, width - column - 2 * s(20), s(22)});
-    ManualLayout::place(scroll_, {column, band, width - column, height - band - s(40)});
-    ManualLayout::place(footLine_, {column, height - s(40), width - column, 1});
+    ManualLayout::place(heading_, {column + scaled(20), (band - scaled(22)) / 2, width - column - 2 * scaled(20), scaled(22)});
+    ManualLayout::place(scroll_, {column, band, width - column, height - band - scaled(40)});
+    ManualLayout::place(footLine_, {column, height - scaled(40), width - column, 1});
     const Size foot = fitting(foot_);
-    ManualLayout::place(foot_, {width - s(20) - foot.width, height - s(40) / 2 - foot.height / 2, foot.width,
+    ManualLayout::place(foot_, {width - scaled(20) - foot.width, height - scaled(40) / 2 - foot.height / 2, foot.width,
                                 foot.height});
 }
 
@@ -297,77 +296,77 @@ void SettingsWindow::placeAll(const Frames& frames) {
 
 double SettingsWindow::layoutAppearance(double width, Frames& frames) {
     frames.clear();
-    const double control = s(20) + s(104), controlWidth = width - s(20) - control;
-    frames.emplace_back(sample_.get(), Rect{s(20), s(6), width - 2 * s(20), s(64)});
-    const double top = s(6) + s(64) + s(12) - 4;
-    frames.emplace_back(&fontLabel_, Rect{Point{s(20), top + 4 + s(7)}, fitting(fontLabel_)});
+    const double control = scaled(20) + scaled(104), controlWidth = width - scaled(20) - control;
+    frames.emplace_back(sample_.get(), Rect{scaled(20), scaled(6), width - 2 * scaled(20), scaled(64)});
+    const double top = scaled(6) + scaled(64) + scaled(12) - 4;
+    frames.emplace_back(&fontLabel_, Rect{Point{scaled(20), top + 4 + scaled(7)}, fitting(fontLabel_)});
     frames.emplace_back(&picker_, Rect{Point{control - 4, top}, fitting(picker_)});
-    double y = top + s(30) + 5 * s(26) + s(4) + 8;
+    double y = top + scaled(30) + 5 * scaled(26) + scaled(4) + 8;
     if (fontNote_.get_visible()) {
         const double height = fitting(fontNote_, controlWidth).height;
         frames.emplace_back(&fontNote_, Rect{control, y, controlWidth, height});
-        y += height + s(4);
+        y += height + scaled(4);
     }
-    frames.emplace_back(&sizeLabel_, centredInRow(sizeLabel_, s(20), y));
+    frames.emplace_back(&sizeLabel_, centredInRow(sizeLabel_, scaled(20), y));
     frames.emplace_back(&stepper_, centredInRow(stepper_, control - 4, y));
-    frames.emplace_back(&chords_, Rect{width - s(20) - s(120), y + (s(36) - s(14)) / 2, s(120), s(14)});
-    y += s(36);
-    frames.emplace_back(&scaleLabel_, centredInRow(scaleLabel_, s(20), y));
-    const double scaleHeight = s(26) + 8;
-    frames.emplace_back(&scaleControl_, Rect{control - 4, y + (s(36) - scaleHeight) / 2, controlWidth + 8, scaleHeight});
-    y += s(36);
+    frames.emplace_back(&chords_, Rect{width - scaled(20) - scaled(120), y + (scaled(36) - scaled(14)) / 2, scaled(120), scaled(14)});
+    y += scaled(36);
+    frames.emplace_back(&scaleLabel_, centredInRow(scaleLabel_, scaled(20), y));
+    const double scaleHeight = scaled(26) + 8;
+    frames.emplace_back(&scaleControl_, Rect{control - 4, y + (scaled(36) - scaleHeight) / 2, controlWidth + 8, scaleHeight});
+    y += scaled(36);
     const double noteHeight = fitting(scaleNote_, controlWidth).height;
     frames.emplace_back(&scaleNote_, Rect{control, y, controlWidth, noteHeight});
-    y += noteHeight + s(10) - 4;
+    y += noteHeight + scaled(10) - 4;
     const Size reset = fitting(reset_);
-    frames.emplace_back(&reset_, Rect{width - s(20) - reset.width + 4, y, reset.width, reset.height});
+    frames.emplace_back(&reset_, Rect{width - scaled(20) - reset.width + 4, y, reset.width, reset.height});
     return y + reset.height;
 }
 
 double SettingsWindow::layoutNotifications(double width, Frames& frames) {
     frames.clear();
-    const double text = width - 2 * s(20);
-    frames.emplace_back(&bannersLabel_, centredInRow(bannersLabel_, s(20), s(6)));
+    const double text = width - 2 * scaled(20);
+    frames.emplace_back(&bannersLabel_, centredInRow(bannersLabel_, scaled(20), scaled(6)));
     const Size toggle = fitting(bannersSwitch_);
-    frames.emplace_back(&bannersSwitch_, Rect{width - s(20) - toggle.width + 4, s(6) + (s(36) - toggle.height) / 2,
+    frames.emplace_back(&bannersSwitch_, Rect{width - scaled(20) - toggle.width + 4, scaled(6) + (scaled(36) - toggle.height) / 2,
                                               toggle.width, toggle.height});
-    double y = s(6) + (s(36) + toggle.height) / 2 - 4 + s(4);
+    double y = scaled(6) + (scaled(36) + toggle.height) / 2 - 4 + scaled(4);
     const double noteHeight = fitting(bannersNote_, text).height;
-    frames.emplace_back(&bannersNote_, Rect{s(20), y, text, noteHeight});
+    frames.emplace_back(&bannersNote_, Rect{scaled(20), y, text, noteHeight});
     y += noteHeight;
-    return permissionNote_.get_visible() ? ruledNote(frames, permissionLine_, permissionNote_, y, s(14), s(12), text)
+    return permissionNote_.get_visible() ? ruledNote(frames, permissionLine_, permissionNote_, y, scaled(14), scaled(12), text)
                                          : y;
 }
 
 double SettingsWindow::layoutUpdates(double width, Frames& frames) {
     frames.clear();
-    const double right = width - s(20), text = right - s(20);
-    frames.emplace_back(&versionLabel_, centredInRow(versionLabel_, s(20), s(6)));
+    const double right = width - scaled(20), text = right - scaled(20);
+    frames.emplace_back(&versionLabel_, centredInRow(versionLabel_, scaled(20), scaled(6)));
     const Size version = fitting(versionValue_);
-    frames.emplace_back(&versionValue_, centredInRow(versionValue_, right - version.width - 2, s(6)));
-    double y = s(6) + s(36) + s(6);
-    frames.emplace_back(&versionLine_, Rect{s(20) + 2, y, text - 2, 1});
-    y += s(12);
-    frames.emplace_back(&automaticLabel_, centredInRow(automaticLabel_, s(20), y));
+    frames.emplace_back(&versionValue_, centredInRow(versionValue_, right - version.width - 2, scaled(6)));
+    double y = scaled(6) + scaled(36) + scaled(6);
+    frames.emplace_back(&versionLine_, Rect{scaled(20) + 2, y, text - 2, 1});
+    y += scaled(12);
+    frames.emplace_back(&automaticLabel_, centredInRow(automaticLabel_, scaled(20), y));
     const Size toggle = fitting(automaticSwitch_);
     frames.emplace_back(&automaticSwitch_,
-                        Rect{right - toggle.width + 4, y + (s(36) - toggle.height) / 2, toggle.width, toggle.height});
-    y += s(36) + s(16) - 4;
+                        Rect{right - toggle.width + 4, y + (scaled(36) - toggle.height) / 2, toggle.width, toggle.height});
+    y += scaled(36) + scaled(16) - 4;
     const Size button = fitting(checkNow_);
     frames.emplace_back(&checkNow_, Rect{right - button.width + 4, y, button.width, button.height});
     const Size note = fitting(checkingNote_);
-    frames.emplace_back(&checkingNote_, Rect{s(20), y + (button.height - note.height) / 2, note.width, note.height});
+    frames.emplace_back(&checkingNote_, Rect{scaled(20), y + (button.height - note.height) / 2, note.width, note.height});
     y += button.height;
-    return updater_ ? y : ruledNote(frames, unavailableLine_, unavailableNote_, y, s(20) - 4, s(18), text);
+    return updater_ ? y : ruledNote(frames, unavailableLine_, unavailableNote_, y, scaled(20) - 4, scaled(18), text);
 }
 
 double SettingsWindow::ruledNote(Frames& frames, Gtk::Separator& rule, Gtk::Label& note, double y, double above,
                                  double between, double width) {
     y += above;
-    frames.emplace_back(&rule, Rect{s(20) + 2, y, width - 2, 1});
+    frames.emplace_back(&rule, Rect{scaled(20) + 2, y, width - 2, 1});
     y += between;
     const double height = fitting(note, width).height;
-    frames.emplace_back(&note, Rect{s(20), y, width, height});
+    frames.emplace_back(&note, Rect{scaled(20), y, width, height});
     return y + height;
 }
 
@@ -393,14 +392,14 @@ void SettingsWindow::redrawFoot() {
     drawnFoot_ = std::move(hints);
     while (Gtk::Widget* child = foot_.get_first_child())
         foot_.remove(*child);
-    foot_.set_spacing(static_cast<int>(s(14)));
+    foot_.set_spacing(static_cast<int>(scaled(14)));
     for (const auto& hint : drawnFoot_) {
-        auto* pair = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, static_cast<int>(s(5)));
+        auto* pair = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, static_cast<int>(scaled(5)));
         pair->set_valign(Gtk::Align::CENTER);
         auto* badge = Gtk::make_managed<ChordBadge>(hint.cap, &SurfacePalette::paletteBadgeFill);
         badge->set_valign(Gtk::Align::CENTER);
         auto* word = Gtk::make_managed<Gtk::Label>(hint.word);
-        Surfaces::font(*word, s(11));
+        Surfaces::font(*word, scaled(11));
         Surfaces::ink(*word, Surfaces::label(1));
         pair->append(*badge);
         pair->append(*word);

@@ -26,8 +26,6 @@ namespace lumvane {
 
 namespace {
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
-
 // Lengths at 100 %.
 constexpr double sideInset = 20;
 constexpr double contextTop = 12;

@@ -12,9 +12,6 @@ namespace lumvane {
 
 namespace {
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
-int whole(double length) { return static_cast<int>(std::lround(length)); }
-
 // Lengths at 100 %.
 constexpr double clipTop = 16;
 constexpr double clipLeadingOverhang = 2; // fixed: the field's caret stands where the note's text starts

@@ -16,8 +16,6 @@ namespace lumvane {
 
 namespace {
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
-
 // One layout, made from a label's context so that texts shape as the cells' labels do; it lays
 // out every detail the palette measures.
 Pango::Layout& measuringLayout() {

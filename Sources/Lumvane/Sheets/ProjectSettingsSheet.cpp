@@ -12,9 +12,6 @@ namespace lumvane {
 
 namespace {
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
-int whole(double length) { return static_cast<int>(std::lround(length)); }
-
 // Lengths at 100 %.
 constexpr double markSize = 15;
 constexpr double clipAfterMark = 10;

@@ -19,9 +19,6 @@ namespace lumvane {
 
 namespace {
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
-int whole(double length) { return static_cast<int>(std::lround(length)); }
-
 // Lengths at 100 %.
 constexpr double headingText = 18;
 constexpr double lineText = 13;
@@ -30,7 +27,7 @@ constexpr double projectText = 11;
 constexpr double moreText = 12;
 constexpr double headerTop = 16;
 constexpr double lineTop = 4;
-constexpr double headerBottom = 16;
+constexpr double headerLineBottom = 16;
 constexpr double listInset = 10;
 constexpr double titleAfterMark = 9;
 constexpr double titleBeforeProject = 12;
@@ -144,7 +141,7 @@ void QuitSheet::buildHeader() {
     }
     heading_.set_margin_top(whole(scaled(headerTop)));
     line_.set_margin_top(whole(scaled(lineTop)));
-    line_.set_margin_bottom(whole(scaled(headerBottom)));
+    line_.set_margin_bottom(whole(scaled(headerLineBottom)));
 }
 
 void QuitSheet::refreshKeyLabels() {

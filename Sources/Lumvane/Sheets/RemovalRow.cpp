@@ -11,13 +11,11 @@ namespace lumvane {
 
 namespace {
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
-
 // Lengths at 100 %.
 constexpr double textTop = 4;
 constexpr double noteBelowTitle = 5;
 constexpr double textBottom = 4;
-constexpr double titleText = 14;
+constexpr double rowTitleText = 14;
 constexpr double noteText = 12;
 constexpr double litOverhang = 6; // fixed
 constexpr double dimmed = 0.45;
@@ -28,7 +26,7 @@ Gdk::RGBA red(double alpha) { return Surfaces::colour(SurfaceColour::hex(0xFF453
 } // namespace
 
 RemovalRow::RemovalRow() : Glib::ObjectBase("LumvaneRemovalRow") {
-    Surfaces::font(title_, scaled(titleText));
+    Surfaces::font(title_, scaled(rowTitleText));
     title_.set_text("Remove workspace");
     title_.set_xalign(0);
     Surfaces::font(note_, scaled(noteText));

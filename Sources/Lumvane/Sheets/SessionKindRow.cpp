@@ -15,8 +15,6 @@ namespace lumvane {
 
 namespace {
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
-
 // Lengths at 100 %.
 constexpr double tileLeading = 20;
 constexpr double tileSide = 22;

@@ -13,9 +13,6 @@ namespace lumvane {
 
 namespace {
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
-int whole(double length) { return static_cast<int>(std::lround(length)); }
-
 // Lengths at 100 %.
 constexpr double sideInset = 20;
 constexpr double titleBeforeHint = 16;

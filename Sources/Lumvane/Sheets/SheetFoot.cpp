@@ -14,8 +14,6 @@ constexpr double wordText = 11;
 constexpr double wordBeforeKey = 8;
 constexpr double trailingInset = 20;
 
-int scaled(double length) { return static_cast<int>(std::lround(InterfaceSize::shared().scale().scaled(length))); }
-
 } // namespace
 
 void SheetFoot::build(Gtk::Box& foot, Gtk::Label& word, Gtk::Widget& key, const std::string& text) {
@@ -24,10 +22,10 @@ void SheetFoot::build(Gtk::Box& foot, Gtk::Label& word, Gtk::Widget& key, const 
     word.set_text(text);
     word.set_hexpand(true);
     word.set_xalign(1);
-    word.set_margin_end(scaled(wordBeforeKey));
+    word.set_margin_end(whole(scaled(wordBeforeKey)));
     key.set_valign(Gtk::Align::CENTER);
-    key.set_margin_end(scaled(trailingInset));
-    foot.set_size_request(-1, scaled(height));
+    key.set_margin_end(whole(scaled(trailingInset)));
+    foot.set_size_request(-1, whole(scaled(height)));
     foot.append(word);
     foot.append(key);
 }

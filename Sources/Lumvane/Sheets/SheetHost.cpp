@@ -10,7 +10,7 @@ namespace lumvane {
 
 namespace {
 
-int whole(double length) { return std::max(1, static_cast<int>(std::ceil(length))); }
+int atLeastOnePixel(double length) { return std::max(1, static_cast<int>(std::ceil(length))); }
 
 } // namespace
 
@@ -52,9 +52,9 @@ void SheetHost::resize(Size size) {
     if (window == nullptr)
         return;
     if (Gtk::Widget* content = window->get_child())
-        content->set_size_request(whole(size.width), whole(size.height));
+        content->set_size_request(atLeastOnePixel(size.width), atLeastOnePixel(size.height));
     // A window the desktop lets resize after all keeps its default size; it is the sheet's too.
-    window->set_default_size(whole(size.width), whole(size.height));
+    window->set_default_size(atLeastOnePixel(size.width), atLeastOnePixel(size.height));
 }
 
 void SheetHost::begin(Gtk::Window& covered, Ended ended) {

@@ -11,8 +11,6 @@ namespace lumvane {
 
 namespace {
 
-int whole(double length) { return static_cast<int>(std::lround(InterfaceSize::shared().scale().scaled(length))); }
-
 // Lengths at 100 %.
 constexpr double bandTop = 16;
 
@@ -33,10 +31,10 @@ WorkspaceSettingsSheet::WorkspaceSettingsSheet(WorkspaceSettings settings, Readi
         removal_ = std::make_unique<RemovalRow>();
         removal_->set_hexpand(true);
         removal_->onPress = [this] { remove(); };
-        band_.set_margin_top(whole(bandTop));
-        band_.set_margin_bottom(whole(bandTop));
-        band_.set_margin_start(whole(NameSheetFrame::sideInset));
-        band_.set_margin_end(whole(NameSheetFrame::sideInset));
+        band_.set_margin_top(whole(scaled(bandTop)));
+        band_.set_margin_bottom(whole(scaled(bandTop)));
+        band_.set_margin_start(whole(scaled(NameSheetFrame::sideInset)));
+        band_.set_margin_end(whole(scaled(NameSheetFrame::sideInset)));
         band_.append(*removal_);
         frame_.addBand(band_);
     }

@@ -1,6 +1,7 @@
 #include "Lumvane/Shell/ProcessEnvironment.h"
 
-extern char** environ;
+// `environ`, which unistd.h declares for GNU builds (g++ always is one).
+#include <unistd.h>
 
 namespace lumvane {
 

@@ -17,10 +17,8 @@ constexpr double notesHeight = 160;
 constexpr double headingSize = 17;
 constexpr double textSize = 13;
 
-int s(double length) { return static_cast<int>(InterfaceSize::shared().scale().scaled(length)); }
-
 void fontOf(Gtk::Button& button, double size) {
-    if (auto* label = dynamic_cast<Gtk::Label*>(button.get_child())) Surfaces::font(*label, s(size));
+    if (auto* label = dynamic_cast<Gtk::Label*>(button.get_child())) Surfaces::font(*label, whole(scaled(size)));
 }
 
 } // namespace
@@ -55,17 +53,17 @@ SoftwareUpdateWindow::SoftwareUpdateWindow() {
 }
 
 void SoftwareUpdateWindow::scale() {
-    content_.set_margin(s(margin));
-    content_.set_spacing(s(spacing));
-    buttons_.set_spacing(s(spacing / 2));
-    notesScroll_.set_size_request(s(notesWidth), s(notesHeight));
-    progress_.set_size_request(s(notesWidth), -1);
-    Surfaces::font(heading_, s(headingSize), Pango::Weight::BOLD);
-    Surfaces::font(reason_, s(textSize));
+    content_.set_margin(whole(scaled(margin)));
+    content_.set_spacing(whole(scaled(spacing)));
+    buttons_.set_spacing(whole(scaled(spacing / 2)));
+    notesScroll_.set_size_request(whole(scaled(notesWidth)), whole(scaled(notesHeight)));
+    progress_.set_size_request(whole(scaled(notesWidth)), -1);
+    Surfaces::font(heading_, whole(scaled(headingSize)), Pango::Weight::BOLD);
+    Surfaces::font(reason_, whole(scaled(textSize)));
     const auto buffer = notes_.get_buffer();
     auto tag = buffer->get_tag_table()->lookup("text");
     if (!tag) tag = buffer->create_tag("text");
-    tag->property_font_desc() = Surfaces::systemFont(s(textSize));
+    tag->property_font_desc() = Surfaces::systemFont(whole(scaled(textSize)));
     buffer->apply_tag(tag, buffer->begin(), buffer->end());
     fontOf(later_, textSize);
     fontOf(install_, textSize);

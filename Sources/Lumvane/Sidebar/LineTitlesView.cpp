@@ -14,11 +14,10 @@ namespace lumvane {
 
 namespace {
 
-InterfaceScale scale() { return InterfaceSize::shared().scale(); }
-Pango::FontDescription titleFont() { return Surfaces::systemFont(scale().scaled(13)); }
+Pango::FontDescription titleFont() { return Surfaces::systemFont(scaleNow().scaled(13)); }
 
 void styleTitle(Gtk::Label& label) {
-    Surfaces::font(label, scale().scaled(13));
+    Surfaces::font(label, scaleNow().scaled(13));
     label.set_ellipsize(Pango::EllipsizeMode::END);
     label.set_single_line_mode(true);
     label.set_xalign(0);
@@ -45,7 +44,7 @@ void inkTitles(const std::vector<std::unique_ptr<Gtk::Label>>& labels, std::vect
 
 LineTitlesView::LineTitlesView() {
     set_can_target(false);
-    Surfaces::font(fold_, scale().scaled(13));
+    Surfaces::font(fold_, scaleNow().scaled(13));
     Surfaces::ink(fold_, Surfaces::label(1));
     add(fold_);
     DisplaySettings::shared().redraws(*this);
@@ -111,7 +110,7 @@ std::optional<std::int64_t> LineTitlesView::focusedIndex() const {
 }
 
 const std::vector<double>& LineTitlesView::widths() {
-    const double size = scale().scaled(13);
+    const double size = scaleNow().scaled(13);
     if (widths_.size() != rows_.size() || widthsAtSize_ != size) {
         widths_.clear();
         const auto font = titleFont();
@@ -123,7 +122,7 @@ const std::vector<double>& LineTitlesView::widths() {
 }
 
 void LineTitlesView::layout(double width, double height) {
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     const auto focused = focusedIndex();
     const auto font = titleFont();
     const LineTitles fitted(widths(), width, focused, at, [&](std::int64_t hidden) {

@@ -20,8 +20,6 @@ namespace lumvane {
 
 namespace {
 
-InterfaceScale scale() { return InterfaceSize::shared().scale(); }
-
 // The controller's own view: whatever it holds fills it.
 class SidebarHolder : public Gtk::Widget {
 public:
@@ -90,7 +88,7 @@ void SessionSidebar::fill(Gtk::Widget& container, Gtk::Widget& view) {
 }
 
 TrailingRail SessionSidebar::rail() {
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     if (!measuredRail_ || measuredRail_->scale != at) {
         const double lane = TextRuler::shared().width("\u23180", Surfaces::systemFont(at.scaled(11)), true);
         measuredRail_ = MeasuredRail{at, TrailingRail{8, lane, at.scaled(6)}};
@@ -99,7 +97,7 @@ TrailingRail SessionSidebar::rail() {
 }
 
 SessionSidebar::NameMeasures SessionSidebar::nameMeasures() {
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     if (!measuredNames_ || measuredNames_->scale != at) {
         auto& ruler = TextRuler::shared();
         const NameMeasures measures{
@@ -112,7 +110,7 @@ SessionSidebar::NameMeasures SessionSidebar::nameMeasures() {
 }
 
 SessionSidebar::SessionSidebar(Inputs inputs, ContextMenus& menus, std::string collapsedPath, const Keymap& keymap)
-    : inputs_(std::move(inputs)), menus_(menus), keymap_(keymap), builtAt_(scale()),
+    : inputs_(std::move(inputs)), menus_(menus), keymap_(keymap), builtAt_(scaleNow()),
       workspaces_(Workspace(Uuid::random(), "", {})), memory_(std::move(collapsedPath)), collapsed_(memory_.shut()),
       column_(std::make_unique<SidebarColumnView>()), view_(std::make_unique<SidebarHolder>()) {}
 
@@ -253,9 +251,9 @@ void SessionSidebar::teachTheChord(bool teaching) {
 }
 
 void SessionSidebar::scaleChanged() {
-    if (scale() == builtAt_)
+    if (scaleNow() == builtAt_)
         return;
-    builtAt_ = scale();
+    builtAt_ = scaleNow();
     ground_.queue_allocate();
     clearTheColumn();
     drawn_.clear();
@@ -574,7 +572,7 @@ SidebarPlacement SessionSidebar::placement(double width) const {
     std::vector<SidebarPlacement::Group> groups;
     for (const auto& group : drawn_)
         groups.push_back({group.lines.size(), closure(group.key)});
-    return SidebarPlacement(groups, width, scale());
+    return SidebarPlacement(groups, width, scaleNow());
 }
 
 void SessionSidebar::place() {

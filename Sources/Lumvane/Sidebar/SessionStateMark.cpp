@@ -21,7 +21,6 @@ struct Place {
 };
 constexpr std::array<Place, SessionMotion::positions> ring{{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}, {0, 1}}};
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
 
 void dot(const Glib::RefPtr<Gtk::Snapshot>& snapshot, const Gdk::RGBA& colour, Point centre, double diameter) {
     Surfaces::fill(snapshot, colour, {centre.x - diameter / 2, centre.y - diameter / 2, diameter, diameter}, diameter / 2);

@@ -19,8 +19,6 @@ namespace lumvane {
 
 namespace {
 
-InterfaceScale scale() { return InterfaceSize::shared().scale(); }
-
 constexpr double carryThreshold = 3.0;
 
 bool aHeaderWithSessions(const std::optional<Uuid>& project, std::int64_t sessions) {
@@ -82,7 +80,7 @@ SidebarHeaderView::SidebarHeaderView(const std::string& title, Project::Icon ico
 }
 
 void SidebarHeaderView::restyle() {
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     const double glyph = at.scaled(11);
     Surfaces::font(text_, glyph, Pango::Weight::SEMIBOLD);
     for (Gtk::Label* label : {&chord_, &heldChord_})
@@ -176,7 +174,7 @@ void SidebarHeaderView::speak() {
         gtk_accessible_update_state(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_STATE_EXPANDED, open_, -1);
 }
 
-double SidebarHeaderView::plusZone() const { return railEdge() - 8 - plus_.width() - scale().scaled(6); }
+double SidebarHeaderView::plusZone() const { return railEdge() - 8 - plus_.width() - scaleNow().scaled(6); }
 
 bool SidebarHeaderView::isLit() const {
     return namesAProject() && isHovered() && !selected_ && !showsHeld() && !shutCopy_;
@@ -247,7 +245,7 @@ void SidebarHeaderView::carryEnded() {
 
 void SidebarHeaderView::layout(double /*width*/, double height) {
     followThePill();
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     const TrailingRail trail = SessionSidebar::rail();
     const double edge = railEdge();
 

@@ -16,8 +16,6 @@ namespace lumvane {
 
 namespace {
 
-double scaled(double length) { return InterfaceSize::shared().scale().scaled(length); }
-
 // A still image of what `view` draws inside `shape`, drawn afresh: a view that has just changed
 // how it looks has no picture of itself to offer yet. None when it draws nothing there.
 Glib::RefPtr<Gdk::Paintable> pictureOf(const Gtk::Widget& view, Rect shape) {

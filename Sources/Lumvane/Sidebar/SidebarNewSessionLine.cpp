@@ -10,12 +10,6 @@
 
 namespace lumvane {
 
-namespace {
-
-InterfaceScale scale() { return InterfaceSize::shared().scale(); }
-
-} // namespace
-
 SidebarNewSessionLine::SidebarNewSessionLine(std::optional<Key> chord)
     : Glib::ObjectBase("LumvaneSidebarNewSessionLine"), AccessibleRole(GTK_ACCESSIBLE_ROLE_BUTTON), binding_(chord) {
     title_.set_text(words);
@@ -40,7 +34,7 @@ SidebarNewSessionLine::SidebarNewSessionLine(std::optional<Key> chord)
 }
 
 void SidebarNewSessionLine::restyle() {
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     plus_.show("plus.svg", at.scaled(11), at.scaled(11));
     Surfaces::font(title_, at.scaled(13));
     Surfaces::font(chord_, at.scaled(11));
@@ -59,7 +53,7 @@ void SidebarNewSessionLine::layout(double /*width*/, double height) {
     placeExactly(plus_, {markCentre() - side / 2, (height - plus_.height()) / 2, side, plus_.height()});
     double titleEnd = railEdge() - 8;
     if (chord_.get_visible())
-        titleEnd -= placeTrailing(chord_, railEdge() - 8, height).width + scale().scaled(8);
+        titleEnd -= placeTrailing(chord_, railEdge() - 8, height).width + scaleNow().scaled(8);
     const double titleHeight = fitting(title_).height;
     place(title_, {titleStart(), std::round((height - titleHeight) / 2), std::max(titleEnd - titleStart(), 0.0),
                    titleHeight});

@@ -16,8 +16,6 @@ namespace lumvane {
 
 namespace {
 
-InterfaceScale scale() { return InterfaceSize::shared().scale(); }
-
 // Pressed this far, in points at any size, a line is carried instead of chosen.
 constexpr double carryThreshold = 3.0;
 
@@ -59,7 +57,7 @@ SidebarRowView::SidebarRowView(const SessionList::Line& line)
 }
 
 void SidebarRowView::restyle() {
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     age_.setFont(Surfaces::systemFont(at.scaled(11)));
     Surfaces::font(chord_, at.scaled(11));
     Surfaces::tabularDigits(chord_);
@@ -182,7 +180,7 @@ void SidebarRowView::carryEnded() {
 
 void SidebarRowView::layout(double /*width*/, double height) {
     followThePill();
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     const TrailingRail trail = SessionSidebar::rail();
     const auto measures = SessionSidebar::nameMeasures();
     const double edge = railEdge();

@@ -16,8 +16,6 @@ namespace lumvane {
 
 namespace {
 
-InterfaceScale scale() { return InterfaceSize::shared().scale(); }
-
 Gdk::RGBA white(double alpha) { return Gdk::RGBA(1, 1, 1, alpha); }
 
 Rect disc(double x, double y, double diameter) { return {x - diameter / 2, y - diameter / 2, diameter, diameter}; }
@@ -46,7 +44,7 @@ WorkspaceDotsView::~WorkspaceDotsView() {
     menu_.reset();
 }
 
-double WorkspaceDotsView::pitch() const { return scale().scaled(12); }
+double WorkspaceDotsView::pitch() const { return scaleNow().scaled(12); }
 
 double WorkspaceDotsView::centre(std::size_t dot, std::size_t count, double width, double pitch) {
     return (width - pitch * (static_cast<double>(count) - 1)) / 2 + static_cast<double>(dot) * pitch;
@@ -226,7 +224,7 @@ void WorkspaceDotsView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapsh
         return;
     const auto& palette = DisplaySettings::shared().palette();
     const double y = get_height() / 2.0;
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     for (std::size_t dot = 0; dot < count_; ++dot) {
         const double x = centre(dot, count_, get_width(), pitch());
         const bool isPressed = pressed_ == dot, isHovered = hovered_ == dot;

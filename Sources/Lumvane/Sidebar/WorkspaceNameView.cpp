@@ -22,8 +22,6 @@ namespace lumvane {
 
 namespace {
 
-InterfaceScale scale() { return InterfaceSize::shared().scale(); }
-
 std::string rowID(std::size_t index) { return "workspace-" + std::to_string(index); }
 
 // One workspace in the menu, marked while it is the current one, with the chord that goes there
@@ -128,7 +126,7 @@ WorkspaceNameView::WorkspaceNameView()
 WorkspaceNameView::~WorkspaceNameView() { menu_.reset(); }
 
 void WorkspaceNameView::restyle() {
-    Surfaces::font(label_, scale().scaled(13), Pango::Weight::SEMIBOLD);
+    Surfaces::font(label_, scaleNow().scaled(13), Pango::Weight::SEMIBOLD);
     queue_resize();
     queue_draw();
 }
@@ -143,7 +141,7 @@ void WorkspaceNameView::setTitle(const std::string& title) {
 
 void WorkspaceNameView::measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
                                       int& minimumBaseline, int& naturalBaseline) const {
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     const bool across = orientation == Gtk::Orientation::HORIZONTAL;
     const int inset = static_cast<int>(2 * at.scaled(across ? 6 : 3));
     label_.measure(orientation, forSize, minimum, natural, minimumBaseline, naturalBaseline);
@@ -153,7 +151,7 @@ void WorkspaceNameView::measure_vfunc(Gtk::Orientation orientation, int forSize,
 }
 
 void WorkspaceNameView::layout(double width, double height) {
-    const InterfaceScale at = scale();
+    const InterfaceScale at = scaleNow();
     const double across = at.scaled(6), down = at.scaled(3);
     place(label_, {across, down, std::max(width - 2 * across, 0.0), std::max(height - 2 * down, 0.0)});
     if (menu_)

@@ -24,8 +24,6 @@ namespace lumvane {
 
 namespace {
 
-double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
-
 bool inside(Rect rect, double x, double y) { return x >= rect.minX() && x < rect.maxX() && y >= rect.minY() && y < rect.maxY(); }
 
 Gtk::Widget* stoppedWordsFor(const StoppedPane& reading, double width) {
@@ -425,7 +423,7 @@ void JoinedPaneView::placePanes(const PaneFrames& frames) {
     if (!order.empty()) {
         const auto first = frames.panes().find(order.front());
         if (first != frames.panes().end()) {
-            const double side = s(SidebarButton::sideAt100);
+            const double side = scaled(SidebarButton::sideAt100);
             place(toggle_, {first->second.x + 8, first->second.y + 4, side, side});
         }
     }
@@ -436,7 +434,7 @@ void JoinedPaneView::placeLeaf(Leaf& leaf, bool first, Rect pane, Rect terminal,
     place(leaf.drop, pane);
     leaf.strip.setTerminalWidth(terminal.width);
     leaf.strip.setFollowsTheToggle(!ownWindow);
-    const double leading = !first ? 8 : ownWindow ? firstStripLeading : s(SidebarButton::sideAt100) + 8 + s(10);
+    const double leading = !first ? 8 : ownWindow ? firstStripLeading : scaled(SidebarButton::sideAt100) + 8 + scaled(10);
     if (leading != leaf.strip.leading())
         leaf.strip.setLeading(leading);
     place(leaf.strip, {pane.x, pane.y, pane.width, PaneStripView::height});
@@ -564,7 +562,7 @@ void JoinedPaneView::firstRoomSettled() {
 }
 
 void JoinedPaneView::rescale() {
-    Surfaces::font(dividerHint_, s(11));
+    Surfaces::font(dividerHint_, scaled(11));
     const InterfaceScale now = InterfaceSize::shared().scale();
     if (now == builtAt_)
         return;

@@ -24,7 +24,6 @@ namespace {
 // Room between the menu button and the column's edge, or the window buttons.
 constexpr double menuGap = 8;
 
-double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
 
 // The list reads the model through these; each answers a neutral value for a session it lacks.
 SessionSidebar::Inputs listInputs(AppModel& model) {
@@ -311,23 +310,23 @@ MainWindow::BandPlaces MainWindow::bandPlaces() {
     double left = 0, top = 0, toggleX = 0, toggleY = 0;
     static_cast<void>(pane_.translate_coordinates(backdrop_.overlay(), 0, 0, left, top));
     static_cast<void>(toggle.translate_coordinates(backdrop_.overlay(), 0, 0, toggleX, toggleY));
-    const double side = s(SidebarButton::sideAt100);
+    const double side = scaled(SidebarButton::sideAt100);
     const double line = toggleY + side / 2;
     const double cardRight = left + pane_.get_width() - PaneContainer::inset;
     const auto at = [line](double x, Size size) { return Rect{x, std::round(line - size.height / 2), size.width, size.height}; };
     BandPlaces places;
     const Size start = bandStart_.get_visible() ? ManualLayout::fitting(bandStart_) : Size{};
-    places.start = at(toggleX + side + s(10), start);
-    places.leading = start.width > 0 ? start.width + s(10) : 0;
+    places.start = at(toggleX + side + scaled(10), start);
+    places.leading = start.width > 0 ? start.width + scaled(10) : 0;
     const Size end = bandEnd_.get_visible() ? ManualLayout::fitting(bandEnd_) : Size{};
-    places.end = at(cardRight - s(12) - end.width, end);
+    places.end = at(cardRight - scaled(12) - end.width, end);
     double trailingEdge = end.width > 0 ? places.end.minX() - menuGap : places.end.maxX();
     if (menu_ != nullptr) {
         const Size menu = ManualLayout::fitting(*menu_);
         places.menu = at(trailingEdge - menu.width, menu);
         trailingEdge = places.menu.minX();
     }
-    places.trailing = trailingEdge < cardRight - s(12) ? cardRight - trailingEdge : 0;
+    places.trailing = trailingEdge < cardRight - scaled(12) ? cardRight - trailingEdge : 0;
     return places;
 }
 

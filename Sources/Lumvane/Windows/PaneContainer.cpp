@@ -21,8 +21,6 @@ namespace lumvane {
 
 namespace {
 
-double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
-
 Gtk::Widget* emptyWordsFor(const KeyLabels& labels) { return EmptyPaneWords::make(EmptyPane(Keymap::standard(), labels)); }
 
 Gtk::Widget* awayWordsFor(int count, const KeyLabels& labels) {
@@ -86,7 +84,7 @@ void PaneContainer::layout(double width, double height) {
 void PaneContainer::layoutCard(double width, double height) {
     place(dropBorder_, {0, 0, width, height});
     placeTheAcknowledgement(width, height);
-    const double side = s(SidebarButton::sideAt100);
+    const double side = scaled(SidebarButton::sideAt100);
     place(toggle_, {8, 4, side, side});
     place(strip_, {0, 0, width, PaneStripView::height});
     const Rect area = terminalArea(width, height);
@@ -411,7 +409,7 @@ void PaneContainer::rescale() {
     if (now == builtAt_)
         return;
     builtAt_ = now;
-    Surfaces::font(roomHint_, s(11));
+    Surfaces::font(roomHint_, scaled(11));
     refreshKeyLabels();
 }
 
@@ -419,7 +417,7 @@ void PaneContainer::beginRoomPreview() {
     localRoomPreview_ = true;
     settling_.disconnect();
     roomSettling_.disconnect();
-    Surfaces::font(roomHint_, s(11));
+    Surfaces::font(roomHint_, scaled(11));
     Surfaces::ink(roomHint_, Surfaces::label(1));
     roomHint_.set_text(SidebarDividerEditing::hint);
     if (!card_.holds(roomHint_))
@@ -493,6 +491,5 @@ void PaneContainer::setUpDrops() {
         false);
     add_controller(drops_);
 }
-
 
 } // namespace lumvane

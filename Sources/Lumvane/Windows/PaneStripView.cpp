@@ -11,11 +11,8 @@ namespace lumvane {
 
 namespace {
 
-InterfaceScale scaleNow() { return InterfaceSize::shared().scale(); }
-double s(double length) { return scaleNow().scaled(length); }
-
 // Whole points, half away from zero.
-double whole(double length) { return std::round(length); }
+double rounded(double length) { return std::round(length); }
 
 } // namespace
 
@@ -39,11 +36,11 @@ PaneStripView::PaneStripView() {
     show(std::nullopt);
 }
 
-double PaneStripView::leadingWithToggle() const { return s(28) + 8 + s(10); }
+double PaneStripView::leadingWithToggle() const { return scaled(28) + 8 + scaled(10); }
 
 void PaneStripView::scale() {
-    Surfaces::font(name_, s(13));
-    Surfaces::font(folder_, s(11));
+    Surfaces::font(name_, scaled(13));
+    Surfaces::font(folder_, scaled(11));
     ruler_ = folder_.create_pango_layout("");
     auto folderFont = folder_.get_attributes();
     ruler_->set_attributes(folderFont);
@@ -136,7 +133,7 @@ void PaneStripView::setTitleBarRoom(double leading, double trailing) {
     queue_allocate();
 }
 
-double PaneStripView::toggleLine() { return s(28) * 0.5 + 4; }
+double PaneStripView::toggleLine() { return scaled(28) * 0.5 + 4; }
 
 // Only the buttons and the find bar take the pointer, and they are picked before this is asked.
 bool PaneStripView::contains_vfunc(double, double) const { return false; }
@@ -170,9 +167,9 @@ void PaneStripView::layout(double fullWidth, double) {
     place(down_, buttons.down);
     double end = width - 12;
     if (findBar_ != nullptr)
-        end = frameOf(*findBar_).minX() - s(8);
+        end = frameOf(*findBar_).minX() - scaled(8);
     else if (offersSplits_)
-        end = buttons.right.minX() - s(8);
+        end = buttons.right.minX() - scaled(8);
     layoutFolder(width, line, end);
     layoutTitle(line, end);
 }
@@ -195,11 +192,11 @@ void PaneStripView::layoutFolder(double width, double line, double& end) {
     const Size natural = fitting(folder_);
     const double f = std::min(natural.width, *room);
     const double t = fitting(name_).width;
-    if (!PaneStrip::keepsFolder(t, f, end - titleStart(), s(16))) {
+    if (!PaneStrip::keepsFolder(t, f, end - titleStart(), scaled(16))) {
         folder_.set_child_visible(false);
         return;
     }
-    place(folder_, {whole(end - f), whole(line - natural.height * 0.5), whole(f), whole(natural.height)});
+    place(folder_, {rounded(end - f), rounded(line - natural.height * 0.5), rounded(f), rounded(natural.height)});
     end = frameOf(folder_).minX();
 }
 
@@ -207,14 +204,14 @@ void PaneStripView::layoutTitle(double line, double end) {
     if (!showing_)
         return;
     const Size natural = fitting(name_);
-    const double room = std::max(end - s(16) - titleStart(), 0.0);
+    const double room = std::max(end - scaled(16) - titleStart(), 0.0);
     const double leastCut = std::ceil(textWidth(name_, "W…")) + 4;
     if (room < natural.width && !PaneStrip::drawsName(room, leastCut)) {
         name_.set_child_visible(false);
         return;
     }
-    place(name_, {whole(titleStart()), whole(line - natural.height * 0.5), whole(std::min(room, natural.width)),
-                  whole(natural.height)});
+    place(name_, {rounded(titleStart()), rounded(line - natural.height * 0.5), rounded(std::min(room, natural.width)),
+                  rounded(natural.height)});
 }
 
 } // namespace lumvane

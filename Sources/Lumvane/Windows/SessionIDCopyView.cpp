@@ -22,7 +22,6 @@ constexpr double cornerRadius = 10;
 constexpr double shadowRadius = 7.5;
 constexpr double shadowDrop = 4; // downward
 
-double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
 
 double easeInOut(double t) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }
 
@@ -52,7 +51,7 @@ SessionIDCopyView::SessionIDCopyView() {
     add(outer_);
     DisplaySettings::shared().redraws(*this);
     InterfaceSize::shared().paint(*this, [](SessionIDCopyView& view) { view.scale(); });
-    widest_ = s(widestAt100);
+    widest_ = scaled(widestAt100);
     signal_realize().connect([this] { watchWindow(); });
     signal_unrealize().connect([this] { windowActive_.disconnect(); });
     set_visible(false);
@@ -71,17 +70,17 @@ bool SessionIDCopyView::animationsOff() {
 }
 
 void SessionIDCopyView::scale() {
-    Surfaces::font(words_, s(13), Pango::Weight::SEMIBOLD);
-    Surfaces::font(name_, s(11));
-    Surfaces::font(idPrefix_, s(11), Pango::Weight::NORMAL, true);
-    check_.show("checkmark.svg", s(11), s(11));
-    line_.set_spacing(static_cast<int>(s(5)));
-    text_.set_spacing(static_cast<int>(s(2)));
-    outer_.set_spacing(static_cast<int>(s(9)));
-    outer_.set_margin_start(static_cast<int>(s(12)));
-    outer_.set_margin_end(static_cast<int>(s(12)));
-    outer_.set_margin_top(static_cast<int>(s(10)));
-    outer_.set_margin_bottom(static_cast<int>(s(10)));
+    Surfaces::font(words_, scaled(13), Pango::Weight::SEMIBOLD);
+    Surfaces::font(name_, scaled(11));
+    Surfaces::font(idPrefix_, scaled(11), Pango::Weight::NORMAL, true);
+    check_.show("checkmark.svg", scaled(11), scaled(11));
+    line_.set_spacing(static_cast<int>(scaled(5)));
+    text_.set_spacing(static_cast<int>(scaled(2)));
+    outer_.set_spacing(static_cast<int>(scaled(9)));
+    outer_.set_margin_start(static_cast<int>(scaled(12)));
+    outer_.set_margin_end(static_cast<int>(scaled(12)));
+    outer_.set_margin_top(static_cast<int>(scaled(10)));
+    outer_.set_margin_bottom(static_cast<int>(scaled(10)));
     queue_resize();
 }
 
@@ -90,7 +89,7 @@ void SessionIDCopyView::show(const SessionIDCopy& copy, double width) {
     name_.set_text(copy.name());
     idPrefix_.set_text("· " + copy.idPrefix);
     Surfaces::accessibleLabel(*this, copy.announcement());
-    widest_ = std::min(std::max(width, 0.0), s(widestAt100));
+    widest_ = std::min(std::max(width, 0.0), scaled(widestAt100));
     ++gesture_;
     const bool wasHidden = !get_visible();
     set_visible(true);

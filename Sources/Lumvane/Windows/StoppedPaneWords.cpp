@@ -14,10 +14,9 @@ namespace {
 
 constexpr const char* sentenceWidthKey = "lumvane-stopped-sentence-width";
 
-double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
 
 Gtk::Box* column() {
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, static_cast<int>(s(8)));
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, static_cast<int>(scaled(8)));
     box->set_halign(Gtk::Align::CENTER);
     return box;
 }
@@ -32,10 +31,10 @@ void wrapWithin(Gtk::Label& label, double width) {
 } // namespace
 
 Gtk::Box* StoppedPaneWords::hint(const EmptyPane::Start& start) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, static_cast<int>(s(8)));
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, static_cast<int>(scaled(8)));
     row->set_halign(Gtk::Align::CENTER);
     auto* title = Gtk::make_managed<Gtk::Label>(start.title);
-    Surfaces::font(*title, s(11));
+    Surfaces::font(*title, scaled(11));
     Surfaces::ink(*title, Surfaces::label(2));
     // A hint whose key has no cap in this layout still shows its (empty) badge.
     auto* keys = Gtk::make_managed<ChordBadge>(start.keys, &SurfacePalette::helpBadgeFill, Surfaces::label(0));
@@ -46,7 +45,7 @@ Gtk::Box* StoppedPaneWords::hint(const EmptyPane::Start& start) {
 
 Gtk::Widget* StoppedPaneWords::mark(const std::string& name) {
     auto* glyph = Gtk::make_managed<Glyph>();
-    if (!glyph->show("mark-white.svg", s(markWidthAt100), s(markHeightAt100))) {
+    if (!glyph->show("mark-white.svg", scaled(markWidthAt100), scaled(markHeightAt100))) {
         delete glyph;
         Diagnostics::record(Diagnostics::resourceMissing("mark-white.svg", Diagnostics::Category::session, Artwork::path("")));
         return nullptr;
@@ -63,12 +62,12 @@ Gtk::Box* StoppedPaneWords::make(const std::string& heading, const std::optional
     if (auto* shown = mark(heading))
         words->append(*shown);
     auto* title = Gtk::make_managed<Gtk::Label>(heading);
-    Surfaces::font(*title, s(15));
+    Surfaces::font(*title, scaled(15));
     Surfaces::ink(*title, Surfaces::label(0));
     words->append(*title);
     if (sentence) {
         auto* line = Gtk::make_managed<Gtk::Label>(*sentence);
-        Surfaces::font(*line, s(11));
+        Surfaces::font(*line, scaled(11));
         Surfaces::ink(*line, Surfaces::label(1));
         line->set_justify(Gtk::Justification::CENTER);
         if (width) {

@@ -20,8 +20,6 @@ namespace lumvane {
 
 namespace {
 
-double s(double length) { return InterfaceSize::shared().scale().scaled(length); }
-
 constexpr const char* closeLabel = "Close Find";
 
 // The theme's entries and buttons are taller than the bar's control row; the bar sizes them itself.
@@ -124,14 +122,14 @@ Gtk::Widget* TerminalFindBar::textDelegate() const {
 }
 
 void TerminalFindBar::rescale() {
-    Surfaces::font(status_, s(11));
+    Surfaces::font(status_, scaled(11));
     auto font = Surfaces::systemFont(TerminalFind::fieldFontSize(InterfaceSize::shared().scale()));
     auto attributes = Pango::AttrList();
     auto described = Pango::Attribute::create_attr_font_desc(font);
     attributes.insert(described);
     field_.set_attributes(attributes);
     for (FindButton* button : {&previous_, &next_, &close_})
-        button->rescale(s(13));
+        button->rescale(scaled(13));
     queue_allocate();
 }
 
@@ -238,9 +236,9 @@ void TerminalFindBar::layout(double width, double) {
     const double statusLine = std::ceil(fitting(status_).height) + 1;
     const auto rows = TerminalFind::barRows(InterfaceSize::shared().scale(), statusLine);
     const double h = rows.controlHeight;
-    const double gap = s(4);
+    const double gap = scaled(4);
     const double bx = width - 8 - 3 * h - 2 * gap;
-    place(field_, {8, rows.controlY, std::max(bx - s(8) - 8, 1.0), h});
+    place(field_, {8, rows.controlY, std::max(bx - scaled(8) - 8, 1.0), h});
     place(previous_, {bx, rows.controlY, h, h});
     place(next_, {bx + h + gap, rows.controlY, h, h});
     place(close_, {bx + 2 * h + 2 * gap, rows.controlY, h, h});
