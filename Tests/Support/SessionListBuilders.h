@@ -27,6 +27,11 @@ inline ProjectSessions group(std::uint8_t project, const std::vector<std::uint8_
     return ProjectSessions(testing::project(project), members);
 }
 
+// Four projects: the first with two sessions, the second with none, then three and one.
+inline std::vector<ProjectSessions> fourGroups() {
+    return {group(1, {1, 2}), group(2, {}), group(3, {3, 4, 5}), group(4, {6})};
+}
+
 // Tree ids count from 201.
 inline PaneTree tree(std::uint8_t number, PaneTree::Node root, std::uint8_t focus) {
     return PaneTree(id(static_cast<std::uint8_t>(200 + number)), std::move(root), id(focus));

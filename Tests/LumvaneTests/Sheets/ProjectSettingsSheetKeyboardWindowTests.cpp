@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 using lumvane::testing::xdotool;
-using Field = ProjectSettings::Field;
+using ProjectField = ProjectSettings::Field;
 
 Project starProject() {
     return Project(Uuid::random(), "/tmp/lumvane-sheet/api", "api", Project::Icon::star, Project::Colour::blue);
@@ -133,25 +133,25 @@ TEST_F(ProjectSettingsSheetKeyboardWindowTests, TheKeysWalkTheRowsWhileTheCaretS
     key("End");
     struct Step {
         const char* keys;
-        Field field;
+        ProjectField field;
         Project::Icon icon;
         Project::Colour colour;
         int caret;
     };
     const Step steps[] = {
-        {"Up", Field::name, Project::Icon::star, Project::Colour::blue, 3},
-        {"Left", Field::name, Project::Icon::star, Project::Colour::blue, 2},
-        {"Right", Field::name, Project::Icon::star, Project::Colour::blue, 3},
-        {"Down", Field::icon, Project::Icon::star, Project::Colour::blue, 3},
-        {"Right", Field::icon, Project::Icon::star, Project::Colour::blue, 3},
-        {"Left Left", Field::icon, Project::Icon::globe, Project::Colour::blue, 3},
-        {"Tab", Field::colour, Project::Icon::globe, Project::Colour::blue, 3},
-        {"Down", Field::colour, Project::Icon::globe, Project::Colour::blue, 3},
-        {"Right Right Right", Field::colour, Project::Icon::globe, Project::Colour::pink, 3},
-        {"shift+Tab", Field::icon, Project::Icon::globe, Project::Colour::pink, 3},
-        {"Left Left Left Left Left Left", Field::icon, Project::Icon::folder, Project::Colour::pink, 3},
+        {"Up", ProjectField::name, Project::Icon::star, Project::Colour::blue, 3},
+        {"Left", ProjectField::name, Project::Icon::star, Project::Colour::blue, 2},
+        {"Right", ProjectField::name, Project::Icon::star, Project::Colour::blue, 3},
+        {"Down", ProjectField::icon, Project::Icon::star, Project::Colour::blue, 3},
+        {"Right", ProjectField::icon, Project::Icon::star, Project::Colour::blue, 3},
+        {"Left Left", ProjectField::icon, Project::Icon::globe, Project::Colour::blue, 3},
+        {"Tab", ProjectField::colour, Project::Icon::globe, Project::Colour::blue, 3},
+        {"Down", ProjectField::colour, Project::Icon::globe, Project::Colour::blue, 3},
+        {"Right Right Right", ProjectField::colour, Project::Icon::globe, Project::Colour::pink, 3},
+        {"shift+Tab", ProjectField::icon, Project::Icon::globe, Project::Colour::pink, 3},
+        {"Left Left Left Left Left Left", ProjectField::icon, Project::Icon::folder, Project::Colour::pink, 3},
         // A key the rows do not take moves the caret, which gives the keyboard back to the name.
-        {"Home", Field::name, Project::Icon::folder, Project::Colour::pink, 0},
+        {"Home", ProjectField::name, Project::Icon::folder, Project::Colour::pink, 0},
     };
     for (const auto& step : steps) {
         key(step.keys);
@@ -160,18 +160,18 @@ TEST_F(ProjectSettingsSheetKeyboardWindowTests, TheKeysWalkTheRowsWhileTheCaretS
         EXPECT_EQ(settings.icon, step.icon) << step.keys;
         EXPECT_EQ(settings.colour, step.colour) << step.keys;
         EXPECT_EQ(sheet_->frame().field().get_position(), step.caret) << step.keys;
-        EXPECT_EQ(labelIsBright(sheet_->iconLabel()), step.field == Field::icon) << step.keys;
-        EXPECT_EQ(labelIsBright(sheet_->colourLabel()), step.field == Field::colour) << step.keys;
+        EXPECT_EQ(labelIsBright(sheet_->iconLabel()), step.field == ProjectField::icon) << step.keys;
+        EXPECT_EQ(labelIsBright(sheet_->colourLabel()), step.field == ProjectField::colour) << step.keys;
     }
 }
 
 TEST_F(ProjectSettingsSheetKeyboardWindowTests, TypingGivesTheKeyboardBackToTheNameAndReturnAnswersIt) {
     show(starProject());
     key("End Down Right");
-    EXPECT_EQ(sheet_->settings().field, Field::icon);
+    EXPECT_EQ(sheet_->settings().field, ProjectField::icon);
     xdotool("type --delay 40 ' v2'");
     spinFor(150ms);
-    EXPECT_EQ(sheet_->settings().field, Field::name);
+    EXPECT_EQ(sheet_->settings().field, ProjectField::name);
     key("Down Left Return");
     ASSERT_TRUE(spinUntil([&] { return answered_ == 1; }, 2s));
     ASSERT_TRUE(answer_);
@@ -195,7 +195,7 @@ TEST_F(ProjectSettingsSheetKeyboardWindowTests, AClickOnAColourChoosesItAndTints
     xdotool("mousemove " + lumvane::testing::onScreen(sheetWindow, red, red.get_width() / 2.0, red.get_height() / 2.0) +
             " click 1");
     ASSERT_TRUE(spinUntil([&] { return sheet_->settings().colour == Project::Colour::red; }, 2s));
-    EXPECT_EQ(sheet_->settings().field, Field::colour);
+    EXPECT_EQ(sheet_->settings().field, ProjectField::colour);
     const Gdk::RGBA ink = ProjectMark::colour(Project::Colour::red);
     for (const auto& cell : sheet_->icons())
         EXPECT_TRUE(*cell->tint() == ink);

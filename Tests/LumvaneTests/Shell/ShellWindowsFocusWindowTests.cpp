@@ -24,9 +24,9 @@ namespace {
 using namespace lumvane::testing;
 using Focus = InputOwnership::Focus;
 
-class Stop : public LocalKeyboardView {
+class StopView : public LocalKeyboardView {
 public:
-    Stop() { set_size_request(40, 20); }
+    StopView() { set_size_request(40, 20); }
 };
 
 class ShellWindowsFocusWindowTests : public ::testing::Test {
@@ -76,7 +76,7 @@ protected:
     std::shared_ptr<TimestampedTerminalView> terminal_;
     Gtk::Entry entry_;
     Gtk::TextView text_;
-    Stop stop_;
+    StopView stop_;
     Gtk::Button button_{"Button"};
     Gtk::Window settings_;
     Gtk::Box settingsRow_;

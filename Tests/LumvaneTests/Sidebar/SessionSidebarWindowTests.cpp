@@ -37,16 +37,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::boundsIn;
+using testing::fourGroups;
 using testing::group;
 using testing::id;
 using testing::listIn;
 using testing::spinFor;
 using testing::spinUntil;
-
-// Four projects: the first with two sessions, the second with none, then three and one.
-std::vector<ProjectSessions> fourGroups() {
-    return {group(1, {1, 2}), group(2, {}), group(3, {3, 4, 5}), group(4, {6})};
-}
 
 class SessionSidebarWindowTests : public ::testing::Test {
 protected:

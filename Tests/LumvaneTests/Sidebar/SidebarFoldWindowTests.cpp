@@ -19,14 +19,9 @@ namespace lumvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::group;
+using testing::fourGroups;
 using testing::id;
 using testing::listIn;
-
-// Two sessions, none, three and one.
-std::vector<ProjectSessions> fourGroups() {
-    return {group(1, {1, 2}), group(2, {}), group(3, {3, 4, 5}), group(4, {6})};
-}
 
 // The four groups as workspace 1 or 2 shows them: both workspaces hold the same projects.
 SessionList inWorkspace(std::uint8_t current) {

@@ -48,7 +48,7 @@ std::string output(const std::string& command) {
     return printed;
 }
 
-void xdotool(const std::string& arguments) { static_cast<void>(output("xdotool " + arguments + " 2>/dev/null")); }
+void xdotoolQuietly(const std::string& arguments) { static_cast<void>(output("xdotool " + arguments + " 2>/dev/null")); }
 
 class MainWindowPointerWindowTests : public ::testing::Test {
 protected:
@@ -82,9 +82,9 @@ protected:
         ASSERT_TRUE(eventually([&] { return window().has_value(); }, 20s)) << "the main window never showed";
         // The pointer over the window and a click in the panes make it the active one, as a
         // desktop without a window manager gives focus: a program's first press may go to that.
-        xdotool("mousemove 600 300");
+        xdotoolQuietly("mousemove 600 300");
         std::this_thread::sleep_for(2s);
-        xdotool("click 1");
+        xdotoolQuietly("click 1");
         std::this_thread::sleep_for(1s);
     }
     // Ends the program as a log out does: the state is written.
@@ -132,19 +132,19 @@ protected:
     }
     // Presses at x (window coordinates, half-way down), moves through the others and lets go.
     static void drag(int from, std::initializer_list<int> through, const std::function<void()>& held = {}) {
-        xdotool("mousemove " + std::to_string(from + 40) + " 380");
+        xdotoolQuietly("mousemove " + std::to_string(from + 40) + " 380");
         std::this_thread::sleep_for(100ms);
-        xdotool("mousemove " + std::to_string(from) + " 400");
+        xdotoolQuietly("mousemove " + std::to_string(from) + " 400");
         std::this_thread::sleep_for(400ms);
-        xdotool("mousedown 1");
+        xdotoolQuietly("mousedown 1");
         std::this_thread::sleep_for(100ms);
         for (const int x : through) {
-            xdotool("mousemove " + std::to_string(x) + " 400");
+            xdotoolQuietly("mousemove " + std::to_string(x) + " 400");
             std::this_thread::sleep_for(150ms);
         }
         if (held)
             held();
-        xdotool("mouseup 1");
+        xdotoolQuietly("mouseup 1");
         // A loaded machine may take a while to lay the column out at its new width.
         std::this_thread::sleep_for(700ms);
     }
@@ -168,7 +168,7 @@ TEST_F(MainWindowPointerWindowTests, TheFirstLaunchFitsNinetyByThirtyCellsAndARe
     EXPECT_EQ(sidebar(), std::nullopt);
     screenshot("first-launch");
 
-    xdotool("windowsize " + *window() + " 1000 640");
+    xdotoolQuietly("windowsize " + *window() + " 1000 640");
     ASSERT_TRUE(eventually([&] { return size() == Size{1000, 640}; }, 5s)) << size().width << " × " << size().height;
     std::this_thread::sleep_for(1s);
     quit();
@@ -176,7 +176,7 @@ TEST_F(MainWindowPointerWindowTests, TheFirstLaunchFitsNinetyByThirtyCellsAndARe
     EXPECT_EQ(size(), (Size{1000, 640})) << "relaunch";
 
     // Not below a 40 × 10 terminal with its margins and the band.
-    xdotool("windowsize " + *window() + " 200 150");
+    xdotoolQuietly("windowsize " + *window() + " 200 150");
     std::this_thread::sleep_for(1s);
     EXPECT_GE(size().width, sizes.small.width + 32);
     EXPECT_GE(size().height, sizes.small.height + 32 + 52);
@@ -193,10 +193,10 @@ TEST_F(MainWindowPointerWindowTests, TheToggleWalksTheListOpenAndTheDividerSetsI
     EXPECT_EQ(sidebar(), std::nullopt);
 
     // The toggle at the first pane's top-left: the column walks open.
-    xdotool("mousemove 22 18");
+    xdotoolQuietly("mousemove 22 18");
     std::this_thread::sleep_for(300ms);
     screenshot("toggle");
-    xdotool("click 1");
+    xdotoolQuietly("click 1");
     ASSERT_TRUE(eventually([&] { return sidebar() == nlohmann::json::parse(R"({"showing": true})"); }, 5s));
     std::this_thread::sleep_for(500ms);
     screenshot("list-shown");
