@@ -81,8 +81,8 @@ TEST(OutputTurnsTests, TheWaitingYieldToAShownTerminalWhileItIsBusy) {
     std::vector<Served> served;
     const int a = 0, b = 0;
     const std::size_t share = OutputTurns::besideShown * 3 / 4;
+    const auto busyAt = std::chrono::steady_clock::now(); // no later than the turns' own note
     turns.shownBusy();
-    const auto busyAt = std::chrono::steady_clock::now();
     EXPECT_EQ(turns.frameAllowance(), OutputTurns::besideShown);
     turns.wait(&a, noting(served, "a", share));
     turns.wait(&b, noting(served, "b", share));
