@@ -44,12 +44,11 @@ void inkTitles(const std::vector<std::unique_ptr<Gtk::Label>>& labels, std::vect
 
 LineTitlesView::LineTitlesView() {
     set_can_target(false);
-    Surfaces::font(fold_, scaleNow().scaled(13));
-    Surfaces::ink(fold_, Surfaces::label(1));
-    add(fold_);
+    makeFolds();
     DisplaySettings::shared().redraws(*this);
     InterfaceSize::shared().paint(*this, [](LineTitlesView& view) {
-        styleTitle(view.fold_);
+        for (auto& fold : view.folds_)
+            styleTitle(*fold);
         for (auto& label : view.labels_)
             styleTitle(*label);
         view.dimmed_.assign(view.labels_.size(), -1);
@@ -67,9 +66,10 @@ void LineTitlesView::show(const std::vector<SessionList::Row>& rows) {
         for (std::size_t made = 0; made < rows.size(); ++made) {
             auto label = std::make_unique<Gtk::Label>();
             styleTitle(*label);
-            addBelow(*label, fold_);
+            addBelow(*label, *folds_.front());
             labels_.push_back(std::move(label));
         }
+        makeFolds();
     }
     const bool sameTitles = rows.size() == rows_.size() &&
                             std::equal(rows.begin(), rows.end(), rows_.begin(),
@@ -100,6 +100,21 @@ void LineTitlesView::setSelected(bool selected) {
     queue_allocate();
 }
 
+void LineTitlesView::makeFolds() {
+    for (auto& fold : folds_)
+        remove(*fold);
+    folds_.clear();
+    folded_ = 0;
+    for (std::size_t count = 1; count == 1 || count <= labels_.size(); ++count) {
+        auto fold = std::make_unique<Gtk::Label>("+" + std::to_string(count));
+        styleTitle(*fold);
+        Surfaces::ink(*fold, Surfaces::label(1));
+        fold->set_child_visible(false);
+        add(*fold);
+        folds_.push_back(std::move(fold));
+    }
+}
+
 std::optional<std::int64_t> LineTitlesView::focusedIndex() const {
     if (!selected_ || !focused_)
         return std::nullopt;
@@ -128,13 +143,14 @@ void LineTitlesView::layout(double width, double height) {
     const LineTitles fitted(widths(), width, focused, at, [&](std::int64_t hidden) {
         return TextRuler::shared().width("+" + std::to_string(hidden), font);
     });
-    // Visibility and ink change only where they differ: either asks the list for a new pass.
+    // What fits is shown as a child's part of this pass, which asks nobody for a new size: a
+    // label hidden or shown outright would ask the list for one in the middle of its layout.
     std::vector<bool> shown(labels_.size(), false);
     for (const auto& slot : fitted.slots)
         shown[static_cast<std::size_t>(slot.index)] = true;
     for (std::size_t index = 0; index < labels_.size(); ++index)
-        if (labels_[index]->get_visible() != shown[index])
-            labels_[index]->set_visible(shown[index]);
+        if (labels_[index]->get_child_visible() != shown[index])
+            labels_[index]->set_child_visible(shown[index]);
     separators_.clear();
     const double rule = at.scaled(12);
     double x = 0;
@@ -149,14 +165,14 @@ void LineTitlesView::layout(double width, double height) {
         place(label, {x, std::round((height - labelHeight) / 2), fitted.slots[slot].width, labelHeight});
         x += fitted.slots[slot].width;
     }
-    if (fold_.get_visible() != (fitted.folded > 0))
-        fold_.set_visible(fitted.folded > 0);
-    if (fitted.folded > 0) {
-        const std::string count = "+" + std::to_string(fitted.folded);
-        if (fold_.get_text().raw() != count)
-            fold_.set_text(count);
-        const Size size = fitting(fold_);
-        place(fold_, {x + at.scaled(LineTitles::foldGap), std::round((height - size.height) / 2), size.width,
+    folded_ = std::min(static_cast<std::size_t>(std::max<std::int64_t>(fitted.folded, 0)), folds_.size());
+    for (std::size_t count = 1; count <= folds_.size(); ++count)
+        if (folds_[count - 1]->get_child_visible() != (count == folded_))
+            folds_[count - 1]->set_child_visible(count == folded_);
+    if (folded_ > 0) {
+        Gtk::Label& fold = *folds_[folded_ - 1];
+        const Size size = fitting(fold);
+        place(fold, {x + at.scaled(LineTitles::foldGap), std::round((height - size.height) / 2), size.width,
                       size.height});
         x += at.scaled(LineTitles::foldGap) + size.width;
     }

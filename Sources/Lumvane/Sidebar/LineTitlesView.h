@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     void setSelected(bool selected);
 
     const std::vector<std::unique_ptr<Gtk::Label>>& labels() const { return labels_; }
-    const Gtk::Label& fold() const { return fold_; }
+    // The "+n" of the titles that did not fit; not shown when all fit.
+    const Gtk::Label& fold() const { return *folds_[std::max<std::size_t>(folded_, 1) - 1]; }
     const std::vector<Rect>& separators() const { return separators_; }
     // The trailing edge of what the titles drew, the fold count included.
     double usedWidth() const { return used_; }
@@ -37,12 +39,16 @@ private:
     std::optional<std::int64_t> focusedIndex() const;
     // The titles' widths, measured once per text and font.
     const std::vector<double>& widths();
+    void makeFolds();
 
     std::vector<SessionList::Row> rows_;
     std::vector<std::unique_ptr<Gtk::Label>> labels_;
     std::vector<int> dimmed_; // per label: -1 not inked yet
     std::vector<Rect> separators_;
-    Gtk::Label fold_;
+    // One "+n" per count there can be, made with the titles: the layout shows the one it needs,
+    // since a new text would ask for a new size in the middle of the list's layout.
+    std::vector<std::unique_ptr<Gtk::Label>> folds_;
+    std::size_t folded_ = 0;
     std::optional<Uuid> focused_;
     bool selected_ = false;
     double used_ = 0;

@@ -200,9 +200,11 @@ void SidebarRowView::layout(double /*width*/, double height) {
     const double reserve = (detached_ ? at.scaled(8) + glyphWidth : 0) + trail.ageEdge();
     const bool ageShows = NameRoom::keepsTheLane(pill().maxX() - reserve - titleStart(),
                                                  at.scaled(8) + measures.ageLane, measures.body, at);
+    // Shown or not as the child's part of this pass: hiding it outright would ask the list for a
+    // new size in the middle of its layout.
     if (ageShows != ageShows_) {
         ageShows_ = ageShows;
-        age_.set_visible(ageShows);
+        age_.set_child_visible(ageShows);
     }
     double titleEnd = edge - reserve;
     if (ageShows) {

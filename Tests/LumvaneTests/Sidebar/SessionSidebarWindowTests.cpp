@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include <giomm/simpleactiongroup.h>
 #include <glibmm/spawn.h>
@@ -23,6 +24,7 @@
 #include "Lumvane/Sidebar/SessionSidebar.h"
 #include "Lumvane/Sidebar/SidebarNewSessionLine.h"
 #include "LumvaneCore/SessionList/EmptySidebar.h"
+#include "Support/CapturedErrors.h"
 #include "Support/FileContents.h"
 #include "Support/GtkLoop.h"
 #include "Support/PaneTreeBuilders.h"
@@ -195,6 +197,56 @@ TEST_F(SessionSidebarWindowTests, AnOpenGroupKeepsDrawingItsLinesAsTheFocusMoves
         EXPECT_TRUE(bodyDraws(0)) << "the joined line's group";
         EXPECT_TRUE(bodyDraws(1));
     }
+}
+
+// A list that narrows and grows again lays its lines out anew: fewer of a joined line's titles fit,
+// the fold's count changes and the age gives way. Asked for during the list's layout, any of these
+// would leave a group without an allocation, and GTK would warn and draw none of its lines.
+TEST_F(SessionSidebarWindowTests, ListsLinesKeepDrawingAsTheListsWidthChangesWhatFits) {
+    namespace t = testing;
+    const t::CapturedErrors errors(folder_.path() / "errors");
+    // At 125 % a narrow list has no room for the age.
+    InterfaceSize::shared().set(InterfaceScale{125});
+    make().show(listIn(1, {group(1, {1, 2, 3, 4}), group(2, {5, 6})},
+                       JoinedRows({t::tree(1, t::right(0.5, t::pane(2), t::right(0.5, t::pane(3), t::pane(4))), 2)})));
+    sidebar_->selected = SidebarSelection::session(id(2));
+    present();
+    sidebar_->showSelection();
+    for (auto* row : sidebar_->drawn()[0].rows)
+        row->setAge("12m");
+    std::set<std::size_t> folds;
+    std::set<bool> ages;
+    for (const double width : {150.0, 298.0, 120.0, 200.0, 150.0, 298.0}) {
+        SCOPED_TRACE(width);
+        window_->set_default_size(static_cast<int>(width), 600);
+        ASSERT_TRUE(spinUntil([&] { return sidebar_->column().get_width() == static_cast<int>(width); }));
+        settle();
+        const auto picture = t::WidgetPicture::of(sidebar_->column());
+        for (const auto& drawn : sidebar_->drawn()) {
+            const Rect body = boundsIn(*drawn.body, sidebar_->column());
+            int inked = 0;
+            for (double y = body.minY(); y < body.maxY(); ++y)
+                for (double x = body.minX(); x < body.maxX(); ++x)
+                    inked += picture.alpha(x, y) > 0;
+            EXPECT_GT(inked, 0) << drawn.key;
+        }
+        for (SidebarRowView* row : sidebar_->drawn()[0].rows) {
+            const auto& titles = row->titles();
+            std::size_t shown = 0;
+            for (const auto& label : titles.labels())
+                shown += label->get_mapped() && label->get_width() > 0;
+            const std::size_t folded =
+                titles.fold().get_mapped() ? std::stoul(titles.fold().get_text().substr(1)) : 0;
+            EXPECT_EQ(shown + folded, titles.labels().size()) << "each title is shown or counted in the fold";
+            if (titles.labels().size() == 3)
+                folds.insert(folded);
+            ages.insert(row->age().get_mapped());
+        }
+    }
+    // The widths cross the points where the fold and the age change.
+    EXPECT_GE(folds.size(), 2u);
+    EXPECT_EQ(ages, (std::set<bool>{false, true}));
+    EXPECT_EQ(errors.text(), "");
 }
 
 TEST_F(SessionSidebarWindowTests, TheListIsReadInTheOrderItShows) {

@@ -141,10 +141,10 @@ TEST_F(SidebarLinesWindowTests, LinesStandInTheirColumnsAtEveryWidth) {
             EXPECT_EQ(rule.width, 1);
             EXPECT_EQ(rule.height, 12);
         }
-        if (titles.fold().get_visible()) {
+        if (titles.fold().get_mapped()) {
             double lastTitle = 0;
             for (const auto& label : titles.labels())
-                if (label->get_visible())
+                if (label->get_mapped())
                     lastTitle = std::max(lastTitle, ManualLayout::frameOf(*label).maxX());
             EXPECT_GE(ManualLayout::frameOf(titles.fold()).minX(), lastTitle + 6);
             EXPECT_EQ(titles.separators().size() + 1 + std::stoul(titles.fold().get_text().substr(1)), 3u);
@@ -186,7 +186,7 @@ TEST_F(SidebarLinesWindowTests, AgeShowsAtActualSizeAndGivesWayWhenANarrowListIs
         SidebarRowView line(single(1, "build"));
         line.setAge("12m");
         showList(c.width, {&line});
-        EXPECT_EQ(line.age().get_visible(), c.shows);
+        EXPECT_EQ(line.age().get_mapped(), c.shows);
         const Rect titles = ManualLayout::frameOf(line.titles());
         if (!c.shows) {
             // The titles take the age's room, up to the rail's lane.
