@@ -57,6 +57,13 @@ Size optimal(TerminalView& view, int columns, int rows) {
     return {static_cast<double>(size.width), static_cast<double>(size.height)};
 }
 
+// What takes its own presses under the band over the list: the controls of the list's header row
+// and the divider, whose grip reaches into the gap before the first card.
+bool isAControlOfTheList(const Gtk::Widget& view) {
+    return dynamic_cast<const WorkspaceNameView*>(&view) != nullptr || dynamic_cast<const Gtk::Button*>(&view) != nullptr ||
+           dynamic_cast<const Gtk::Editable*>(&view) != nullptr || dynamic_cast<const MainSplit::Divider*>(&view) != nullptr;
+}
+
 // Whether a view beneath the band takes a press there itself instead of letting it move the window:
 // a pane's card takes presses and drops on its strip, the joined view's margin and gutters do not;
 // of the list's header row only the workspace name does.
@@ -67,9 +74,8 @@ bool takesPresses(const Gtk::Widget& view, const Gtk::Widget& content, double x,
                                                 y, &inX, &inY) &&
                joined->paneAt(inX, inY).has_value();
     }
-    return dynamic_cast<const WorkspaceNameView*>(&view) != nullptr || dynamic_cast<const Pressable*>(&view) != nullptr ||
-           dynamic_cast<const TerminalView*>(&view) != nullptr || dynamic_cast<const Gtk::Button*>(&view) != nullptr ||
-           dynamic_cast<const Gtk::Editable*>(&view) != nullptr || dynamic_cast<const MainSplit::Divider*>(&view) != nullptr;
+    return isAControlOfTheList(view) || dynamic_cast<const Pressable*>(&view) != nullptr ||
+           dynamic_cast<const TerminalView*>(&view) != nullptr;
 }
 
 } // namespace
@@ -80,10 +86,13 @@ MainWindow::HeaderBand::HeaderBand(Gtk::Widget& content)
 bool MainWindow::HeaderBand::contains_vfunc(double x, double y) const {
     if (y < 0 || y >= headerBand)
         return false;
-    if (overTheList && overTheList({x, y}))
+    const BlankHeader::List list = listStands ? listStands() : BlankHeader::List::hidden();
+    const bool blank = BlankHeader::contains(x, list);
+    // The floating list's own ground takes nothing in the band, and its name is asked first.
+    if (blank && std::holds_alternative<BlankHeader::List::Floating>(list.value))
         return true;
     for (const Gtk::Widget* view = content_.pick(x, y); view != nullptr; view = view->get_parent()) {
-        if (takesPresses(*view, content_, x, y))
+        if (blank ? isAControlOfTheList(*view) : takesPresses(*view, content_, x, y))
             return false;
         if (view == &content_)
             break;
@@ -131,10 +140,7 @@ MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std
     split_.floats(overlay, &sidebar_);
     split_.columnMoved = [&overlay] { overlay.queue_allocate(); };
     split_.floatView().topInset = headerBand;
-    band_.overTheList = [this](Point at) {
-        const SidebarFloatHost& floating = split_.floatHost();
-        return floating.isIn() && floating.frame().contains(at);
-    };
+    band_.listStands = [this] { return listStands(); };
     backdrop_.titleBand = headerBand;
     installTheList();
     installTheModel();
@@ -335,6 +341,23 @@ MainWindow::BandPlaces MainWindow::bandPlaces() {
 double MainWindow::listsRightEdge() {
     SidebarFloatHost& floating = split_.floatHost();
     return floating.isIn() ? floating.frame().maxX() : split_.shownWidth() + backdrop_.buttonsOffset;
+}
+
+// The floating list by its panel's edge; the column by its own right edge, as far as it has slid
+// in, and the first pane card by the joined view's left edge, or the single card's.
+BlankHeader::List MainWindow::listStands() {
+    const SidebarFloatHost& floating = split_.floatHost();
+    if (floating.isIn())
+        return BlankHeader::List::floating(floating.frame().maxX());
+    if (split_.isCollapsed())
+        return BlankHeader::List::hidden();
+    const JoinedPaneView* joined = pane_.joined();
+    Gtk::Widget& card = joined != nullptr && joined->get_visible() ? static_cast<Gtk::Widget&>(*pane_.joined())
+                                                                    : static_cast<Gtk::Widget&>(pane_.card());
+    graphene_point_t at = GRAPHENE_POINT_INIT(0, 0), inWindow;
+    const double cardEdge =
+        gtk_widget_compute_point(card.gobj(), backdrop_.content().gobj(), &at, &inWindow) ? inWindow.x : 0;
+    return BlankHeader::List::pinned(split_.shownWidth() + backdrop_.buttonsOffset, cardEdge);
 }
 
 // The band lies under the window buttons; over the list the menu button stands at the other end of

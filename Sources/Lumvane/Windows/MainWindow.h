@@ -19,6 +19,7 @@
 #include "Lumvane/Windows/MainSplit.h"
 #include "Lumvane/Windows/PaneContainer.h"
 #include "LumvaneCore/Foundation/Size.h"
+#include "LumvaneCore/SessionList/BlankHeader.h"
 #include "LumvaneCore/State/WindowFrames.h"
 
 namespace lumvane {
@@ -57,8 +58,11 @@ public:
     public:
         explicit HeaderBand(Gtk::Widget& content);
 
-        // Whether the floating list covers a point: the band over it is all the window's.
-        std::function<bool(Point)> overTheList;
+        // How the list stands beside the panes now, edges in window x-coordinates. The band over
+        // the list and the gap before the first pane card is the blank header: there only the
+        // list's own controls and the divider take presses, and over the floating list the band is
+        // all the window's.
+        std::function<BlankHeader::List()> listStands;
 
     protected:
         bool contains_vfunc(double x, double y) const override;
@@ -137,6 +141,7 @@ private:
     void theBandFollowsTheList();
     void layOutTheBand(double width, double height);
     double listsRightEdge();
+    BlankHeader::List listStands();
     void showTheList();
 
     AppModel& model_;

@@ -162,6 +162,40 @@ TEST_F(MainWindowBandPointerWindowTests, TheWorkspaceNameInTheBandTakesTheHoverA
     }
 }
 
+// With the list in its column, the band over the list and over the gap before the first pane card
+// is the blank header: it is the window's (a press there moves it, a double click does what the
+// desktop's title-bar setting says), except where the list's own controls and the divider stand;
+// past it the panes' strips take their presses.
+TEST_F(MainWindowBandPointerWindowTests, OverThePinnedListTheBandIsTheWindowsButForTheListsControls) {
+    MainWindow& window = open();
+    window.split().showTheList(true, false);
+    ASSERT_TRUE(spinUntil([&] { return window.split().shownWidth() == 298 && name().get_width() > 0; }, 5s));
+    spinFor(100ms);
+    const Rect named = boundsIn(name(), window);
+    const Rect divider = boundsIn(window.split().divider(), window);
+    const JoinedPaneView& view = *window.pane().joined();
+    const Rect shown = boundsIn(view, window);
+    const Rect first = view.frames()->panes().at(id(1));
+    const double y = named.y + named.height / 2;
+    ASSERT_LT(y, MainWindow::headerBand);
+    struct Case {
+        const char* name;
+        Point at;
+        bool band;
+    };
+    ASSERT_LT(divider.x + 1, shown.x) << "the divider's grip reaches into the gap before the card";
+    ASSERT_LT(window.split().shownWidth(), divider.x - 1);
+    for (const Case& c : {Case{"the list's header row past the name", {named.maxX() + 4, y}, true},
+                          Case{"the gap before the first card, beside the divider", {divider.x - 1, y}, true},
+                          Case{"the divider, in the gap", {divider.x + 1, y}, false},
+                          Case{"the first pane's strip", {shown.x + first.x + 60, y}, false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isTheBand(c.at), c.band);
+    }
+    EXPECT_TRUE(reaches(middle(named), name()));
+    EXPECT_TRUE(reaches({divider.x + 1, y}, window.split().divider()));
+}
+
 // Over the floating list the band lets the workspace name take its presses and nothing else of the
 // list's header row; the main-menu button stands at the panel's far end, clear of the name.
 TEST_F(MainWindowBandPointerWindowTests, OverTheFloatingListTheNameTakesTheBandAndTheMenuButtonKeepsClear) {
