@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "Support/CommandOutput.h"
 #include "Support/FileContents.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
@@ -256,6 +257,52 @@ TEST_F(KeyboardJourneyTests, TheMainWindowClosedAndShownAgainIsWhereTheUserIs) {
     for (const Form& form : {super, ctrlShift})
         for (const Row& row : {rows()[0], rows()[1], rows()[3]})
             take(row, form);
+}
+
+// ---- The window's own buttons on the header band ----
+
+// The program's windows on screen now, by X window id.
+std::vector<std::string> visibleWindowsOf(pid_t program) {
+    std::istringstream lines(outputOf("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
+    std::vector<std::string> found;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line != "failed")
+            found.push_back(line);
+    return found;
+}
+
+// The width of a window, read from the X server.
+std::optional<int> widthOf(const std::string& window) {
+    std::istringstream lines(outputOf("xdotool getwindowgeometry --shell " + window));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("WIDTH=", 0) == 0)
+            return std::stoi(line.substr(6));
+    return std::nullopt;
+}
+
+// With the list hidden, as at the first start, the window's close button stands at the band's
+// trailing end (the desktop's default layout puts it last): 32 points in from the window's right
+// edge, 26 down. Closed by it, the window hides and the program runs on; a second launch brings it
+// back, and the keyboard and the commands are the shell's again.
+TEST_F(KeyboardJourneyTests, TheMainWindowClosedByTheBandsCloseButtonAndShownAgainIsWhereTheUserIs) {
+    ASSERT_TRUE(program_);
+    for (const Form& form : {super, ctrlShift}) {
+        SCOPED_TRACE(std::string("the band's close button, ") + form.name);
+        const auto windows = visibleWindowsOf(program_->pid());
+        ASSERT_EQ(windows.size(), 1u) << "the main window alone is on screen";
+        const auto width = widthOf(windows.front());
+        ASSERT_TRUE(width);
+        xdotool("mousemove --window " + windows.front() + " " + std::to_string(*width - 32) + " 26 click 1");
+        EXPECT_TRUE(eventually([&] { return visibleWindowsOf(program_->pid()).empty(); }, 5s))
+            << "the close button hides the window";
+        const auto again = run("band-again.log");
+        EXPECT_EQ(again->exited(20s), 0) << "the second launch hands itself to the first";
+        EXPECT_EQ(gtkComplaints(again->output()), "") << "GTK warned in the second launch";
+        ASSERT_TRUE(eventually([&] { return visibleWindowsOf(program_->pid()).size() == 1; }, 10s))
+            << "the window is back";
+        std::this_thread::sleep_for(1s);
+        take(rows()[0], form);
+    }
 }
 
 } // namespace
