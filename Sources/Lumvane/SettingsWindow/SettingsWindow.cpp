@@ -12,6 +12,7 @@
 #include "Lumvane/SettingsWindow/TerminalFonts.h"
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/Windows/Surfaces.h"
+#include "Lumvane/Windows/WindowBackdrop.h"
 #include "LumvaneCore/Commands/Keymap.h"
 
 namespace lumvane {
@@ -60,6 +61,8 @@ void SettingsWindow::show(Gtk::Window* from) {
     present();
     redraw();
 }
+
+void SettingsWindow::renewButtons() { WindowBackdrop::renew(controls_, controlsLayout); }
 
 void SettingsWindow::land(SettingsWalk::Section section, Gtk::Window* from) {
     static_cast<void>(walk_.land(section, resetAvailable(), updateControls()));

@@ -67,6 +67,8 @@ public:
 
     // Nothing while the window is active; else fits it, presents it and redraws.
     void show(Gtk::Window* from);
+    // Makes the close button afresh once the window has joined the application again.
+    void renewButtons();
     // Lands the walk on the section, shows the window and redraws, also while it is active.
     void land(SettingsWalk::Section section, Gtk::Window* from);
     // An Escape without modifiers while the window is active; true when the window took it.
@@ -197,6 +199,7 @@ private:
 
     ManualLayout root_;
     Gtk::WindowHandle band_;
+    static constexpr const char* controlsLayout = "close:";
     Gtk::WindowControls controls_{Gtk::PackType::START};
     Gtk::Label heading_;
     SettingsSectionList list_;

@@ -144,7 +144,7 @@ void SettingsWindow::buildContent() {
     set_titlebar(*titlebar);
     DisplaySettings::shared().paint(*this, [](SettingsWindow&) { paintGround(); });
 
-    controls_.set_decoration_layout("close:");
+    controls_.set_decoration_layout(controlsLayout);
     heading_.set_xalign(0);
     heading_.set_can_target(false);
     scroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);

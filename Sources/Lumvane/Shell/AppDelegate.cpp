@@ -211,13 +211,15 @@ void AppDelegate::makeMainWindow() {
     application_->hold();
 }
 
+void AppDelegate::rejoin(Gtk::Window& window, const std::function<void()>& renewButtons) {
+    if (window.get_application())
+        return;
+    application_->add_window(window);
+    renewButtons();
+}
+
 void AppDelegate::showMainWindow() {
-    if (!window_->get_application()) {
-        application_->add_window(*window_);
-        // Buttons made before the window left the application do not follow its actions once it
-        // joins again: greyed, they would do nothing.
-        window_->renewButtons();
-    }
+    rejoin(*window_, [this] { window_->renewButtons(); });
     ShellWindows::bringForward(*window_);
     keptRunning_->withdraw();
 }

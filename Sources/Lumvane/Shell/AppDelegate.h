@@ -152,6 +152,11 @@ private:
     // model's changes shown in it.
     void installSettingsGlue();
     SettingsWindow& makeSettingsWindow();
+    SettingsWindow& settingsWindowToShow();
+    // GTK takes a hidden window out of the application; one shown again joins it before it shows.
+    // The buttons made before it left do not follow its actions once it joins again: greyed, they
+    // would do nothing, so they are made afresh.
+    void rejoin(Gtk::Window& window, const std::function<void()>& renewButtons);
     void showSettings(const CommandInvocation* invocation);
     void landSettings(SettingsWalk::Section section, const CommandInvocation& invocation);
     Gtk::Window* settingsInvoker(const CommandInvocation* invocation);

@@ -125,14 +125,20 @@ Gtk::Window* AppDelegate::settingsInvoker(const CommandInvocation* invocation) {
     return window_ && window_->get_visible() ? window_.get() : nullptr;
 }
 
+SettingsWindow& AppDelegate::settingsWindowToShow() {
+    SettingsWindow& shown = makeSettingsWindow();
+    rejoin(shown, [&shown] { shown.renewButtons(); });
+    return shown;
+}
+
 void AppDelegate::showSettings(const CommandInvocation* invocation) {
     if (road_->windows.panelInFront())
         return;
-    makeSettingsWindow().show(settingsInvoker(invocation));
+    settingsWindowToShow().show(settingsInvoker(invocation));
 }
 
 void AppDelegate::landSettings(SettingsWalk::Section section, const CommandInvocation& invocation) {
-    makeSettingsWindow().land(section, settingsInvoker(&invocation));
+    settingsWindowToShow().land(section, settingsInvoker(&invocation));
 }
 
 void AppDelegate::settingsChanged() {

@@ -111,10 +111,12 @@ WindowBackdrop* WindowBackdrop::of(Gtk::Window* window) {
 // half, which an empty layout does not have.
 void WindowBackdrop::empty(Gtk::WindowControls& controls) { controls.set_decoration_layout(":"); }
 
-void WindowBackdrop::renewButtons() {
-    empty(buttons_);
-    buttons_.set_decoration_layout(buttonsLayout);
+void WindowBackdrop::renew(Gtk::WindowControls& controls, const char* layout) {
+    empty(controls);
+    controls.set_decoration_layout(layout);
 }
+
+void WindowBackdrop::renewButtons() { renew(buttons_, buttonsLayout); }
 
 double WindowBackdrop::roomHeight(Gtk::Window& window) {
     const WindowBackdrop* backdrop = of(&window);

@@ -49,6 +49,10 @@ public:
     static void compact(Gtk::WindowControls& controls);
     // Takes every button out of a set of window controls, so that the next layout makes them anew.
     static void empty(Gtk::WindowControls& controls);
+    // Makes a set of window controls afresh in the layout, tied to its window's actions as the
+    // window stands now: GTK greys the buttons made before a window left the application and
+    // joined it again.
+    static void renew(Gtk::WindowControls& controls, const char* layout);
 
     // Whether the window's owner wants the buttons shown where they stand (`WindowControls::show`).
     bool buttonsWanted() const { return buttonsWanted_; }

@@ -20,7 +20,9 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/application.h>
+#include <gtkmm/windowcontrols.h>
 
+#include "Lumvane/SettingsWindow/SettingsWindow.h"
 #include "Lumvane/Shell/AppDelegate.h"
 #include "Lumvane/Windows/WindowBackdrop.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
@@ -34,6 +36,7 @@
 #include "Support/ProcessTrees.h"
 #include "Support/ScreenPointer.h"
 #include "Support/TemporaryHome.h"
+#include "Support/WidgetTree.h"
 
 namespace lumvane {
 namespace {
@@ -291,6 +294,44 @@ TEST_F(AppDelegatePointerWindowTests, TheMainWindowClosesByItsCloseButtonAlsoOnc
         << "the three window buttons are live, first and once shown again";
     EXPECT_EQ(bandLive, std::vector<bool>(2, true)) << "so are the band's, first and once shown again";
     EXPECT_EQ(closed, std::vector<bool>(2, true)) << "the close button closes the window, first and once shown again";
+}
+
+// So does the settings window's close button, once the window was closed and opened again.
+TEST_F(AppDelegatePointerWindowTests, TheSettingsWindowClosesByItsCloseButtonAlsoOnceOpenedAgain) {
+    std::vector<std::vector<bool>> live;
+    std::vector<bool> closed;
+    const int status = run([&](AppDelegate& delegate, Gtk::Application& application) {
+        if (!spinUntil([&] { return delegate.model().current()->tenure().started.has_value(); }))
+            return application.quit();
+        spinUntil([&] { return delegate.window()->is_active(); });
+        for (int opening = 0; opening < 2; ++opening) {
+            xdotool("key super+comma");
+            SettingsWindow* settings = delegate.settingsWindow();
+            if (!spinUntil([&] { return (settings = delegate.settingsWindow()) && settings->is_active(); }, 5s))
+                break;
+            spinFor(300ms);
+            std::vector<Gtk::Button*> buttons;
+            for (Gtk::WindowControls* controls : widgetsOfType<Gtk::WindowControls>(*settings))
+                for (Gtk::Button* button : buttonsOf(*controls))
+                    buttons.push_back(button);
+            live.emplace_back();
+            for (Gtk::Button* button : buttons)
+                live.back().push_back(button->is_sensitive());
+            if (buttons.size() != 1)
+                break;
+            Gtk::Button& close = *buttons.front();
+            xdotool("mousemove " +
+                    onScreen(*settings, close, close.get_allocated_width() / 2.0, close.get_allocated_height() / 2.0) +
+                    " click 1");
+            closed.push_back(spinUntil([&] { return !settings->get_visible(); }, 5s));
+            spinUntil([&] { return delegate.window()->is_active(); });
+        }
+        application.quit();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(live, std::vector<std::vector<bool>>(2, std::vector<bool>{true}))
+        << "the close button is live, first and once opened again";
+    EXPECT_EQ(closed, std::vector<bool>(2, true)) << "the close button closes the window, first and once opened again";
 }
 
 } // namespace
