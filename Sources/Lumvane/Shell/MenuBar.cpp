@@ -42,6 +42,52 @@ std::optional<std::string> stringAttribute(const Glib::RefPtr<Gio::MenuModel>& m
     return value;
 }
 
+// A menu page's items in order, ours and GTK's own (a submenu's title, say), that can be chosen now.
+std::vector<GtkWidget*> itemsOf(GtkWidget* page) {
+    std::vector<GtkWidget*> items;
+    const std::function<void(GtkWidget*)> gather = [&](GtkWidget* widget) {
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+             child = gtk_widget_get_next_sibling(child)) {
+            const bool item = GTK_IS_BUTTON(child) || g_strcmp0(G_OBJECT_TYPE_NAME(child), "GtkModelButton") == 0;
+            if (item && gtk_widget_get_mapped(child) && gtk_widget_is_sensitive(child))
+                items.push_back(child);
+            else
+                gather(child);
+        }
+    };
+    gather(page);
+    return items;
+}
+
+GtkWidget* stackOf(GtkWidget* widget) {
+    if (GTK_IS_STACK(widget))
+        return widget;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+         child = gtk_widget_get_next_sibling(child))
+        if (GtkWidget* found = stackOf(child))
+            return found;
+    return nullptr;
+}
+
+// GTK gives a page of a popover menu opened again the item that had the keyboard when the page was
+// left, so the same keys would reach another item each time. Every page the menu turns to starts
+// at its top instead, as on the menu's first opening.
+void startPagesAtTheTop(Gtk::PopoverMenu& menu) {
+    GtkWidget* stack = stackOf(GTK_WIDGET(menu.gobj()));
+    if (stack == nullptr)
+        return;
+    g_signal_connect(stack, "notify::visible-child", G_CALLBACK(+[](GObject* turned, GParamSpec*, gpointer) {
+        Glib::signal_idle().connect_once([weak = WeakWidget<Gtk::Widget>(*Glib::wrap(GTK_WIDGET(turned)))] {
+            Gtk::Widget* pages = weak.get();
+            GtkWidget* page = pages ? gtk_stack_get_visible_child(GTK_STACK(pages->gobj())) : nullptr;
+            if (page == nullptr || !gtk_widget_get_mapped(page))
+                return;
+            if (const std::vector<GtkWidget*> items = itemsOf(page); !items.empty())
+                gtk_widget_grab_focus(items.front());
+        });
+    }), nullptr);
+}
+
 } // namespace
 
 MenuBar::Row::Row(Action action, const std::string& title, std::optional<Key> key)
@@ -77,19 +123,7 @@ bool MenuBar::Row::walk(int step) {
     GtkWidget* page = gtk_widget_get_ancestor(GTK_WIDGET(gobj()), GTK_TYPE_SCROLLED_WINDOW);
     if (page == nullptr)
         return false;
-    // The page's items in order: our rows and GTK's own (a submenu's title, say).
-    std::vector<GtkWidget*> items;
-    const std::function<void(GtkWidget*)> gather = [&](GtkWidget* widget) {
-        for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
-             child = gtk_widget_get_next_sibling(child)) {
-            const bool item = GTK_IS_BUTTON(child) || g_strcmp0(G_OBJECT_TYPE_NAME(child), "GtkModelButton") == 0;
-            if (item && gtk_widget_get_mapped(child) && gtk_widget_is_sensitive(child))
-                items.push_back(child);
-            else
-                gather(child);
-        }
-    };
-    gather(page);
+    const std::vector<GtkWidget*> items = itemsOf(page);
     const auto here = std::find(items.begin(), items.end(), GTK_WIDGET(gobj()));
     if (here == items.end())
         return false;
@@ -240,6 +274,7 @@ Gtk::MenuButton& MenuBar::mainMenuButton() {
         addRows(*popover);
         // Judged afresh at the press that opens the menu.
         popover->signal_show().connect([this] { revalidate(); });
+        startPagesAtTheTop(*popover);
     }
     // F10 is the desktop's key for an application's menu; it is no chord of ours. It is taken on
     // the window before the focus widget or the window's own keys see it, as the desktop's
