@@ -100,6 +100,9 @@ TEST_F(PaletteArrivalFocusWindowTests, AProjectOrAWorkspaceChosenIsWhereTheUserI
         ASSERT_TRUE(model.selectedProject());
         EXPECT_EQ(model.selectedProject()->id, project);
         EXPECT_EQ(delegate.window()->sidebar().selected, SidebarSelection::project(project));
+        // A header selected leaves the session on screen current: the panes and the title stay on it.
+        EXPECT_EQ(delegate.window()->split().current(), id(1));
+        EXPECT_EQ(delegate.window()->get_title().raw(), "app");
 
         // A second workspace holding other's project.
         const Uuid second = model.workspaceStore().change([&](WorkspaceList& list) {
@@ -116,6 +119,9 @@ TEST_F(PaletteArrivalFocusWindowTests, AProjectOrAWorkspaceChosenIsWhereTheUserI
         EXPECT_EQ(delegate.window()->sidebar().shown().workspace, second);
         const auto shows = model.current() ? std::optional(model.current()->session.id) : std::nullopt;
         EXPECT_EQ(delegate.window()->split().current(), shows) << "the panes show what is current";
+        EXPECT_EQ(shows, id(2)) << "the session of the workspace's one project";
+        expectShown(delegate, id(2), "other");
+        expectClosingClosesOnly(delegate, id(2));
     });
 }
 
