@@ -86,8 +86,10 @@ void SheetHost::end() {
         Gtk::Window* shown = covered.get();
         if (shown != nullptr && !shown->get_visible())
             shown = nullptr;
+        // The focus goes back only to a widget still on screen: a menu's item that opened the
+        // sheet has closed with its menu, and focused it would take the keyboard nowhere.
         if (shown != nullptr)
-            if (Gtk::Widget* widget = focus.get(); widget != nullptr && widget->get_root() == shown)
+            if (Gtk::Widget* widget = focus.get(); widget != nullptr && widget->get_root() == shown && widget->get_mapped())
                 widget->grab_focus();
         if (ended)
             ended(shown);
