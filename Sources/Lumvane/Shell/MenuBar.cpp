@@ -82,6 +82,13 @@ void startPagesAtTheTop(Gtk::PopoverMenu& menu) {
             GtkWidget* page = pages ? gtk_stack_get_visible_child(GTK_STACK(pages->gobj())) : nullptr;
             if (page == nullptr || !gtk_widget_get_mapped(page))
                 return;
+            // Only while the keyboard is in the menu: a menu closing turns to its first page too,
+            // and the keyboard has gone back by then.
+            GtkRoot* root = gtk_widget_get_root(page);
+            GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+            GtkWidget* menu = gtk_widget_get_ancestor(page, GTK_TYPE_POPOVER);
+            if (focus == nullptr || menu == nullptr || !gtk_widget_is_ancestor(focus, menu))
+                return;
             if (const std::vector<GtkWidget*> items = itemsOf(page); !items.empty())
                 gtk_widget_grab_focus(items.front());
         });
