@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <gdk/gdk.h>
 
@@ -58,6 +59,7 @@ PaneContainer::PaneContainer(const Keymap& keymap, bool ownWindow)
 PaneContainer::~PaneContainer() {
     settling_.disconnect();
     roomSettling_.disconnect();
+    stopWaitingForTheNextFrame();
     if (joined_ != nullptr) {
         joined_->release();
         remove(*joined_);
@@ -149,6 +151,8 @@ void PaneContainer::observeRoom(double width, double height) {
     const auto next = roomGeometry_.wants(size);
     if (next.holds()) {
         settleLater(roomSettling_, &PaneContainer::settleRoom, next.restartsTheQuiet());
+        if (!roomGeometry_.current())
+            settleTheFirstRoomAtTheNextFrame(next.restartsTheQuiet());
     } else if (const auto* apply = next.asApply()) {
         if (onJoinedSettled_)
             onJoinedSettled_(apply->size);
@@ -159,6 +163,7 @@ void PaneContainer::observeRoom(double width, double height) {
 
 void PaneContainer::settleRoom() {
     roomSettling_.disconnect();
+    stopWaitingForTheNextFrame();
     const bool first = !roomGeometry_.current();
     const auto next = roomGeometry_.settle();
     const auto* apply = next.asApply();
@@ -172,6 +177,24 @@ void PaneContainer::settleRoom() {
         joined_->firstRoomSettled();
     if (onFirstRoomSettled)
         onFirstRoomSettled();
+}
+
+// A tick added now runs at the start of the next frame, after this one has drawn the room at its
+// size; a new size counts again from its own frame.
+void PaneContainer::settleTheFirstRoomAtTheNextFrame(bool restarting) {
+    if (firstRoomFrame_ != 0 && !restarting)
+        return;
+    stopWaitingForTheNextFrame();
+    firstRoomFrame_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+        firstRoomFrame_ = 0;
+        settleRoom();
+        return false;
+    });
+}
+
+void PaneContainer::stopWaitingForTheNextFrame() {
+    if (firstRoomFrame_ != 0)
+        remove_tick_callback(std::exchange(firstRoomFrame_, 0));
 }
 
 void PaneContainer::setOnJoinedSettled(std::function<void(Size)> settled) {

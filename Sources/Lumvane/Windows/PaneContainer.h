@@ -36,7 +36,9 @@ namespace lumvane {
 // size: while a new size is held it keeps the one applied, hangs from the area's top-left and is
 // clipped; the held size reaches it after 0.1 s without a further change (GTK reports no end of a
 // live resize, so quiet is the only sign). The room of the panes (the bounds inset by 8) is
-// reported the same way, but even its first size waits for quiet. Main thread only.
+// reported the same way, but even its first size waits: for the next frame once that size has been
+// drawn (the restored sessions' programs start then, at the size shown, without waiting out the
+// quiet of a resize), or for the quiet when no frame comes. Main thread only.
 class PaneContainer : public ManualLayout {
 public:
     static constexpr double inset = 8;        // the card in the container, and the area in the card
@@ -127,6 +129,8 @@ protected:
 private:
     void layoutCard(double width, double height);
     void observeRoom(double width, double height);
+    void settleTheFirstRoomAtTheNextFrame(bool restarting);
+    void stopWaitingForTheNextFrame();
     void settleLater(sigc::connection& timer, void (PaneContainer::*settling)(), bool restarting);
     void placeTheAcknowledgement(double cardWidth, double cardHeight);
     void placePane(Rect area);
@@ -166,6 +170,7 @@ private:
     PaneGeometry roomGeometry_{true};
     sigc::connection settling_;
     sigc::connection roomSettling_;
+    guint firstRoomFrame_ = 0;
     Glib::RefPtr<Gtk::DropTarget> drops_;
 };
 

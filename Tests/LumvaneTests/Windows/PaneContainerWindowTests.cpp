@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gdk/gdk.h>
+#include <gdkmm/frameclock.h>
 #include <gtkmm/window.h>
 
 #include "Lumvane/Engine/TerminalView.h"
@@ -164,6 +166,36 @@ TEST_F(PaneContainerWindowTests, TheRoomIsReportedOnlyAfterQuietEvenTheFirst) {
     std::vector<Size> late;
     container_->setOnJoinedSettled([&](Size room) { late.push_back(room); });
     EXPECT_EQ(late, (std::vector<Size>{{824, 504}}));
+}
+
+// The first room settles in the frame after the one that drew it, not after the quiet a resize
+// waits for: the restored sessions' programs start as soon as the size they are shown at is on
+// screen.
+TEST_F(PaneContainerWindowTests, TheFirstRoomSettlesAtTheFrameAfterItWasDrawn) {
+    Gtk::Window window;
+    window.set_default_size(700, 400);
+    PaneContainer container(Keymap::standard(), false);
+    Host host(container);
+    WindowBackdrop::install(window, host);
+    std::optional<gint64> drawn, settled;
+    std::optional<Size> room;
+    container.onFirstRoomSettled = [&] { settled = container.get_frame_clock()->get_frame_counter(); };
+    container.setOnJoinedSettled([&](Size size) { room = size; });
+    sigc::connection painting;
+    container.signal_realize().connect([&] {
+        painting = container.get_frame_clock()->signal_paint().connect([&] {
+            if (!drawn && container.get_width() > 0)
+                drawn = container.get_frame_clock()->get_frame_counter();
+        });
+    });
+    window.present();
+    ASSERT_TRUE(spinUntil([&] { return settled.has_value(); }, 2s));
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(*settled, *drawn + 1);
+    EXPECT_EQ(room, (Size{844, 504})) << "the host's size, inset by 8";
+    painting.disconnect();
+    container.empty();
+    window.destroy();
 }
 
 TEST_F(PaneContainerWindowTests, TheRoomPreviewClipsTheTerminalAndResizesNothing) {
