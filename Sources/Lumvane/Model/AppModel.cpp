@@ -222,6 +222,19 @@ void AppModel::whenKindIsKnown(SessionKind kind, std::function<void()> known) {
         known();
 }
 
+void AppModel::whenFirstKindIsKnown(std::function<void(FirstSessionKind::Choice)> known) {
+    const SessionKind last = lastKind_.kind();
+    const bool remembered = lastKind_.remembered();
+    const auto program = FirstSessionKind::program(last);
+    if (remembered || !program) {
+        known(FirstSessionKind::choose(last, remembered, {}));
+        return;
+    }
+    askTheLoginShell(*program, [last, known = std::move(known)](bool found) {
+        known(FirstSessionKind::choose(last, false, [found](std::string_view) { return found; }));
+    });
+}
+
 // Asked as a session's launch would start the login shell, on a thread of its own; the answer is
 // taken in on the main loop.
 void AppModel::askTheLoginShell(std::string_view program, std::function<void(bool found)> answered) {

@@ -144,6 +144,11 @@ public:
     // thread of its own, as its search may take seconds, and `known` runs on the main loop once it
     // has answered, unless the model is gone by then.
     void whenKindIsKnown(SessionKind kind, std::function<void()> known);
+    // Runs `known` with the kind of the session a start makes when it restored none: at once,
+    // unless the last kind's program must be found first; then the login shell is asked on a
+    // thread of its own and `known` runs on the main loop once it has answered, unless the model
+    // is gone by then.
+    void whenFirstKindIsKnown(std::function<void(FirstSessionKind::Choice)> known);
     // New sessions: in a folder, filed under its project in the workspace (the current one when
     // none is named) and placed after the line holding `after` (at the end without one); current
     // and selected when made for the current workspace. Nothing is started, and the kind is not

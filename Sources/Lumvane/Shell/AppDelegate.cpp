@@ -10,7 +10,6 @@
 #include <gtkmm/settings.h>
 
 #include "Lumvane/Shell/KeyboardLabels.h"
-#include "Lumvane/Shell/ProcessEnvironment.h"
 #include "Lumvane/SettingsWindow/TerminalFonts.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
@@ -105,10 +104,8 @@ void AppDelegate::launched() {
     keptRunning_ = std::make_unique<KeptRunningNotice>(application_);
     unkeptState_ = std::make_unique<UnkeptStateNotice>(application_);
     inhibitor_ = std::make_unique<ShutdownInhibitor>(guarded(&AppDelegate::shuttingDown));
-    // A first session waits, as restored ones do, for its pane's first settled size, so that its
-    // program starts at the size it is shown at.
-    if (const auto first = model_->sessions().empty() ? firstSession() : nullptr)
-        first->awaitingStart = true;
+    if (model_->sessions().empty())
+        makeTheFirstSession();
     makeMainWindow();
     KeyboardLabels::watchDisplay();
     // The menu writes its chords again itself; the main window's views are told here.
@@ -130,21 +127,29 @@ void AppDelegate::launched() {
     showMainWindow();
 }
 
-// Nothing was restored: one session of the last kind, in the folder the selection stands on, or
-// at home.
-AppModel::SessionPointer AppDelegate::firstSession() {
+// Nothing was restored: one session of the last kind, made at once when that kind is known and
+// otherwise once the login shell has said whether it finds the kind's program (which may take
+// seconds: the main window shows meanwhile).
+void AppDelegate::makeTheFirstSession() {
+    awaitingFirstSession_ = true;
+    model_->whenFirstKindIsKnown(guarded(&AppDelegate::firstSessionOf));
+}
+
+// In the folder the selection stands on, or at home; none when the user made a session meanwhile.
+// It waits, as restored ones do, for its pane's first settled size, so that its program starts at
+// the size it is shown at.
+void AppDelegate::firstSessionOf(FirstSessionKind::Choice choice) {
+    awaitingFirstSession_ = false;
+    if (!model_->sessions().empty())
+        return;
     const auto projects = model_->projects().grouped({}, model_->workspaceStore().list().current());
     const std::string folder =
         NewSessionDirectory::directory(model_->selection(), projects).value_or(StandardPath::homeFolder());
-    const auto& last = model_->lastKind();
-    const auto choice = FirstSessionKind::choose(last.kind(), last.remembered(), [](std::string_view program) {
-        return FirstSessionKind::loginShellFinds(program, ProcessEnvironment::own());
-    });
-    if (choice.missing) {
+    if (choice.missing)
         Diagnostics::record(Diagnostics::firstSessionPlain(*choice.missing));
-        model_->missingPrograms().heard(*choice.missing, false);
-    }
-    return model_->newSession(folder, choice.kind, std::nullopt, std::nullopt);
+    model_->newSession(folder, choice.kind, std::nullopt, std::nullopt)->awaitingStart = true;
+    if (actions_)
+        actions_->routines.settle();
 }
 
 void AppDelegate::makeUpdater() {

@@ -69,6 +69,8 @@ public:
     // These exist once launching has finished (the first activation).
     MenuBar* menuBar() { return menuBar_.get(); }
     MainWindow* window() { return window_.get(); }
+    // Nothing was restored and the first session waits for the login shell to answer.
+    bool awaitsTheFirstSession() const { return awaitingFirstSession_; }
     CommandRoad* road() { return road_.get(); }
     // The command palette's opening and its content, made with the command road.
     CommandPaletteGlue* palette() { return palette_.get(); }
@@ -110,7 +112,8 @@ private:
     void reopen();
     void shutdown();
 
-    AppModel::SessionPointer firstSession();
+    void makeTheFirstSession();
+    void firstSessionOf(FirstSessionKind::Choice choice);
     void makeUpdater();
     // The quit flow with its hooks into the model and the windows, and the Quit action's slot.
     void makeQuitFlow();
@@ -175,6 +178,7 @@ private:
     std::unique_ptr<StateLock> stateLock_;
     // Another instance holds the state folder: this one ends at once, unsuccessfully.
     bool refused_ = false;
+    bool awaitingFirstSession_ = false;
     std::unique_ptr<AppModel> model_;
     DetachedSessions detached_;
     WindowRound round_;

@@ -104,35 +104,46 @@ TEST_F(AppDelegateWindowTests, ClosingHidesTheMainWindowAndAnotherActivationShow
     EXPECT_TRUE(shownAgain);
 }
 
-// Nothing to restore: one session of the last kind in the home folder, made before the window and
-// started only once it shows. On a first start a kind whose program the login shell cannot find
-// gives way to a plain terminal, and the log says why; that terminal is not remembered as a kind
-// chosen.
+// Nothing to restore: one session of the last kind in the home folder, started only once the
+// window shows, at the size it is shown at. On a first start a kind whose program the login shell
+// cannot find gives way to a plain terminal, and the log says why; that terminal is not remembered
+// as a kind chosen. The window shows before the login shell answers, and one slow to answer holds
+// up neither the window nor the main loop: the session comes once it has answered.
 TEST_F(AppDelegateWindowTests, AFreshHomeGetsOneSessionAtHomeStartedOnceTheWindowShows) {
     struct Case {
         const char* name;
         bool agentOnPath;
+        bool answersLate;
         SessionKind kind;
     };
-    const Case cases[] = {{"agent found", true, SessionKind::claude}, {"agent missing", false, SessionKind::terminal}};
+    const Case cases[] = {{"agent found", true, false, SessionKind::claude},
+                          {"agent missing", false, false, SessionKind::terminal},
+                          {"agent found late", true, true, SessionKind::claude},
+                          {"agent missing late", false, true, SessionKind::terminal}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(StateFile::folder());
         // A login shell whose profile sets a PATH of its own, with or without the agent on it.
+        // Whatever the session runs first writes the size of its terminal at its start.
         const fs::path bin = folder_.path() / c.name / "bin";
+        const fs::path startSize = folder_.path() / c.name / "start-size";
         fs::create_directories(bin);
         const auto executable = [](const fs::path& path, const std::string& text) {
             std::ofstream(path) << text;
             fs::permissions(path, fs::perms::owner_all);
         };
+        const std::string writeSize = "stty size > '" + startSize.string() + "'\n";
         if (c.agentOnPath)
-            executable(bin / "claude", "#!/bin/sh\nexec sleep 300\n");
+            executable(bin / "claude", "#!/bin/sh\n" + writeSize + "exec sleep 300\n");
         const fs::path shell = folder_.path() / c.name / "sh";
-        executable(shell, "#!/bin/sh\nPATH='" + bin.string() + ":/usr/bin:/bin'; export PATH\n"
-                          "case \"$3\" in -c) exec /bin/sh -c \"$4\";; esac\nexec /bin/sh -i\n");
+        executable(shell, "#!/bin/sh\nPATH='" + bin.string() + ":/usr/bin:/bin'; export PATH\n" +
+                              (c.answersLate ? "case \"$4\" in 'command -v'*) sleep 1;; esac\n" : "") +
+                              "case \"$3\" in -c) exec /bin/sh -c \"$4\";; esac\n" + writeSize + "exec /bin/sh -i\n");
         setenv("SHELL", shell.c_str(), 1);
 
-        std::optional<bool> startedWhenShown;
+        std::optional<std::size_t> sessionsWhenShown;
+        int turns = 0;
+        sigc::connection turning;
         std::string logged;
         {
             const CapturedErrors errors(folder_.path() / c.name / "log");
@@ -143,23 +154,40 @@ TEST_F(AppDelegateWindowTests, AFreshHomeGetsOneSessionAtHomeStartedOnceTheWindo
                     EXPECT_EQ(delegate.model().current(), sessions.front());
                     EXPECT_EQ(sessions.front()->session.kind, c.kind);
                     EXPECT_EQ(sessions.front()->session.directory, home().string());
-                    // It starts once its pane has settled at the size it is shown at.
+                    // It starts once its pane has settled at the size it is shown at, and its
+                    // program finds that size from its first line on.
                     EXPECT_TRUE(spinUntil([&] { return sessions.front()->tenure().started.has_value(); }));
+                    ASSERT_TRUE(spinUntil([&] { return fs::exists(startSize) && fs::file_size(startSize) > 0; }));
+                    int rows = 0, columns = 0;
+                    std::ifstream(startSize) >> rows >> columns;
+                    const auto& terminal = *sessions.front()->terminal();
+                    EXPECT_EQ(std::pair(rows, columns), std::pair(terminal.rows(), terminal.columns()));
+                    EXPECT_GT(columns, 80) << "the window's first grid is wider than the engine's default";
                     application.quit();
                 },
                 [&](AppDelegate& delegate, Gtk::Application& application) {
                     application.signal_window_added().connect([&](Gtk::Window* window) {
                         window->signal_map().connect([&] {
-                            const auto current = delegate.model().current();
-                            if (!startedWhenShown && current)
-                                startedWhenShown = current->tenure().started.has_value();
+                            if (sessionsWhenShown)
+                                return;
+                            sessionsWhenShown = delegate.model().sessions().size();
+                            turning = Glib::signal_timeout().connect(
+                                [&] {
+                                    ++turns;
+                                    return delegate.model().sessions().empty();
+                                },
+                                20);
                         });
                     });
                 });
             EXPECT_EQ(status, 0);
             logged = errors.text();
         }
-        EXPECT_EQ(startedWhenShown, false);
+        turning.disconnect();
+        EXPECT_EQ(sessionsWhenShown, 0u) << "the window waited for the login shell";
+        if (c.answersLate) {
+            EXPECT_GE(turns, 10) << "the main loop waited for the login shell";
+        }
         // The state was written at quit, but no kind was chosen: once the agent is installed the
         // next session is the agent's again.
         EXPECT_TRUE(fs::exists(fs::path(StateFile::folder()) / "sessions.json"));
