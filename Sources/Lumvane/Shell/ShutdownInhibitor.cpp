@@ -20,21 +20,16 @@ ShutdownInhibitor::ShutdownInhibitor(std::function<void()> preparing) : preparin
     // A connection of its own: the shared one ends the process when the bus goes away.
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
     if (address != nullptr)
-        bus_ = g_dbus_connection_new_for_address_sync(
-            address,
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+        g_dbus_connection_new_for_address(address,
+                                          static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                          nullptr, cancellable_, &ShutdownInhibitor::connected, this);
     g_free(address);
-    if (bus_ == nullptr)
-        return;
-    subscription_ = g_dbus_connection_signal_subscribe(bus_, logind, manager, "PrepareForShutdown", managerPath,
-                                                       nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &ShutdownInhibitor::announced,
-                                                       this, nullptr);
-    takeLock();
 }
 
 ShutdownInhibitor::~ShutdownInhibitor() {
+    g_cancellable_cancel(cancellable_);
+    g_object_unref(cancellable_);
     release();
     if (bus_ == nullptr)
         return;
@@ -43,20 +38,44 @@ ShutdownInhibitor::~ShutdownInhibitor() {
     g_object_unref(bus_);
 }
 
-void ShutdownInhibitor::takeLock() {
-    GUnixFDList* descriptors = nullptr;
+void ShutdownInhibitor::connected(GObject*, GAsyncResult* result, gpointer inhibitor) {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+    GDBusConnection* bus = g_dbus_connection_new_for_address_finish(result, &error);
+    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    g_clear_error(&error);
+    if (bus == nullptr || cancelled)
+        return;
+    auto& self = *static_cast<ShutdownInhibitor*>(inhibitor);
+    self.bus_ = bus;
+    self.subscription_ = g_dbus_connection_signal_subscribe(bus, logind, manager, "PrepareForShutdown", managerPath,
+                                                            nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                            &ShutdownInhibitor::announced, inhibitor, nullptr);
+    self.takeLock();
+}
+
+void ShutdownInhibitor::takeLock() {
+    g_dbus_connection_call_with_unix_fd_list(
         bus_, logind, managerPath, manager, "Inhibit",
         g_variant_new("(ssss)", "shutdown", "Lumvane", "Saving the sessions and ending them", "delay"),
-        G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, callMilliseconds, nullptr, &descriptors, nullptr,
-        &error);
+        G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, callMilliseconds, nullptr, cancellable_,
+        &ShutdownInhibitor::answered, this);
+}
+
+void ShutdownInhibitor::answered(GObject* bus, GAsyncResult* result, gpointer inhibitor) {
+    GUnixFDList* descriptors = nullptr;
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus), &descriptors, result, &error);
+    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
-    if (reply != nullptr && descriptors != nullptr) {
+    if (reply != nullptr && descriptors != nullptr && !cancelled) {
+        auto& self = *static_cast<ShutdownInhibitor*>(inhibitor);
         gint32 index = -1;
         g_variant_get(reply, "(h)", &index);
         // A duplicate that closes on exec: the sessions' programs never hold the lock.
-        lock_ = g_unix_fd_list_get(descriptors, index, nullptr);
+        self.lock_ = g_unix_fd_list_get(descriptors, index, nullptr);
+        // Let go already: the lock that came late goes at once.
+        if (self.released_)
+            self.release();
     }
     if (reply != nullptr)
         g_variant_unref(reply);
@@ -65,6 +84,7 @@ void ShutdownInhibitor::takeLock() {
 }
 
 void ShutdownInhibitor::release() {
+    released_ = true;
     if (lock_ < 0)
         return;
     ::close(lock_);

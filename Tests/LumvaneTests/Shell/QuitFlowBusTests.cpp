@@ -237,7 +237,8 @@ TEST_F(QuitFlowBusTests, LogindsShutDownLetsTheLockGoOnlyOnceTheStateIsWritten) 
     const int status = testing::runDelegate([&](AppDelegate& delegate, Gtk::Application& application) {
         guard = endAfter(application, 8s);
         runningTwo(delegate);
-        heldAtLaunch = logind.inhibits() == std::vector<std::string>{"shutdown delay"};
+        // Asked for without holding up the start, the lock is held once logind has answered.
+        heldAtLaunch = spinUntil([&] { return logind.inhibits() == std::vector<std::string>{"shutdown delay"}; });
         logind.prepareForShutdown();
     });
     unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
