@@ -7,6 +7,7 @@
 #include "Lumvane/Shell/OnMainLoop.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/Processes/ProcessTable.h"
+#include "LumvaneCore/Processes/SweepAhead.h"
 #include "LumvaneCore/ProgramOutput/TerminalLink.h"
 #include "LumvaneCore/ProgramOutput/VorelSessionVariable.h"
 #include "LumvaneCore/Sessions/LaunchDirectory.h"
@@ -148,7 +149,7 @@ void TerminalSession::start(const std::optional<std::string>& directory, const s
     const std::string picked = directory ? *directory : LaunchDirectory::pick(session, home);
     const std::string folder =
         session.kind == SessionKind::terminal ? enterableFolder(picked, home, notices) : picked;
-    const auto numbers = ProcessTable::numbersInUse();
+    const auto numbers = SweepAhead::forStarts().take();
 
     auto& view = *terminal_;
     if (!notices.empty())

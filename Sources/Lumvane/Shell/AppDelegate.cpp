@@ -12,6 +12,7 @@
 #include "Lumvane/Shell/KeyboardLabels.h"
 #include "Lumvane/SettingsWindow/TerminalFonts.h"
 #include "LumvaneCore/Foundation/StandardPath.h"
+#include "LumvaneCore/Processes/SweepAhead.h"
 #include "LumvaneCore/ProgramOutput/ClaudeSettings.h"
 #include "LumvaneCore/Sessions/FirstSessionKind.h"
 #include "LumvaneCore/Sessions/NewSessionDirectory.h"
@@ -74,6 +75,8 @@ void AppDelegate::startup() {
         application_->quit();
         return;
     }
+    // The first session's start is a frame or two away: the process table is read meanwhile.
+    SweepAhead::forStarts().prepare();
     Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = true;
     model_ = std::make_unique<AppModel>();
     detached_ = DetachedSessions();
