@@ -281,7 +281,8 @@ TEST_F(MainWindowWindowTests, ThePanesTheModelsRoomAndTheProgramsGridsShareOneFr
         ASSERT_TRUE(spinUntil([&] {
             const auto& frames = panes->frames();
             return frames && frames->terminals().contains(id(mode.panes.back())) && frames->room().size() == inset(container).size() &&
-                   given() == inset(container).size() && session(mode.panes.front())->tenure().started;
+                   given() == inset(container).size() && session(mode.panes.front())->tenure().started &&
+                   (mode.sessionWindow || panes->toggle().get_width() > 0);
         })) << ManualLayout::frameOf(*panes).width << " × " << ManualLayout::frameOf(*panes).height;
         EXPECT_EQ(ManualLayout::frameOf(*panes), inset(container));
         const PaneFrames& frames = *panes->frames();
