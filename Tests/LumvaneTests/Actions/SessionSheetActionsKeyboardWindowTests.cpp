@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gdkmm/clipboard.h>
+#include <gtkmm/eventcontrollerlegacy.h>
 #include <giomm/simpleactiongroup.h>
 #include <glibmm/spawn.h>
 
@@ -131,13 +132,34 @@ TEST_F(SessionSheetActionsKeyboardWindowTests, TheGreyWordsShowTheAutomaticNameA
     EXPECT_EQ(std::string(field.get_text()), "");
     Gtk::Window& sheet = *actions_->naming()->frame().host().window();
     const std::string window = std::to_string(gdk_x11_surface_get_xid(sheet.get_surface()->gobj()));
+    int presses = 0;
+    auto counter = Gtk::EventControllerLegacy::create();
+    counter->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    counter->signal_event().connect(
+        [&](const Glib::RefPtr<const Gdk::Event>& event) {
+            presses += event->get_event_type() == Gdk::Event::Type::BUTTON_PRESS;
+            return false;
+        },
+        false);
+    sheet.add_controller(counter);
+    const auto clickUntilTaken = [&](Gtk::Widget& view, double x, double y) {
+        const int before = presses;
+        for (int attempt = 0; attempt < 3 && presses == before; ++attempt) {
+            keys("mousemove --window " + window + " " + onScreen(sheet, view, x, y) + " click 1");
+            spinUntil([&] { return presses > before; }, 1s);
+        }
+        return presses > before;
+    };
     // Without a window manager the display's first press in a new window only brings the pointer
-    // in; it lands on the foot, which takes nothing.
-    keys("mousemove --window " + window + " " + onScreen(sheet, sheet, 10, sheet.get_height() - 10.0) + " click 1");
+    // in, and on a loaded machine it can come before the sheet takes presses at all: press the
+    // foot, which takes nothing, until the sheet has seen a press.
+    ASSERT_TRUE(clickUntilTaken(sheet, 10, sheet.get_height() - 10.0));
+    spinFor(100ms);
     sheet.unset_focus();
     ASSERT_FALSE(sheet.get_focus() && sheet.get_focus()->is_ancestor(field));
-    keys("mousemove --window " + window + " " + onScreen(sheet, field, 12, field.get_height() / 2.0) + " click 1");
+    ASSERT_TRUE(clickUntilTaken(field, 12, field.get_height() / 2.0));
     ASSERT_TRUE(spinUntil([&] { return sheet.get_focus() && sheet.get_focus()->is_ancestor(field); }, 2s));
+    sheet.remove_controller(counter);
     keys("type x");
     EXPECT_EQ(std::string(field.get_text()), "x");
     finish("Escape");
