@@ -74,7 +74,7 @@ QuitFlow::Hooks AppDelegate::quitHooks() {
     hooks.activeSettings = [self]() -> Gtk::Window* {
         const auto held = self.lock();
         Gtk::Window* settings = held && (*held)->road_ ? (*held)->road_->windows.settings.get() : nullptr;
-        return settings != nullptr && settings->is_active() ? settings : nullptr;
+        return settings != nullptr && ShellWindows::inFront(*settings) ? settings : nullptr;
     };
     hooks.main = [self]() -> Gtk::Window* {
         const auto held = self.lock();

@@ -6,6 +6,7 @@
 #include <glibmm/main.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
+#include "Lumvane/Shell/ShellWindows.h"
 
 namespace lumvane {
 
@@ -34,7 +35,7 @@ void AppDelegate::installSettingsGlue() {
     auto& slot = road_->intercepts.settings;
     slot.isActive = [self] {
         const auto held = self.lock();
-        return held && (*held)->settingsWindow_ && (*held)->settingsWindow_->is_active();
+        return held && (*held)->settingsWindow_ && ShellWindows::inFront(*(*held)->settingsWindow_);
     };
     slot.composing = [self] {
         const auto held = self.lock();

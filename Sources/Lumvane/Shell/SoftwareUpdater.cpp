@@ -7,6 +7,7 @@
 
 #include <glibmm/main.h>
 
+#include "Lumvane/Shell/ShellWindows.h"
 #include "Lumvane/Shell/SoftwareUpdateWindow.h"
 #include "LumvaneCore/State/Diagnostics.h"
 #include "LumvaneCore/State/UpdateEntry.h"
@@ -51,7 +52,7 @@ void SoftwareUpdater::setAutomaticallyChecksForUpdates(bool on) {
     armTimer();
 }
 
-bool SoftwareUpdater::ownsActiveWindow() const { return window_ && window_->is_active(); }
+bool SoftwareUpdater::ownsActiveWindow() const { return window_ && ShellWindows::inFront(*window_); }
 
 // While an offer waits for its answer the offer stands: a check brings its window forward.
 void SoftwareUpdater::checkForUpdates() {

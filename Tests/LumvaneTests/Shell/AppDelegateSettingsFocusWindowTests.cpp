@@ -9,6 +9,9 @@
 #include <glibmm/spawn.h>
 
 #include "Lumvane/Shell/AppDelegate.h"
+#include "Lumvane/Windows/JoinedPaneView.h"
+#include "Lumvane/Windows/MainWindow.h"
+#include "Lumvane/Windows/TerminalFindController.h"
 #include "Support/DetachingHome.h"
 #include "Support/GtkLoop.h"
 
@@ -68,6 +71,26 @@ TEST_F(AppDelegateSettingsFocusWindowTests, TheKeyboardGoesBackToTheSessionWindo
         ASSERT_TRUE(spinUntil([&] { return !settings->get_visible(); }));
         EXPECT_TRUE(spinUntil([&] { return delegate.window()->is_active(); })) << "the main window takes it";
         EXPECT_TRUE(minimised(own)) << "the minimised window stays so";
+    });
+}
+
+// Closed, the settings window keeps no claim on Escape: GTK can still read the hidden window as
+// active, and the find bar opened next must close on Escape as it does before any settings.
+TEST_F(AppDelegateSettingsFocusWindowTests, EscapeAfterTheSettingsClosedReachesTheFindBar) {
+    store({terminal(1, app())});
+    run([&](AppDelegate& delegate) {
+        Gtk::Window& main = *delegate.window();
+        ASSERT_TRUE(activates(main));
+        SettingsWindow* settings = openedFrom(delegate, main);
+        ASSERT_TRUE(settings);
+        keys("Escape");
+        ASSERT_TRUE(spinUntil([&] { return !settings->get_visible() && main.is_active(); }));
+
+        TerminalFindController& find = delegate.window()->pane().joined()->terminalFind();
+        keys("super+f");
+        ASSERT_TRUE(spinUntil([&] { return find.ownsInput(); })) << "the find bar opens with the keyboard";
+        keys("Escape");
+        EXPECT_TRUE(spinUntil([&] { return !find.state(); })) << "Escape closes the find bar";
     });
 }
 
