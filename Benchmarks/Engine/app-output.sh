@@ -17,35 +17,19 @@
 # colour <= 0.85, alternate-screen random writes <= 0.9. The script exits with status 1 when a
 # figure misses.
 set -euo pipefail
-# A display and a bus of its own: without them the script runs itself again inside both.
-if [ -z "${APP_OUTPUT_PRIVATE:-}" ]; then
-    exec env APP_OUTPUT_PRIVATE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/${LUMVANE_BUILD:-build}"
-lumvane="$build/Sources/Lumvane/Lumvane"
-bare="$build/Benchmarks/BareTerminal"
+. "$root/Benchmarks/Shell/preamble.sh"
+own_display_and_bus "$@"
 rounds=${1:-3}
-for program in "$lumvane" "$bare"; do
-    [ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
-done
+needs_built "$lumvane" "$bare"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export GSK_RENDERER=${GSK_RENDERER:-cairo} XDG_CACHE_HOME="$work/cache"
+work_folder
 
 # About 20 MB each. Plain numbered lines; every character in its own 256-colour and true-colour
 # cell with bold and underline switched on and off; and a full-screen program's random writes on
 # the alternate screen, each at a new place in a new colour.
 seq 1 2500000 > "$work/plain"
-awk 'BEGIN {
-    for (line = 0; line < 30000; line++) {
-        text = "";
-        for (i = 0; i < 16; i++)
-            text = text sprintf("\033[38;5;%dm\033[48;2;%d;%d;%dm\033[1;4m%c\033[22;24m", (line + i) % 256, i * 13 % 256, line % 256, (i * 7) % 256, 65 + i);
-        printf "%s\033[0m %d\n", text, line;
-    }
-}' > "$work/colour"
+awk -f "$root/Benchmarks/Engine/dense-colour.awk" > "$work/colour"
 awk 'BEGIN {
     srand(58);
     printf "\033[?1049h";
@@ -88,25 +72,10 @@ if os.environ.get("OUTPUT_QUIT") == "parent":  # the window stays when its last 
 EOF
 chmod +x "$work/shell"
 
+# A fresh home: the flooding session current, three quiet ones listed, the window's frame stored.
 home() {
-    rm -rf "$work/home"
-    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" \
-        XDG_DATA_HOME="$work/home/.data"
-    local state="$XDG_DATA_HOME/Lumvane"
-    mkdir -p "$HOME/flood" "$HOME/quiet" "$state"
-    echo '{"showing": true}' > "$state/sidebar.json"
+    flood_home 4
     echo '{"MainWindow": {"width": 1240, "height": 760, "maximized": false}}' > "$state/window-frames.json"
-    python3 - "$state" "$HOME" <<'PY'
-import json, sys, uuid
-state, home = sys.argv[1], sys.argv[2]
-project = str(uuid.uuid4()).upper()
-ids = [str(uuid.uuid4()).upper() for _ in range(4)]
-json.dump([{"colour": "graphite", "directory": home, "icon": "folder", "id": project, "name": "output"}],
-          open(f"{state}/projects.json", "w"))
-json.dump({"current": ids[0], "sessions": [{"directory": f"{home}/{'flood' if i == ids[0] else 'quiet'}", "id": i,
-                                            "kind": "terminal", "title": "Terminal"} for i in ids]},
-          open(f"{state}/sessions.json", "w"))
-PY
 }
 
 # One run: appends "<seconds> <grid>" to the case's file.

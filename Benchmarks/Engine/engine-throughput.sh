@@ -14,37 +14,21 @@
 # that no reader of a pseudo-terminal can go below on this machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-helper="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/EngineThroughput"
+. "$root/Benchmarks/Shell/preamble.sh"
+helper="$build/Sources/Lumvane/EngineThroughput"
 rounds=${1:-5}
-[ -x "$helper" ] || { echo "build first: $helper is missing" >&2; exit 1; }
+needs_built "$helper"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work_folder
 
 # Plain numbered lines, and a colour-heavy stream: every character in its own 256-colour and
 # true-colour cell, with bold and underline switched on and off. The helper waits for a payload's
 # last line, so each ends with a line of plain text.
 seq 1 3000000 > "$work/plain"
-awk 'BEGIN {
-    for (line = 0; line < 30000; line++) {
-        text = "";
-        for (i = 0; i < 16; i++)
-            text = text sprintf("\033[38;5;%dm\033[48;2;%d;%d;%dm\033[1;4m%c\033[22;24m", (line + i) % 256, i * 13 % 256, line % 256, (i * 7) % 256, 65 + i);
-        printf "%s\033[0m %d\n", text, line;
-    }
-    print "end of the colour stream";
-}' > "$work/colour"
-
-run_display() {
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        GSK_RENDERER=${GSK_RENDERER:-cairo} xvfb-run -a -s "-screen 0 1280x800x24" "$@"
-    else
-        "$@"
-    fi
-}
+{ awk -f "$root/Benchmarks/Engine/dense-colour.awk"; echo "end of the colour stream"; } > "$work/colour"
 
 measure() { # mode payload -> "seconds peak_kib"
-    run_display "$helper" "$1" "$2" | sed -n 's/^seconds=\([0-9.e+-]*\) peak_kib=\([0-9]*\)$/\1 \2/p'
+    on_a_display "$helper" "$1" "$2" | sed -n 's/^seconds=\([0-9.e+-]*\) peak_kib=\([0-9]*\)$/\1 \2/p'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -15,18 +15,14 @@
 # Target: the 90th percentile of the delays, under every flood, at most 150 ms. The script exits
 # with status 1 when a flood misses it (a resize not seen counts as later than any).
 set -euo pipefail
-if [ -z "${RESIZE_FLOOD_PRIVATE:-}" ]; then
-    exec env RESIZE_FLOOD_PRIVATE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
-lumvane="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/Lumvane"
+. "$root/Benchmarks/Shell/preamble.sh"
+own_display_and_bus "$@"
 resizes=${1:-20}
-[ -x "$lumvane" ] || { echo "build first: $lumvane is missing" >&2; exit 1; }
-command -v xdotool > /dev/null || { echo "needs xdotool" >&2; exit 1; }
+needs_built "$lumvane"
+needs_tools xdotool
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export GSK_RENDERER=${GSK_RENDERER:-cairo} XDG_CACHE_HOME="$work/cache"
+work_folder
 
 (yes 'plain text flooding the terminal while its window is resized, seventy-nine characters' || true) |
     head -c 4000000 > "$work/plain"
@@ -58,21 +54,10 @@ os.kill(os.getppid(), signal.SIGTERM)
 EOF
 chmod +x "$work/shell"
 
-home() {
-    rm -rf "$work/home"
-    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" \
-        XDG_DATA_HOME="$work/home/.data"
-    local state="$XDG_DATA_HOME/Lumvane"
-    mkdir -p "$HOME/flood" "$state"
-    echo '{"showing": true}' > "$state/sidebar.json"
-    echo '[{"colour": "graphite", "directory": "'"$HOME"'", "icon": "folder", "id": "CE676597-9FD3-4515-8B2B-CBC4BEB8BCC1", "name": "flood"}]' > "$state/projects.json"
-    echo '{"current": "5DF5AC08-24FE-403C-AD6D-EA96912144B9", "sessions": [{"directory": "'"$HOME/flood"'", "id": "5DF5AC08-24FE-403C-AD6D-EA96912144B9", "kind": "terminal", "title": "Terminal"}]}' > "$state/sessions.json"
-}
-
 # One run: the delays in milliseconds, one a line ("none" for a resize never seen), in $work/<flood>.
 run() { # flood
     local flood=$1
-    home
+    flood_home 1
     rm -f "$work/ready" "$work/stop" "$work/seen" "$work/asked"
     (cd "$HOME/flood" && SHELL="$work/shell" RESIZE_PAYLOAD="$work/$flood" RESIZE_READY="$work/ready" \
         RESIZE_STOP="$work/stop" RESIZE_SEEN="$work/seen" timeout 300 "$lumvane" > /dev/null 2>&1) &

@@ -16,16 +16,14 @@
 # exits with status 1 when a figure misses its target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-lumvane="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/Lumvane"
+. "$root/Benchmarks/Shell/preamble.sh"
 rounds=${1:-3}
-[ -x "$lumvane" ] || { echo "build first: $lumvane is missing" >&2; exit 1; }
-for tool in xdotool xvfb-run /usr/bin/time; do
-    command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }
-done
+needs_built "$lumvane"
+needs_tools xdotool xvfb-run /usr/bin/time
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home/flood"
+work_folder
+fresh_home
+mkdir -p "$HOME/flood"
 showing=true
 [ "${FLOOD_LIST:-shown}" = hidden ] && showing=false
 # Each run starts from one stored terminal session in one project, its list showing or not.
@@ -88,9 +86,8 @@ EOF
 chmod +x "$work/run-one"
 
 measure() { # payload repeat -> "seconds peak_kib resize_ms"
-    FLOOD_PAYLOAD="$1" FLOOD_REPEAT="$2" FLOOD_SIZES="$work/sizes" FLOOD_WORK="$work" LUMVANE="$lumvane" HOME="$work/home" \
-        XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" XDG_DATA_HOME="$work/home/.data" \
-        GSK_RENDERER=${GSK_RENDERER:-cairo} xvfb-run -a -s "-screen 0 1280x800x24" "$work/run-one" | tail -1
+    FLOOD_PAYLOAD="$1" FLOOD_REPEAT="$2" FLOOD_SIZES="$work/sizes" FLOOD_WORK="$work" LUMVANE="$lumvane" \
+        xvfb-run -a -s "$xvfb_screen" "$work/run-one" | tail -1
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -13,35 +13,25 @@
 # bare window's, resident memory at the first prompt within 1.1 × the bare window's, and 100
 # stored sessions within 1.2 × the empty start. The script exits with status 1 when a figure misses.
 set -euo pipefail
-# A display and a bus of its own: without them the script runs itself again inside both.
-if [ -z "${FIRST_PROMPT_PRIVATE:-}" ]; then
-    exec env FIRST_PROMPT_PRIVATE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/${LUMVANE_BUILD:-build}"
-lumvane="$build/Sources/Lumvane/Lumvane"
-bare="$build/Benchmarks/BareTerminal"
+. "$root/Benchmarks/Shell/preamble.sh"
+own_display_and_bus "$@"
 probe="$build/Benchmarks/FirstFrameProbe"
 rounds=${1:-5}
-for program in "$lumvane" "$bare" "$probe"; do
-    [ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
-done
+needs_built "$lumvane" "$bare" "$probe"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export GSK_RENDERER=${GSK_RENDERER:-cairo} SHELL=/bin/bash XDG_CACHE_HOME="$work/cache"
+work_folder
+export SHELL=/bin/bash
 marker=ff00ff
 
 # A fresh home whose login shell draws the marker, with N stored sessions (0: an empty state).
 home() { # stored
-    rm -rf "$work/home"
-    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" \
-        XDG_DATA_HOME="$work/home/.data"
-    mkdir -p "$HOME/project" "$XDG_DATA_HOME/Lumvane"
+    fresh_home
+    mkdir -p "$HOME/project"
     printf '%s\n' "PS1='\[\e[48;2;255;0;255m\]    \[\e[0m\] \$ '" > "$HOME/.bashrc"
     printf '%s\n' '. ~/.bashrc' > "$HOME/.bash_profile"
     [ "$1" -gt 0 ] || return 0
-    "$root/Benchmarks/Shell/stored-sessions.py" "$XDG_DATA_HOME/Lumvane" "$HOME/project" "$1"
+    "$root/Benchmarks/Shell/stored-sessions.py" "$state" "$HOME/project" "$1"
 }
 
 # One launch: appends "<ms> <KiB>" to the case's file.

@@ -19,37 +19,26 @@
 # added processes cost the quiet program at most 0.1 % of one core more. The script exits with
 # status 1 when a figure misses its target.
 set -euo pipefail
-# A display and a bus of its own: without them the script runs itself again inside both.
-if [ -z "${IDLE_COST_PRIVATE:-}" ]; then
-    exec env IDLE_COST_PRIVATE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
-lumvane="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/Lumvane"
+. "$root/Benchmarks/Shell/preamble.sh"
+own_display_and_bus "$@"
 sessions=${1:-50}
 seconds=${IDLE_SECONDS:-20}
 crowd=${CROWD:-1000}
-[ -x "$lumvane" ] || { echo "build first: $lumvane is missing" >&2; exit 1; }
-for tool in xdotool python3; do
-    command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }
-done
+needs_built "$lumvane"
+needs_tools xdotool python3
 
-work=$(mktemp -d)
-program=
+work_folder
 crowding=()
-cleanup() {
-    [ "${#crowding[@]}" -gt 0 ] && kill -KILL "${crowding[@]}" 2> /dev/null
-    [ -n "$program" ] && kill -TERM "$program" 2> /dev/null && wait "$program" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" \
-    XDG_DATA_HOME="$work/home/.data" XDG_CACHE_HOME="$work/home/.cache" SHELL=/bin/bash
-mkdir -p "$HOME/idle" "$XDG_DATA_HOME/Lumvane"
-"$root/Benchmarks/Shell/stored-sessions.py" "$XDG_DATA_HOME/Lumvane" "$HOME/idle" "$sessions"
-echo '{"showing": true}' > "$XDG_DATA_HOME/Lumvane/sidebar.json"
-
+stop_crowd() { [ "${#crowding[@]}" -eq 0 ] || kill -KILL "${crowding[@]}" 2> /dev/null; }
+at_exit stop_crowd
 . "$root/Benchmarks/Shell/running-program.sh"
+fresh_home
+export SHELL=/bin/bash
+mkdir -p "$HOME/idle"
+"$root/Benchmarks/Shell/stored-sessions.py" "$state" "$HOME/idle" "$sessions"
+list_showing
+
 launch_program "$work/log"
 start_every_shell "$sessions"
 last_output=$(date +%s)

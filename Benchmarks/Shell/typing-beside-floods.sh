@@ -19,39 +19,24 @@
 # them while the shown one is typed into, so that a flood is not simply left waiting); at most 10 MiB of resident memory (the program's and the
 # shells') for each shown shell past the first. The script exits with status 1 when a figure misses.
 set -euo pipefail
-# A display and a bus of its own: without them the script runs itself again inside both.
-if [ -z "${TYPING_PRIVATE:-}" ]; then
-    exec env TYPING_PRIVATE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/${LUMVANE_BUILD:-build}"
-lumvane="$build/Sources/Lumvane/Lumvane"
+. "$root/Benchmarks/Shell/preamble.sh"
+own_display_and_bus "$@"
 probe="$build/Benchmarks/KeyEchoProbe"
-bare="$build/Benchmarks/BareTerminal"
 rounds=${1:-3}
 keys=${KEYS:-60}
 sessions=50
 floods=10
-for program in "$lumvane" "$probe" "$bare"; do
-    [ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
-done
-for tool in xdotool python3; do
-    command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }
-done
+needs_built "$lumvane" "$probe" "$bare"
+needs_tools xdotool python3
 
-work=$(mktemp -d)
-program=
-cleanup() {
-    [ -n "$program" ] && kill -TERM "$program" 2> /dev/null && wait "$program" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" \
-    XDG_DATA_HOME="$work/home/.data" XDG_CACHE_HOME="$work/home/.cache" SHELL=/bin/bash
-mkdir -p "$HOME/work" "$HOME/.slots" "$XDG_DATA_HOME/Lumvane"
-"$root/Benchmarks/Shell/stored-sessions.py" "$XDG_DATA_HOME/Lumvane" "$HOME/work" "$sessions"
-echo '{"showing": true}' > "$XDG_DATA_HOME/Lumvane/sidebar.json"
+work_folder
+. "$root/Benchmarks/Shell/running-program.sh"
+fresh_home
+export SHELL=/bin/bash
+mkdir -p "$HOME/work" "$HOME/.slots"
+"$root/Benchmarks/Shell/stored-sessions.py" "$state" "$HOME/work" "$sessions"
+list_showing
 # Each time a flooding shell has printed the file it notes it in ~/printed.
 seq -f 'a line of a file printed over and over by a busy session %g' 2000 > "$HOME/large"
 marker=ff00ff
@@ -71,7 +56,6 @@ PS1='\\\$ \\[\\e[4;58:2::255:0:255m\\]'
 SHELL
 echo '. ~/.bashrc' > "$HOME/.bash_profile"
 
-. "$root/Benchmarks/Shell/running-program.sh"
 launch_program "$work/log"
 # The pointer rests away from the window.
 xdotool mousemove 1270 790

@@ -10,12 +10,14 @@
 # Target: no gap of the main loop over 50 ms.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-helper="$root/${LUMVANE_BUILD:-build}/Sources/Lumvane/UpdateStall"
-[ -x "$helper" ] || { echo "build first: $helper is missing" >&2; exit 1; }
+. "$root/Benchmarks/Shell/preamble.sh"
+helper="$build/Sources/Lumvane/UpdateStall"
+needs_built "$helper"
 
-work=$(mktemp -d)
+work_folder
 server=""
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
+stop_server() { [ -z "$server" ] || kill "$server" 2> /dev/null; }
+at_exit stop_server
 cd "$work"
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key -out ca.pem \
     -days 1 -subj /CN=LumvaneBenchmarkAuthority >/dev/null 2>&1
@@ -30,9 +32,4 @@ python3 "$root/Tests/Support/update-server.py" served port server.pem server.key
 server=$!
 for _ in $(seq 100); do [ -f port ] && break; sleep 0.1; done
 
-run=("$helper" "$work/served" "$(cat port)" "$work/ca.pem")
-if [ -z "${DISPLAY:-}" ]; then
-    GSK_RENDERER=cairo xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}"
-else
-    "${run[@]}"
-fi
+on_a_display "$helper" "$work/served" "$(cat port)" "$work/ca.pem"

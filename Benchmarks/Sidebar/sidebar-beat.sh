@@ -10,15 +10,11 @@
 #                                          status 1 when the beat misses its target, or runs
 #                                          while the window is hidden or not while it is shown)
 set -euo pipefail
-# The program needs a display: without one the script runs itself again on one of its own.
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"; fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
-program="$root/${LUMVANE_BUILD:-build}/Benchmarks/SidebarBeatCostBenchmark"
-[ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-GSK_RENDERER=cairo "$program" --benchmark_format=json --benchmark_out="$work/figures.json" > /dev/null 2> "$work/log"
+. "$root/Benchmarks/Shell/preamble.sh"
+own_display "$@"
+work_folder
+google_benchmark SidebarBeatCostBenchmark
 
 python3 - "$work/figures.json" <<'PY'
 import json, sys
