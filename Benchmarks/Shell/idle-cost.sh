@@ -30,7 +30,12 @@ needs_tools xdotool python3
 
 work_folder
 crowding=()
-stop_crowd() { [ "${#crowding[@]}" -eq 0 ] || kill -KILL "${crowding[@]}" 2> /dev/null; }
+# The added processes end with the script; waited for, so that the shell does not tell of each one.
+stop_crowd() {
+    [ "${#crowding[@]}" -gt 0 ] || return 0
+    kill -KILL "${crowding[@]}" 2> /dev/null
+    wait "${crowding[@]}" 2> /dev/null
+}
 at_exit stop_crowd
 . "$root/Benchmarks/Shell/running-program.sh"
 fresh_home
