@@ -153,7 +153,10 @@ void PaneStripView::layout(double fullWidth, double) {
     const double width = std::max(fullWidth - titleBarTrailing_, 0.0);
     if (findBar_ != nullptr) {
         const bool keepsTitle = TerminalFind::keepsTitle(terminalWidth_);
-        const double bar = TerminalFind::barWidth(scaleNow(), width, titleStart(), keepsTitle);
+        // The window's own controls can take so much of a narrow pane's band that the bar's
+        // width does not fit beside them: it narrows rather than slide under the pane's start.
+        const double room = std::max(width - 16 - titleStart(), 1.0);
+        const double bar = std::min(TerminalFind::barWidth(scaleNow(), width, titleStart(), keepsTitle), room);
         place(*findBar_, {width - bar - 8, 0, bar, height});
         if (!keepsTitle) {
             name_.set_child_visible(false);

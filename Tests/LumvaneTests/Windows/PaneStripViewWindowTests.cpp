@@ -85,7 +85,7 @@ TEST_F(PaneStripViewWindowTests, TheFolderGivesWayBeforeTheTitle) {
     }
 }
 
-TEST_F(PaneStripViewWindowTests, AFindBarKeepsTheTitleOnlyFromTerminalsOf520) {
+TEST_F(PaneStripViewWindowTests, AFindBarKeepsTheTitleOnlyFromTerminalsOf520AndFitsBesideTheWindowsControls) {
     Gtk::Box bar;
     strip_.show(PaneStrip("build", "/tmp/work", "/nowhere"));
     strip_.setOffersSplits(true);
@@ -98,6 +98,13 @@ TEST_F(PaneStripViewWindowTests, AFindBarKeepsTheTitleOnlyFromTerminalsOf520) {
         EXPECT_EQ(ManualLayout::frameOf(bar), (Rect{strip_.get_width() - 320.0 - 8, 0, 320, 50}));
         EXPECT_EQ(laidOut(strip_.title()), terminal >= 520);
     }
+    // Beside the main window's controls a narrow pane has less room than the bar's width: the bar
+    // narrows and still starts inside the pane.
+    strip_.setTerminalWidth(440);
+    strip_.setTitleBarRoom(0, 180);
+    layOut(450);
+    EXPECT_EQ(ManualLayout::frameOf(bar), (Rect{8 + strip_.titleStart(), 0, 450 - 180 - 16 - strip_.titleStart(), 50}));
+    strip_.setTitleBarRoom(0, 0);
     strip_.setFindBar(nullptr);
     EXPECT_TRUE(strip_.right().get_visible());
     EXPECT_FALSE(bar.get_parent());
