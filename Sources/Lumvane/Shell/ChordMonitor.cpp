@@ -93,7 +93,7 @@ void ChordMonitor::keyboardMayHaveLeft() {
 bool ChordMonitor::watchesActiveWindow() const {
     return std::any_of(windows_.begin(), windows_.end(), [](const auto& watched) {
         const Gtk::Window* window = watched.first.get();
-        return window != nullptr && window->is_active();
+        return window != nullptr && ShellWindows::inFront(*window);
     });
 }
 
@@ -102,7 +102,7 @@ KeyRoad::Where ChordMonitor::where(Gtk::Window& window) {
     Gtk::Window* front = nullptr;
     for (const auto& [weak, watched] : windows_)
         if (Gtk::Window* candidate = weak.get()) {
-            if (candidate->is_active()) {
+            if (ShellWindows::inFront(*candidate)) {
                 front = candidate;
                 number = watched;
                 break;

@@ -98,6 +98,42 @@ protected:
 
     std::string keys() const { return contents(folder_.path() / "keys"); }
 
+    // Holds super+t into an unwatched sheet, lets it go there, and types t twice back home.
+    void typedAfresh(bool hiddenWatchedWindow) {
+        readKeys(2);
+        Gtk::Window settings;
+        if (hiddenWatchedWindow) {
+            monitor_->watch(settings);
+            settings.present();
+            ASSERT_TRUE(spinUntil([&] { return settings.is_active(); }));
+            settings.hide();
+            // Bare Xvfb has no window manager to give the keyboard back: the test does as one does.
+            window_.set_title("chord-monitor-home");
+            window_.present();
+            xdotool("search --name chord-monitor-home windowfocus --sync");
+            ASSERT_TRUE(spinUntil([&] { return window_.is_active(); }));
+        }
+        Gtk::Window sheet;
+        Gtk::Entry entry;
+        sheet.set_transient_for(window_);
+        sheet.set_modal(true);
+        sheet.set_child(entry);
+        xdotool("keydown super+t");
+        ASSERT_TRUE(spinUntil([&] { return performed_ == std::vector<Action>{Action::newSession}; }));
+        sheet.present();
+        ASSERT_TRUE(spinUntil([&] { return sheet.is_active(); }));
+        xdotool("keyup super+t key 1");
+        ASSERT_TRUE(spinUntil([&] { return entry.get_text() == "1"; }));
+        sheet.hide();
+        window_.present();
+        ASSERT_TRUE(spinUntil([&] { return window_.is_active(); }));
+        xdotool("key --delay 40 t t");
+        EXPECT_TRUE(spinUntil([&] { return !view_->isRunning(); })) << "the shell read " << keys();
+        EXPECT_EQ(keys(), "tt");
+        sheet.destroy();
+        settings.destroy();
+    }
+
     static void xdotool(const std::string& arguments) {
         Glib::spawn_command_line_sync("xdotool mousemove 60 60 " + arguments);
     }
@@ -157,25 +193,13 @@ TEST_F(ChordMonitorKeyboardWindowTests, TheReleaseOfAPerformedChordNeverReachesT
 // A chord that opens a window the watch does not see (a sheet asking a kind, say) is let go in
 // that window: the same key typed once the window is gone is a fresh press, not its repeat.
 TEST_F(ChordMonitorKeyboardWindowTests, AKeyLetGoInAnotherWindowIsTypedAfresh) {
-    readKeys(2);
-    Gtk::Window sheet;
-    Gtk::Entry entry;
-    sheet.set_transient_for(window_);
-    sheet.set_modal(true);
-    sheet.set_child(entry);
-    xdotool("keydown super+t");
-    ASSERT_TRUE(spinUntil([&] { return performed_ == std::vector<Action>{Action::newSession}; }));
-    sheet.present();
-    ASSERT_TRUE(spinUntil([&] { return sheet.is_active(); }));
-    xdotool("keyup super+t key 1");
-    ASSERT_TRUE(spinUntil([&] { return entry.get_text() == "1"; }));
-    sheet.hide();
-    window_.present();
-    ASSERT_TRUE(spinUntil([&] { return window_.is_active(); }));
-    xdotool("key --delay 40 t t");
-    EXPECT_TRUE(spinUntil([&] { return !view_->isRunning(); })) << "the shell read " << keys();
-    EXPECT_EQ(keys(), "tt");
-    sheet.destroy();
+    typedAfresh(false);
+}
+
+// The same after a watched window (the settings, say) was in front once and is hidden now: GTK may
+// still read it as active, which must not count as the keyboard staying with us.
+TEST_F(ChordMonitorKeyboardWindowTests, AKeyLetGoInAnotherWindowIsTypedAfreshAfterAWatchedWindowHid) {
+    typedAfresh(true);
 }
 
 TEST_F(ChordMonitorKeyboardWindowTests, InASheetsEntryTheEditingChordsAreTheEntrysOwn) {
