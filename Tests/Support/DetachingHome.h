@@ -99,9 +99,12 @@ protected:
         return readsTheGridAt(session, frames->terminals().at(session->session.id).size(), home());
     }
     // Whether the session's terminal stands in the window and the keyboard is in it.
+    // The terminal is its window's focus, and GTK told it so: a terminal that is the focus without
+    // knowing it draws a hollow cursor.
     static bool holdsTheKeyboard(const SessionPointer& session, Gtk::Window& window) {
         return session->terminal()->get_root() == &window &&
-               ShellWindows::terminalHolding(window.get_focus()) == session->terminal().get();
+               ShellWindows::terminalHolding(window.get_focus()) == session->terminal().get() &&
+               (!window.is_active() || session->terminal()->hasTerminalFocus());
     }
 };
 

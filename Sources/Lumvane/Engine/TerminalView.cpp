@@ -782,7 +782,16 @@ double TerminalView::fontPoints() const {
     return font != nullptr ? pango_font_description_get_size(font) / static_cast<double>(PANGO_SCALE) : 0;
 }
 
-void TerminalView::focusTerminal() { gtk_widget_grab_focus(engine_->widget); }
+// A terminal moved into another window can be that window's focus without GTK ever having told
+// it (it then draws a hollow cursor), and GTK does nothing for a grab of the focus it already
+// holds: the window lets go of it first so that the grab tells the terminal.
+void TerminalView::focusTerminal() {
+    GtkWidget* widget = engine_->widget;
+    GtkRoot* root = gtk_widget_get_root(widget);
+    if (root != nullptr && gtk_root_get_focus(root) == widget && !gtk_widget_has_focus(widget))
+        gtk_root_set_focus(root, nullptr);
+    gtk_widget_grab_focus(widget);
+}
 bool TerminalView::hasTerminalFocus() const { return gtk_widget_has_focus(engine_->widget); }
 
 bool TerminalView::find(std::string_view text, Direction direction, bool matchCase) {

@@ -1,5 +1,6 @@
 #include "Lumvane/Shell/ShellWindows.h"
 
+#include <glibmm/main.h>
 #include <gtk/gtk.h>
 
 #include "Lumvane/Shell/LocalKeyboardSurface.h"
@@ -47,9 +48,24 @@ bool ShellWindows::worksIn(const Gtk::Window& window) const {
 void ShellWindows::watch(Gtk::Window& window) {
     home.watch(window);
     watched_.push_back(window.property_is_active().signal_changed().connect([this, &window] {
-        if (window.is_active())
-            becameActive(window);
+        if (!window.is_active())
+            return;
+        retellTheFocusSoon(window);
+        becameActive(window);
     }));
+}
+
+// A terminal made the focus while its window was not active (one moved into a new session window)
+// is not always told so once the window is, and then draws a hollow cursor. GTK finishes taking
+// the window's activity in before the next turn.
+void ShellWindows::retellTheFocusSoon(Gtk::Window& window) {
+    Glib::signal_idle().connect_once([weak = WeakWidget<Gtk::Window>(window)] {
+        Gtk::Window* shown = weak.get();
+        if (shown == nullptr || !shown->is_active())
+            return;
+        if (TimestampedTerminalView* terminal = terminalHolding(shown->get_focus()))
+            terminal->focusTerminal();
+    });
 }
 
 void ShellWindows::becameActive(Gtk::Window& window) const {

@@ -78,6 +78,7 @@ private:
     static InputOwnership::Focus responder(Gtk::Window* active);
     static bool isPanel(Gtk::Window& window);
     static bool isShown(const Gtk::Window& window);
+    static void retellTheFocusSoon(Gtk::Window& window);
     void becameActive(Gtk::Window& window) const;
 
     // The windows that were active, the latest first.
