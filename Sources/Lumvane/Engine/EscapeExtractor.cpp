@@ -32,6 +32,11 @@ void EscapeExtractor::scan(std::string_view chunk) {
             if (index == size)
                 break;
         } else if (!afterC2_ && state_ == State::csi && intermediate_ == 0) {
+            if (const auto* past = csiFresh_ ? ControlCodes::passingSequenceEnd(bytes + index, bytes + size) : nullptr) {
+                state_ = State::ground;
+                index = static_cast<std::size_t>(past - bytes);
+                continue;
+            }
             // Colour-heavy output is mostly control-sequence parameters.
             index = csiParameters(bytes, index, size);
             if (index == size)

@@ -19,6 +19,14 @@ std::optional<std::int64_t> ControlCodes::commandNumber(std::string_view digits)
     return value;
 }
 
+const unsigned char* ControlCodes::passingSequenceEnd(const unsigned char* at, const unsigned char* end) {
+    while (at != end && *at >= 0x20 && *at <= 0x3F)
+        ++at;
+    if (at == end || *at < 0x40 || *at > 0x7E || *at == 'h' || *at == 'l' || *at == 't')
+        return nullptr;
+    return at + 1;
+}
+
 bool ControlCodes::popsTitle(std::span<const int> parameters) {
     if (parameters.empty() || parameters[0] != 23)
         return false;

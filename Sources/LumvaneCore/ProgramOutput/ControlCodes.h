@@ -39,6 +39,13 @@ struct ControlCodes {
     // The parameters of a plain CSI ... t (":" and ";" both separate them) that take a title back
     // from the title stack: 23;0, 23;0;0 and 23;1.
     static bool popsTitle(std::span<const int> parameters);
+
+    // Just past a control sequence that begins at `at` (after its introducer) and ends before
+    // `end`, when no reader of the stream acts on it: parameter and intermediate bytes only, then
+    // a final other than those that set modes or move titles (h, l, t). None otherwise: the
+    // sequence goes on past `end`, holds a control, or is one of those. Colour and cursor
+    // sequences, the bulk of a full-screen program's output, are passed over so in one sweep.
+    static const unsigned char* passingSequenceEnd(const unsigned char* at, const unsigned char* end);
 };
 
 } // namespace lumvane

@@ -99,8 +99,14 @@ const TitleScanner::Byte* TitleScanner::ground(const Byte* at, const Byte* end, 
         if (at == end)
             return end;
         escape(*at++, owner);
-        if (state_ == State::csi)
-            at = csi(at, end, owner);
+        if (state_ == State::csi) {
+            if (const Byte* past = ControlCodes::passingSequenceEnd(at, end)) {
+                state_ = State::ground;
+                at = past;
+            } else {
+                at = csi(at, end, owner);
+            }
+        }
         if (state_ != State::ground || lead_)
             return at;
     }
@@ -256,10 +262,13 @@ void TitleScanner::endOsc() {
 }
 
 void TitleScanner::csiFinal(Byte final) {
-    state_ = State::ground;
     // Who pushed a title the engine takes back from its stack is not known here.
     if (plain_ && final == 't' && ControlCodes::popsTitle({parameters_.data(), parameterCount_}))
         queued_.push_back({Words::pushed(), Owner::guest(std::nullopt)});
+    // A sequence passed over whole leaves the scanner as it began it; one read piece by piece
+    // leaves it the same.
+    beginCsi();
+    state_ = State::ground;
 }
 
 } // namespace lumvane

@@ -37,3 +37,22 @@ TEST(ControlCodesTests, KnowsTheFormsThatTakeATitleBack) {
         EXPECT_EQ(ControlCodes::popsTitle(c.parameters), c.pops);
     }
 }
+
+// What follows a control sequence's introducer: passed over only when the whole sequence is there
+// and no reader acts on it. The answer is how many bytes it spans, or none.
+TEST(ControlCodesTests, PassesOverOnlyWholeSequencesThatNoReaderActsOn) {
+    struct Case { std::string bytes; std::optional<std::size_t> spans; };
+    const Case cases[] = {
+        {"1;31mtext", 5},         {"38:2:10:20:30m", 14},  {"12;40H", 6},        {"m", 1},
+        {"?25l", std::nullopt},   {"?1049h", std::nullopt}, {"4h", std::nullopt}, {"22;0t", std::nullopt},
+        {"23;0t", std::nullopt},  {" q", 2},               {"?2026$p", 7},       {"1;3", std::nullopt},
+        {"", std::nullopt},       {"1\x1b[m", std::nullopt}, {"3\bm", std::nullopt}, {"1\x18m", std::nullopt},
+        {"1\xc2\x9bm", std::nullopt}, {"1\x7fm", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const auto* at = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        const auto* past = ControlCodes::passingSequenceEnd(at, at + c.bytes.size());
+        EXPECT_EQ(past ? std::optional(static_cast<std::size_t>(past - at)) : std::nullopt, c.spans);
+    }
+}
