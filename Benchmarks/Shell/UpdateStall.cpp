@@ -132,9 +132,10 @@ int main(int argc, char* argv[]) {
     const auto over = std::count_if(gaps.milliseconds.begin(), gaps.milliseconds.end(), [](double gap) { return gap > 50; });
     std::printf("archive: %.1f MiB; download, verify and unpack: %.2f s\n",
                 static_cast<double>(archive.size()) / (1 << 20), seconds);
+    const bool met = longest <= 50;
     std::printf("main loop: %zu turns of a 1 ms timer; longest gap %.1f ms, 99th percentile %.1f ms, %ld over 50 ms "
-                "(target: none over 50 ms)\n",
-                gaps.milliseconds.size(), longest, p99, static_cast<long>(over));
+                "(target: none over 50 ms) %s\n",
+                gaps.milliseconds.size(), longest, p99, static_cast<long>(over), met ? "met" : "MISSED");
     fs::remove_all(prefix.parent_path());
-    return longest <= 50 ? 0 : 3;
+    return met ? 0 : 3;
 }
