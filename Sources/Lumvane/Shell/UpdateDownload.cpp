@@ -142,13 +142,4 @@ std::optional<UpdateRefusal> UpdateDownload::fetch(const Url& address, const Opt
     }
 }
 
-std::optional<UpdateRefusal> UpdateDownload::fetch(const Url& address, const Options& options, const Limit& limit,
-                                                   std::string& body) {
-    body.clear();
-    return fetch(address, options, limit, [&body](std::string_view piece) {
-        body.append(piece);
-        return true;
-    });
-}
-
 } // namespace lumvane

@@ -37,9 +37,6 @@ struct UpdateDownload {
     // None when the whole body, within the limit, reached the sink.
     static std::optional<UpdateRefusal> fetch(const Url& address, const Options& options, const Limit& limit,
                                               const Sink& sink);
-    // The body as text, for the feed.
-    static std::optional<UpdateRefusal> fetch(const Url& address, const Options& options, const Limit& limit,
-                                              std::string& body);
 };
 
 } // namespace lumvane

@@ -3,10 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "Lumvane/Shell/UpdateDownload.h"
-#include "Lumvane/Shell/UpdateSignature.h"
+#include "Lumvane/Shell/UpdateModule.h"
 #include "Lumvane/Shell/UpdateTree.h"
-#include "Lumvane/Shell/UpdateUnpack.h"
 #include "LumvaneCore/State/UpdateTransport.h"
 
 namespace lumvane {
@@ -27,33 +25,34 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::optional<UpdateRefusal> download(const UpdateConfiguration& configuration, const UpdateItem& item, int archive,
-                                      const UpdatePipeline::Progress& progress, const std::atomic<bool>* cancelled) {
+std::optional<UpdateRefusal> download(const UpdateModule::Calls& calls, const UpdateConfiguration& configuration,
+                                      const UpdateItem& item, int archive, const UpdatePipeline::Progress& progress,
+                                      const std::atomic<bool>* cancelled) {
     std::uint64_t received = 0;
     const UpdateDownload::Limit limit{item.length, UpdateRefusal::archiveLength, UpdateRefusal::archiveLength};
     const auto deadline = configuration.deadlines.download(item.length);
-    const auto refused = UpdateDownload::fetch(item.url, options(configuration, cancelled, deadline), limit,
-                                               [&](std::string_view piece) {
-                                                   received += piece.size();
-                                                   if (progress) progress(received, item.length);
-                                                   return writeAll(archive, piece);
-                                               });
+    const auto refused = calls.fetch(item.url, options(configuration, cancelled, deadline), limit,
+                                     [&](std::string_view piece) {
+                                         received += piece.size();
+                                         if (progress) progress(received, item.length);
+                                         return writeAll(archive, piece);
+                                     });
     if (refused) return refused;
     if (received != item.length) return UpdateRefusal::archiveLength;
     return ::fsync(archive) == 0 ? std::nullopt : std::optional(UpdateRefusal::stagingFailed);
 }
 
-std::optional<UpdateRefusal> stage(const UpdateConfiguration& configuration, const UpdateItem& item,
-                                   const UpdateStaging& staging, const UpdatePipeline::Progress& progress,
-                                   const std::atomic<bool>* cancelled) {
+std::optional<UpdateRefusal> stage(const UpdateModule::Calls& calls, const UpdateConfiguration& configuration,
+                                   const UpdateItem& item, const UpdateStaging& staging,
+                                   const UpdatePipeline::Progress& progress, const std::atomic<bool>* cancelled) {
     const FileDescriptor archive = staging.createArchive();
     if (!archive.valid()) return UpdateRefusal::stagingFailed;
-    if (const auto refused = download(configuration, item, archive.get(), progress, cancelled)) return refused;
-    if (!UpdateSignature::verifies(archive.get(), item.length, item.signature, configuration.publicKey))
+    if (const auto refused = download(calls, configuration, item, archive.get(), progress, cancelled)) return refused;
+    if (!calls.verifies(archive.get(), item.length, item.signature, configuration.publicKey))
         return UpdateRefusal::signatureRefused;
     const FileDescriptor tree = staging.createTree();
     if (!tree.valid()) return UpdateRefusal::stagingFailed;
-    if (const auto refused = UpdateUnpack::unpack(archive.get(), tree.get(), configuration.identifier, cancelled))
+    if (const auto refused = calls.unpack(archive.get(), tree.get(), configuration.identifier, cancelled))
         return refused;
     return UpdateInstall::checkLayout(tree.get(), item, configuration.identifier);
 }
@@ -62,11 +61,16 @@ std::optional<UpdateRefusal> stage(const UpdateConfiguration& configuration, con
 
 UpdatePipeline::Check UpdatePipeline::check(const UpdateConfiguration& configuration,
                                             const std::atomic<bool>* cancelled) {
+    const UpdateModule::Calls* calls = UpdateModule::calls();
+    if (calls == nullptr) return UpdateRefusal::unreachable;
     std::string body;
     const UpdateDownload::Limit limit{UpdateItem::feedLimit, UpdateRefusal::feedTooLarge, UpdateRefusal::unreachable};
     const auto transfer = options(configuration, cancelled, configuration.deadlines.check);
-    if (const auto refused = UpdateDownload::fetch(configuration.feed.url, transfer, limit, body))
-        return *refused;
+    const auto refused = calls->fetch(configuration.feed.url, transfer, limit, [&body](std::string_view piece) {
+        body.append(piece);
+        return true;
+    });
+    if (refused) return *refused;
     const auto items = UpdateItem::feed(body);
     if (!items) return UpdateRefusal::feedMalformed;
     for (const auto& item : *items)
@@ -80,9 +84,11 @@ std::variant<UpdateRefusal, UpdatePipeline::Prepared> UpdatePipeline::prepare(co
                                                                               const UpdateItem& item,
                                                                               const Progress& progress,
                                                                               const std::atomic<bool>* cancelled) {
+    const UpdateModule::Calls* calls = UpdateModule::calls();
+    if (calls == nullptr) return UpdateRefusal::unreachable;
     auto staging = UpdateStaging::make(configuration.prefix);
     if (!staging) return UpdateRefusal::stagingFailed;
-    if (const auto refused = stage(configuration, item, *staging, progress, cancelled)) {
+    if (const auto refused = stage(*calls, configuration, item, *staging, progress, cancelled)) {
         staging->remove();
         return *refused;
     }

@@ -324,9 +324,20 @@ TEST_F(AppDelegateProgramWindowTests, TheTestBuildCleansTheAgentsSettingsOnlyUnd
     }
 }
 
+// The libraries of a running program, from its memory map.
+std::set<std::string> librariesOf(pid_t pid) {
+    std::set<std::string> libraries;
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (const auto slash = line.rfind('/'); slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            libraries.insert(line.substr(slash + 1, line.find(".so", slash) - slash - 1));
+    return libraries;
+}
+
 // Installed to a prefix, the program, its launcher entry, its icon and its information list stand
 // where a desktop looks, and the installed program reads the installed list: its state folder is
-// the program's own, not the one of a program without a list.
+// the program's own, not the one of a program without a list. Its start loads none of the
+// updater's libraries: they come with the updater's module at the first check.
 TEST_F(AppDelegateProgramWindowTests, TheInstalledProgramFindsItsInformationListAndTheDesktopItsEntry) {
     const fs::path prefix = folder_.path() / "prefix";
     const std::string install = "cmake --install '" LUMVANE_BUILD_FOLDER "' --prefix '" + prefix.string() + "' >/dev/null";
@@ -335,7 +346,7 @@ TEST_F(AppDelegateProgramWindowTests, TheInstalledProgramFindsItsInformationList
     for (const auto& entry : fs::recursive_directory_iterator(prefix))
         if (entry.is_regular_file())
             installed.insert(fs::relative(entry.path(), prefix).string());
-    EXPECT_EQ(installed, (std::set<std::string>{"bin/lumvane", "share/lumvane/Info.json",
+    EXPECT_EQ(installed, (std::set<std::string>{"bin/lumvane", "share/lumvane/Info.json", "share/lumvane/lumvane-updates.so",
                                                 "share/applications/app.lumvane.Lumvane.desktop",
                                                 "share/icons/hicolor/scalable/apps/app.lumvane.Lumvane.svg"}));
     const std::string validate =
@@ -344,6 +355,10 @@ TEST_F(AppDelegateProgramWindowTests, TheInstalledProgramFindsItsInformationList
 
     ProgramRun program((prefix / "bin/lumvane").string(), environment(), (folder_.path() / "installed").string());
     ASSERT_TRUE(eventually([&] { return showsAWindow(program.pid()); }, 20s)) << program.output();
+    const auto libraries = librariesOf(program.pid());
+    EXPECT_TRUE(libraries.contains("libvte-2.91-gtk4")) << "the map is read";
+    for (const char* updaters : {"libcurl", "libsodium", "libarchive", "lumvane-updates"})
+        EXPECT_FALSE(libraries.contains(updaters)) << updaters;
     std::set<std::string> stateFolders;
     for (const auto& entry : fs::directory_iterator(data()))
         stateFolders.insert(entry.path().filename().string());

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Lumvane/Shell/UpdateDownload.h"
+#include "Lumvane/Shell/UpdateModule.h"
 #include "Lumvane/Shell/UpdatePackage.h"
 #include "LumvaneCore/State/UpdateEntry.h"
 #include "Support/FileContents.h"
@@ -234,13 +234,15 @@ TEST_F(UpdatePipelineTests, LowerOrEqualItemsOfferNothing) {
 }
 
 TEST_F(UpdatePipelineTests, PlainHttpToANamedHostIsRefusedBeforeAnyLookup) {
+    const UpdateModule::Calls* calls = UpdateModule::calls();
+    ASSERT_NE(calls, nullptr);
     const std::size_t before = plain->requests();
     for (const std::string& address : {std::string("http://updates.invalid/feed.json"),
                                       "http://localhost:" + plain->port() + "/feed.json"}) {
         SCOPED_TRACE(address);
         const auto url = *Url::parse(address);
-        std::string body;
-        EXPECT_EQ(UpdateDownload::fetch(url, {url, std::nullopt}, {1024}, body), UpdateRefusal::addressRefused);
+        const auto taken = [](std::string_view) { return true; };
+        EXPECT_EQ(calls->fetch(url, {url, std::nullopt}, {1024}, taken), UpdateRefusal::addressRefused);
         EXPECT_EQ(UpdateFeed::read(nlohmann::json{{UpdateFeed::feedKey, address}, {UpdateFeed::publicKeyKey, "a2V5"}}),
                   std::nullopt);
     }
