@@ -2,25 +2,17 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
-#include <system_error>
-
+#include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/State/Diagnostics.h"
 
 namespace lumvane {
 
 namespace {
 
-std::string executableFolder() {
-    std::error_code failed;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return failed ? std::string() : executable.parent_path().string();
-}
-
 // Opens the first module found and takes its calls; the library stays loaded for the program's life.
 const UpdateModule::Calls* open() {
     std::string failures;
-    for (const std::string& path : UpdateModule::places(executableFolder())) {
+    for (const std::string& path : UpdateModule::places(StandardPath::executableFolder())) {
         void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
             failures += std::string(failures.empty() ? "" : "; ") + ::dlerror();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace lumvane {
@@ -118,6 +120,12 @@ std::optional<std::string> StandardPath::resolved(const std::string& path) {
     if (::realpath(path.c_str(), buffer) == nullptr)
         return std::nullopt;
     return std::string(buffer);
+}
+
+std::string StandardPath::executableFolder() {
+    std::error_code failed;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failed);
+    return failed ? std::string() : executable.parent_path().string();
 }
 
 } // namespace lumvane

@@ -29,6 +29,8 @@ struct StandardPath {
     // $HOME when it is an absolute path (a relative one names no folder of its own), else the
     // password database's home folder, else "/".
     static std::string homeFolder();
+    // The folder of this process's own program; empty when /proc/self/exe cannot be read.
+    static std::string executableFolder();
 };
 
 } // namespace lumvane

@@ -1,8 +1,6 @@
 #include "LumvaneCore/State/InformationList.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "LumvaneCore/Foundation/StandardPath.h"
 #include "LumvaneCore/State/ApplicationIdentifier.h"
 #include "LumvaneCore/State/StateFile.h"
 
@@ -18,12 +16,6 @@ std::optional<nlohmann::json> dictionaryAt(const std::string& path) {
     return parsed;
 }
 
-std::string executableFolder() {
-    std::error_code failed;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return failed ? std::string() : executable.parent_path().string();
-}
-
 } // namespace
 
 std::optional<nlohmann::json> InformationList::readBeside(std::string_view executableFolder) {
@@ -34,7 +26,7 @@ std::optional<nlohmann::json> InformationList::readBeside(std::string_view execu
 
 const std::optional<nlohmann::json>& InformationList::main() {
     static const std::optional<nlohmann::json> list = [] () -> std::optional<nlohmann::json> {
-        const std::string folder = executableFolder();
+        const std::string folder = StandardPath::executableFolder();
         if (folder.empty()) return std::nullopt;
         return readBeside(folder);
     }();
