@@ -34,10 +34,17 @@ bool OutputTurns::waits(const void* owner) const {
     return std::ranges::any_of(waiting_, [owner](const Waiting& each) { return each.owner == owner; });
 }
 
+void OutputTurns::shownBusy() { shownBusyAt_ = g_get_monotonic_time(); }
+
+std::size_t OutputTurns::frameAllowance() const {
+    const bool yielding = shownBusyAt_ && g_get_monotonic_time() - *shownBusyAt_ < yieldSpanMicroseconds;
+    return yielding ? besideShown : allowance;
+}
+
 // A turn may end its owner, or make it wait again (at the back): each is taken off the queue
 // before it is served, and only those waiting when the frame began are served in it.
 bool OutputTurns::serve() {
-    std::size_t left = allowance;
+    std::size_t left = frameAllowance();
     for (std::size_t turns = waiting_.size(); turns > 0 && left > 0 && !waiting_.empty(); --turns) {
         const Turn turn = std::move(waiting_.front().turn);
         waiting_.pop_front();

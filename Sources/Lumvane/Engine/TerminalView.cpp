@@ -267,8 +267,9 @@ void TerminalView::Engine::installLinks() {
     Glib::wrap(widget)->add_controller(click);
 }
 
-// One wakeup: a shown terminal takes what the reader has read, up to the wakeup's share; one that
-// is not shown waits for its turn. Answers whether the wakeup's source stays.
+// One wakeup: a shown terminal takes what the reader has read, up to the wakeup's share, and the
+// hidden ones yield to it; one that is not shown waits for its turn. Answers whether the wakeup's
+// source stays.
 bool TerminalView::Engine::readOutput() {
     if (!gtk_widget_get_mapped(widget)) {
         waitForTurn();
@@ -276,7 +277,8 @@ bool TerminalView::Engine::readOutput() {
     }
     const std::weak_ptr<bool> present = lifetime;
     const guint source = readSource;
-    takeOutput(FeedBudget::wakeupLimit);
+    if (takeOutput(FeedBudget::wakeupLimit) > 0)
+        OutputTurns::shared().shownBusy();
     return !present.expired() && readSource == source;
 }
 
@@ -493,6 +495,9 @@ void TerminalView::Engine::committed(std::string_view bytes) {
     }
     const bool answersUser = bytes.empty() || bytes.front() != '\x1b' ||
                              (inputSource != nullptr && g_main_current_source() == inputSource);
+    // What the user types draws in this terminal's next frames: the hidden ones yield to it.
+    if (answersUser && gtk_widget_get_mapped(widget))
+        OutputTurns::shared().shownBusy();
     write(bytes, answersUser ? WriteQueue::Origin::input : WriteQueue::Origin::reply);
 }
 

@@ -74,5 +74,33 @@ TEST(OutputTurnsTests, ATurnThatAsksAgainWaitsBehindTheOthers) {
     EXPECT_EQ(served, order);
 }
 
+// While a shown terminal is busy the waiting share the smaller allowance, whoever waits; once it
+// has been quiet for the yield span they share the whole allowance again.
+TEST(OutputTurnsTests, TheWaitingYieldToAShownTerminalWhileItIsBusy) {
+    OutputTurns turns;
+    std::vector<Served> served;
+    const int a = 0, b = 0;
+    const std::size_t share = OutputTurns::besideShown * 3 / 4;
+    turns.shownBusy();
+    const auto busyAt = std::chrono::steady_clock::now();
+    EXPECT_EQ(turns.frameAllowance(), OutputTurns::besideShown);
+    turns.wait(&a, noting(served, "a", share));
+    turns.wait(&b, noting(served, "b", share));
+    ASSERT_TRUE(spinUntil([&] { return served.size() == 2; }, 5s));
+    // Served in one frame, or in two when the span ran out between them.
+    const bool oneFrame = std::chrono::steady_clock::now() - busyAt < 400ms;
+    if (oneFrame) {
+        const std::vector<Served> yielding = {{"a", OutputTurns::besideShown}, {"b", OutputTurns::besideShown - share}};
+        EXPECT_EQ(served, yielding);
+    }
+
+    ASSERT_TRUE(spinUntil([&] { return turns.frameAllowance() == OutputTurns::allowance; }, 5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - busyAt,
+              std::chrono::microseconds(OutputTurns::yieldSpanMicroseconds));
+    turns.wait(&a, noting(served, "a again", share));
+    ASSERT_TRUE(spinUntil([&] { return served.size() == 3; }, 5s));
+    EXPECT_EQ(served.back(), (Served{"a again", OutputTurns::allowance}));
+}
+
 } // namespace
 } // namespace lumvane

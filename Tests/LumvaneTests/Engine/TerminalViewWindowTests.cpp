@@ -8,8 +8,10 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -42,6 +44,29 @@ std::string trimmed(std::string text) {
         text.pop_back();
     return text;
 }
+
+// What a view's taps heard of its output: how much, its largest chunk, its last bytes, and what
+// the last bytes were when the end was told.
+struct OutputTally {
+    std::size_t read = 0;
+    std::size_t largestChunk = 0;
+    std::string tail;
+    std::optional<int> ended;
+    std::string tailAtTheEnd;
+
+    void listen(TerminalView& view) {
+        view.onBytes = [this](std::string_view chunk) {
+            read += chunk.size();
+            largestChunk = std::max(largestChunk, chunk.size());
+            tail.append(chunk);
+            tail.erase(0, tail.size() - std::min<std::size_t>(tail.size(), 16));
+        };
+        view.onProcessEnded = [this](std::optional<int> code) {
+            ended = code;
+            tailAtTheEnd = tail;
+        };
+    }
+};
 
 class TerminalViewWindowTests : public ::testing::Test {
 protected:
@@ -592,56 +617,59 @@ TEST_F(TerminalKeyboardWindowTests, AClickReachesTheProgramInTheReportFormItAske
 // alone would break any bound here); what must hold everywhere is that nothing is lost, no wakeup
 // feeds more than its share and the last line shown is the last line written.
 TEST_F(TerminalViewWindowTests, AFloodReachesTheScreenCompleteInBoundedChunks) {
-    std::size_t read = 0;
-    std::size_t largestChunk = 0;
-    view_->onBytes = [&](std::string_view chunk) {
-        read += chunk.size();
-        largestChunk = std::max(largestChunk, chunk.size());
-    };
-    std::optional<int> ended;
-    view_->onProcessEnded = [&](std::optional<int> code) { ended = code; };
+    OutputTally output;
+    output.listen(*view_);
     // 12,500,000 numbered lines: a little over 100 MB.
     run("seq 1 12500000");
-    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }, 280s));
-    EXPECT_EQ(*ended, 0);
+    ASSERT_TRUE(spinUntil([&] { return output.ended.has_value(); }, 280s));
+    EXPECT_EQ(*output.ended, 0);
     EXPECT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("\n12500000"); }));
-    EXPECT_EQ(read, 113'888'897u); // every line feed arrives as CR LF
-    EXPECT_LE(largestChunk, FeedBudget::wakeupLimit);
+    EXPECT_EQ(output.read, 113'888'897u); // every line feed arrives as CR LF
+    EXPECT_LE(output.largestChunk, FeedBudget::wakeupLimit);
 }
 
 // A terminal that is not shown reads its output in turns of a bounded share; all of it still
 // arrives in order, its end is told after the last of it, and shown again it goes on reading.
 TEST_F(TerminalViewWindowTests, AHiddenTerminalReadsAllItsOutputInTurns) {
-    std::size_t read = 0;
-    std::size_t largestChunk = 0;
-    std::string tail; // the stream's last bytes
-    view_->onBytes = [&](std::string_view chunk) {
-        read += chunk.size();
-        largestChunk = std::max(largestChunk, chunk.size());
-        tail.append(chunk);
-        tail.erase(0, tail.size() - std::min<std::size_t>(tail.size(), 16));
-    };
-    std::optional<int> ended;
-    std::string tailAtTheEnd;
-    view_->onProcessEnded = [&](std::optional<int> code) {
-        ended = code;
-        tailAtTheEnd = tail;
-    };
+    OutputTally output;
+    output.listen(*view_);
     view_->set_visible(false);
     ASSERT_TRUE(spinUntil([&] { return !view_->get_mapped(); }));
     run("seq 1 200000; read line; seq 200001 400000");
     // Every line feed arrives as CR LF.
-    ASSERT_TRUE(spinUntil([&] { return read == 1'488'895u; }, 60s)) << read;
+    ASSERT_TRUE(spinUntil([&] { return output.read == 1'488'895u; }, 60s)) << output.read;
     EXPECT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("\n200000"); }));
-    EXPECT_LE(largestChunk, OutputTurns::allowance);
+    EXPECT_LE(output.largestChunk, OutputTurns::allowance);
 
     view_->set_visible(true);
     ASSERT_TRUE(spinUntil([&] { return view_->get_mapped(); }));
     view_->send("\n");
-    ASSERT_TRUE(spinUntil([&] { return ended.has_value(); }, 60s));
-    EXPECT_EQ(*ended, 0);
-    EXPECT_TRUE(tailAtTheEnd.ends_with("\n400000\r\n")) << tailAtTheEnd;
+    ASSERT_TRUE(spinUntil([&] { return output.ended.has_value(); }, 60s));
+    EXPECT_EQ(*output.ended, 0);
+    EXPECT_TRUE(output.tailAtTheEnd.ends_with("\n400000\r\n")) << output.tailAtTheEnd;
     EXPECT_TRUE(spinUntil([&] { return trimmed(view_->screenText()).ends_with("\n400000"); }));
+}
+
+// Beside a shown terminal whose program keeps writing, a hidden one's turns are the smaller share,
+// and still every byte of its output arrives, in order, before its end is told.
+TEST_F(TerminalViewWindowTests, AHiddenTerminalYieldsToABusyShownOneAndLosesNothing) {
+    run("while :; do echo busy; sleep 0.01; done");
+    ASSERT_TRUE(spinUntil([&] { return view_->screenText().find("busy") != std::string::npos; }));
+
+    TerminalView hidden; // never shown, as a session in the list that is not in front
+    OutputTally output;
+    output.listen(hidden);
+    const int lines = 100000;
+    const auto refused = hidden.start({"/bin/sh", {"-c", "seq 1 " + std::to_string(lines)}, environment(), folder_.string()});
+    ASSERT_FALSE(refused) << *refused;
+    ASSERT_TRUE(spinUntil([&] { return output.ended.has_value(); }, 60s)) << output.read;
+    std::size_t expected = 0; // each number's digits and CR LF
+    for (int line = 1; line <= lines; ++line)
+        expected += std::to_string(line).size() + 2;
+    EXPECT_EQ(output.read, expected);
+    EXPECT_EQ(*output.ended, 0);
+    EXPECT_TRUE(output.tailAtTheEnd.ends_with("\n" + std::to_string(lines) + "\r\n")) << output.tailAtTheEnd;
+    EXPECT_LE(output.largestChunk, OutputTurns::besideShown);
 }
 
 // A realized emulator that is not shown keeps a repaint timer running while output waits to be
