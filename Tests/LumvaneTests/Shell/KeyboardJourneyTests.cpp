@@ -71,7 +71,11 @@ protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<TemporaryFolder>();
         std::filesystem::create_directories(home() / "shells");
+        // Only the sessions' shells note themselves: the program's own look-ups through the login
+        // shell (a command to run, in the program's folder) start just before a new session's
+        // shell, and taken for it they would be the "new session" a typed line never reaches.
         std::ofstream(home() / ".bash_profile") << "PS1='$ '\nHISTFILE=/dev/null\n"
+                                                   "[ -n \"${BASH_EXECUTION_STRING:-}\" ] || "
                                                    "printf '%s\\n' \"$PWD\" > \"$HOME/shells/$$\"\n";
         launch();
     }
