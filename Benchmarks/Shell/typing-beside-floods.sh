@@ -9,6 +9,9 @@
 # screen has), so its echo of a key draws it; KeyEchoProbe types the key and watches the screen for
 # that colour. Rounds with and without the flood alternate in one run, one program; then the bare
 # VTE window (Benchmarks/Reference/BareTerminal) with one such shell is measured for reference.
+# The shown shell (and the bare window's, for reference) then runs a program that blinks a block of a second colour every 20 ms while
+# ~/blink exists, and FrameGapProbe times each change of the block on the screen, with the flood
+# and without: the gaps are the pace plus whatever held the shown terminal's frames.
 #
 #   Benchmarks/Shell/typing-beside-floods.sh [rounds]    (default 3; KEYS keys a round and case,
 #                                                        default 60; uses the build in build/, or
@@ -17,17 +20,20 @@
 # Targets: the median echo with the flood within 1.2 × the median without, its 99th percentile at
 # most 50 ms; the hidden sessions' output still taken meanwhile (at least 0.5 MiB a second between
 # them while the shown one is typed into, so that a flood is not simply left waiting); at most 10 MiB of resident memory (the program's and the
-# shells') for each shown shell past the first. The script exits with status 1 when a figure misses.
+# shells') for each shown shell past the first; the 99th percentile of the blinking block's gaps
+# with the flood at most one frame (17 ms) longer than without it, so that the hidden terminals'
+# work holds none of the shown one's frames. The script exits with status 1 when a figure misses.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/Benchmarks/Shell/preamble.sh"
 own_display_and_bus "$@"
 probe="$build/Benchmarks/KeyEchoProbe"
+frames="$build/Benchmarks/FrameGapProbe"
 rounds=${1:-3}
 keys=${KEYS:-60}
 sessions=50
 floods=10
-needs_built "$lumvane" "$probe" "$bare"
+needs_built "$lumvane" "$probe" "$frames" "$bare"
 needs_tools xdotool python3
 
 work_folder
@@ -107,12 +113,48 @@ for _ in $(seq "$rounds"); do
 done
 rm -f "$HOME/flood"
 
+# The shown shell's blinker: a block of the frame colour on and off every 20 ms while ~/blink exists.
+frame_colour=00ffff
+cat > "$HOME/blink.py" << 'PY'
+import os, sys, time
+trigger = os.path.expanduser("~/blink")
+on, off = "\x1b[0m\x1b[48;2;0;255;255m    \x1b[0m\r", "\x1b[0m    \r"
+shown = False
+while True:
+    if os.path.exists(trigger) or shown:
+        shown = not shown
+        sys.stdout.write(on if shown else off)
+        sys.stdout.flush()
+    time.sleep(0.02)
+PY
+# Runs it in the shell in front, blinking at once.
+start_blinker() {
+    xdotool type --delay 20 'python3 ~/blink.py'
+    xdotool key Return
+    touch "$HOME/blink"
+}
+start_blinker
+: > "$work/frames-quiet"
+: > "$work/frames-flood"
+for _ in $(seq "$rounds"); do
+    rm -f "$HOME/flood" "$HOME/blink"
+    settle
+    touch "$HOME/blink"
+    "$frames" "$frame_colour" 4 >> "$work/frames-quiet" || { echo "no block showed (quiet)" >&2; exit 1; }
+    touch "$HOME/flood"
+    sleep 2
+    "$frames" "$frame_colour" 4 >> "$work/frames-flood" || { echo "no block showed (flood)" >&2; exit 1; }
+done
+rm -f "$HOME/flood" "$HOME/blink"
+
 # For reference, the bare VTE window with one such shell.
 kill -TERM "$program"
 wait "$program" 2> /dev/null || true
 launch_program "$work/bare-log" "$bare"
 sleep 2
 "$probe" "$marker" $((rounds * keys)) > "$work/bare" || { echo "no echo showed (bare window)" >&2; exit 1; }
+start_blinker
+"$frames" "$frame_colour" $((rounds * 4)) > "$work/frames-bare" || { echo "no block showed (bare window)" >&2; exit 1; }
 
 python3 - "$work" "$rounds" "$keys" "$(cut -d' ' -f1-3 /proc/loadavg)" "$flood_printed" "$flood_seconds" \
     "$one_shell" "$all_shells" "$sessions" << 'PY'
@@ -141,5 +183,11 @@ rate = flood_printed / flood_seconds / 2**20
 line("output the hidden shells printed meanwhile", f"{rate:.2f} MiB/s", ">= 0.5 MiB/s", rate >= 0.5)
 per_shell = (every - one) / (sessions - 1) / 1024
 line("resident memory per further shown shell", f"{per_shell:.2f} MiB", "<= 10 MiB", per_shell <= 10)
+gaps_quiet, gaps_flood, gaps_bare = echoes("frames-quiet"), echoes("frames-flood"), echoes("frames-bare")
+print(f"{'bare VTE window, block every 20 ms (reference)':<46} p50 {percentile(gaps_bare, 0.5):.1f} ms, p99 {percentile(gaps_bare, 0.99):.1f} ms")
+print(f"{'shown block every 20 ms, none flooding':<46} p50 {percentile(gaps_quiet, 0.5):.1f} ms, p99 {percentile(gaps_quiet, 0.99):.1f} ms, {len(gaps_quiet)} gaps")
+held = percentile(gaps_flood, 0.99) - percentile(gaps_quiet, 0.99)
+line("its gaps with 10 hidden flooding, p50 / p99", f"{percentile(gaps_flood, 0.5):.1f} / {percentile(gaps_flood, 0.99):.1f} ms ({held:+.1f})",
+     "p99 +17 ms", held <= 17)
 sys.exit(1 if missed else 0)
 PY
