@@ -179,11 +179,23 @@ TEST_F(MenuBarKeyboardWindowTests, F10OpensTheMainMenuAndArrowsWalkIt) {
     // The first submenu starts lit.
     press("Down Return");
     ASSERT_TRUE(testing::spinUntil([&] { return row(Action::newSession)->get_mapped(); }, 3s));
-    // The page's title starts lit; the arrows walk on into the rows and between them.
+    // The page's title starts lit; the arrows walk on into the rows and between them. A loaded
+    // machine may still be taking the page in when it shows, or a key in after its pause.
+    const auto focusReaches = [&](Action action) {
+        return testing::spinUntil([&] { return window_.get_focus() == row(action); }, 3s);
+    };
+    // The stack page a widget is on.
+    const auto pageOf = [](Gtk::Widget* widget) {
+        while (widget != nullptr && widget->get_parent() != nullptr && !GTK_IS_STACK(widget->get_parent()->gobj()))
+            widget = widget->get_parent();
+        return widget;
+    };
+    ASSERT_TRUE(testing::spinUntil([&] { return pageOf(window_.get_focus()) == pageOf(row(Action::newSession)); }, 3s))
+        << "the page takes the keyboard once it is up";
     press("Down");
-    EXPECT_EQ(window_.get_focus(), row(Action::newSession));
+    EXPECT_TRUE(focusReaches(Action::newSession));
     press("Down Down Up");
-    EXPECT_EQ(window_.get_focus(), row(Action::chooseSessionKind));
+    EXPECT_TRUE(focusReaches(Action::chooseSessionKind));
     press("Return");
     EXPECT_TRUE(testing::spinUntil([&] { return !performed_.empty(); }, 3s));
     EXPECT_EQ(performed_, std::vector{Action::chooseSessionKind});
