@@ -120,7 +120,7 @@ std::unique_ptr<MainWindow> MainWindow::make(AppModel& model, const std::shared_
 MainWindow::MainWindow(AppModel& model, Sizes sizes, MenuBar& menuBar, const std::string& framesPath)
     : model_(model), sizes_(sizes), frames_(framesPath), menus_(menuBar), sidebar_(listInputs(model), menus_),
       pane_(Keymap::standard(), false),
-      split_(pane_, sizes.small.width + margin), backdrop_(WindowBackdrop::install(*this, split_)),
+      split_(pane_, sizes.small.width + margin), backdrop_(WindowBackdrop::install(*this, split_, false)),
       band_(backdrop_.content()), fullScreen_(*this, {&band_, &backdrop_.buttons(), &bandStart_, &bandEnd_}),
       list_(*this, [this] { showTheList(); }) {
     set_hide_on_close(true);
@@ -279,38 +279,40 @@ void MainWindow::showMainMenu(Gtk::MenuButton& button) {
     theBandFollowsTheList();
 }
 
-// The band's controls follow the desktop's layout: emptied and given it back, they are made again.
 void MainWindow::renewButtons() {
     backdrop_.renewButtons();
-    for (Gtk::WindowControls* controls : {&bandStart_, &bandEnd_}) {
-        WindowBackdrop::empty(*controls);
-        controls->unset_decoration_layout();
-    }
+    for (Gtk::WindowControls* controls : {&bandStart_, &bandEnd_})
+        WindowBackdrop::renew(*controls);
 }
 
 // While the list is hidden (the column collapsed, nothing floating) the pane side's band holds the
-// window's controls where the desktop's layout puts them and the menu button before the trailing
-// ones; GTK's own decision to frame the window itself decides whether the controls are ours to draw.
+// window's leading controls where the desktop's layout puts them and the menu button before the
+// trailing ones; while it shows, the leading ones ride on the list's header. The trailing ones are
+// at the band's right end either way. GTK's own decision to frame the window itself decides whether
+// the controls are ours to draw.
 bool MainWindow::controlsOnTheBand() const { return !backdrop_.buttonsWanted() && fullScreen_.setAside().empty(); }
 
 void MainWindow::theBandFollowsTheList() {
-    const bool onTheBand = controlsOnTheBand();
-    const bool drawn = onTheBand && WindowBackdrop::framesItself(*this);
-    for (Gtk::WindowControls* controls : {&bandStart_, &bandEnd_}) {
-        const bool shown = drawn && !controls->get_empty();
-        if (controls->get_visible() != shown)
-            controls->set_visible(shown);
-    }
-    const BandPlaces places = onTheBand ? bandPlaces() : BandPlaces{};
+    const bool drawn = fullScreen_.setAside().empty() && WindowBackdrop::framesItself(*this);
+    const auto show = [](Gtk::WindowControls& controls, bool shown) {
+        shown = shown && !controls.get_empty();
+        if (controls.get_visible() != shown)
+            controls.set_visible(shown);
+    };
+    show(bandStart_, drawn && controlsOnTheBand());
+    show(bandEnd_, drawn);
+    const BandPlaces places = bandPlaces();
     pane_.setTitleBarRoom(places.leading, places.trailing);
     backdrop_.overlay().queue_allocate();
 }
 
 // The leading controls take the place where the first strip's title would begin, after the sidebar
 // toggle, and the title moves after them; the trailing ones end as far in from the card's edge as
-// the split buttons do, and the menu button stands before them. All are centred on the toggle, on
-// the strips' text line.
+// the split buttons do, and the menu button stands before them while it is on the band. All are
+// centred on the toggle, on the strips' text line. Nothing is on the band in full screen.
 MainWindow::BandPlaces MainWindow::bandPlaces() {
+    if (!fullScreen_.setAside().empty())
+        return {};
     JoinedPaneView* joined = pane_.joined();
     Gtk::Widget& toggle = joined != nullptr && joined->get_visible() ? joined->toggle() : pane_.toggle();
     double left = 0, top = 0, toggleX = 0, toggleY = 0;
@@ -327,7 +329,7 @@ MainWindow::BandPlaces MainWindow::bandPlaces() {
     const Size end = bandEnd_.get_visible() ? ManualLayout::fitting(bandEnd_) : Size{};
     places.end = at(cardRight - scaled(12) - end.width, end);
     double trailingEdge = end.width > 0 ? places.end.minX() - menuGap : places.end.maxX();
-    if (menu_ != nullptr) {
+    if (menu_ != nullptr && controlsOnTheBand()) {
         const Size menu = ManualLayout::fitting(*menu_);
         places.menu = at(trailingEdge - menu.width, menu);
         trailingEdge = places.menu.minX();
@@ -371,7 +373,7 @@ void MainWindow::layOutTheBand(double width, double) {
     ManualLayout::place(buttons, home);
     ManualLayout::place(band_, {0, 0, width, headerBand});
     const bool onTheBand = controlsOnTheBand();
-    const BandPlaces places = onTheBand ? bandPlaces() : BandPlaces{};
+    const BandPlaces places = bandPlaces();
     ManualLayout::place(bandStart_, places.start);
     ManualLayout::place(bandEnd_, places.end);
     if (menu_ == nullptr)

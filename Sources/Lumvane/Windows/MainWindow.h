@@ -105,8 +105,8 @@ public:
     SessionSidebar& sidebar() { return sidebar_; }
     PaneContainer& pane() { return pane_; }
     HeaderBand& band() { return band_; }
-    // The window's controls on the pane side's band while the list is hidden, at the two ends the
-    // desktop's decoration layout names.
+    // The window's controls on the pane side's band, at the two ends the desktop's decoration
+    // layout names: the leading ones while the list is hidden, the trailing ones always.
     Gtk::WindowControls& bandStart() { return bandStart_; }
     Gtk::WindowControls& bandEnd() { return bandEnd_; }
     const FullScreenPresentation& fullScreen() const { return fullScreen_; }

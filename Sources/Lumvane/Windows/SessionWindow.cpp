@@ -1,5 +1,6 @@
 #include "Lumvane/Windows/SessionWindow.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "Lumvane/Windows/WindowBackdrop.h"
@@ -17,12 +18,18 @@ SessionWindow::SessionWindow(std::uint64_t id, Uuid workspace, Size frame, Size 
     pane_.set_hexpand(true);
     pane_.set_vexpand(true);
     auto& backdrop = WindowBackdrop::install(window_, pane_);
-    fullScreen_ = std::make_unique<MainWindow::FullScreenPresentation>(window_, std::vector<Gtk::Widget*>{&backdrop.buttons()});
+    fullScreen_ = std::make_unique<MainWindow::FullScreenPresentation>(
+        window_, std::vector<Gtk::Widget*>{&backdrop.buttons(), &backdrop.trailingButtons()});
+    // The last strip's split buttons stay clear of the trailing window buttons.
+    backdrop.controlsMoved = [this, &backdrop] { pane_.setTitleBarRoom(0, backdrop.trailingRoom()); };
+    backdrop.controlsMoved();
     window_.set_hide_on_close(true);
     window_.set_default_size(static_cast<int>(frame.width), static_cast<int>(frame.height));
     // Our title band (the window buttons with their margin) takes no room of its own, so the
     // smallest content grows by its height.
-    const double band = ManualLayout::fitting(backdrop.buttons()).height + 2 * WindowBackdrop::buttonsTop;
+    const double band = std::max(ManualLayout::fitting(backdrop.buttons()).height,
+                                 ManualLayout::fitting(backdrop.trailingButtons()).height) +
+                        2 * WindowBackdrop::buttonsTop;
     backdrop.titleBand = band;
     window_.set_size_request(static_cast<int>(smallest.width), static_cast<int>(smallest.height + band));
     window_.signal_close_request().connect(
@@ -39,7 +46,11 @@ SessionWindow::SessionWindow(std::uint64_t id, Uuid workspace, Size frame, Size 
     window_.property_fullscreened().signal_changed().connect([this] { fullScreenChanged(); });
 }
 
-SessionWindow::~SessionWindow() { blank(); }
+SessionWindow::~SessionWindow() {
+    if (auto* backdrop = WindowBackdrop::of(&window_))
+        backdrop->controlsMoved = nullptr;
+    blank();
+}
 
 void SessionWindow::fullScreenChanged() {
     pane_.setStripLeading(window_.is_fullscreen() ? fullScreenStripLeading : stripLeading);

@@ -14,9 +14,6 @@ namespace lumvane {
 
 namespace {
 
-// The buttons stand at the window's leading edge, in the order the design reserves room for.
-constexpr const char* buttonsLayout = "close,minimize,maximize:";
-
 // Only one window's buttons are carried at a time (the main window's), so one offset serves.
 double carrying = 0;
 
@@ -65,15 +62,23 @@ std::optional<Point> pointerInWindow(const Gtk::Widget& view) {
 
 bool WindowOverlay::contains_vfunc(double, double) const { return false; }
 
-WindowBackdrop::WindowBackdrop(Gtk::Widget& content) : content_(content), buttons_(Gtk::PackType::START) {
+WindowBackdrop::WindowBackdrop(Gtk::Widget& content)
+    : content_(content), buttons_(Gtk::PackType::START), trailing_(Gtk::PackType::END) {
     set_child(content_);
     add_overlay(overlay_);
-    buttons_.set_decoration_layout(buttonsLayout);
-    compact(buttons_);
-    overlay_.add(buttons_);
-    overlay_.onLayout = [this](double, double) {
+    for (Gtk::WindowControls* controls : {&buttons_, &trailing_}) {
+        compact(*controls);
+        overlay_.add(*controls);
+        controls->property_empty().signal_changed().connect(sigc::mem_fun(*this, &WindowBackdrop::showTheButtons));
+    }
+    overlay_.onLayout = [this](double width, double) {
         ManualLayout::place(buttons_, Rect({buttonsLeading + buttonsOffset, buttonsTop}, ManualLayout::fitting(buttons_)));
+        const Size trailing = ManualLayout::fitting(trailing_);
+        ManualLayout::place(trailing_, Rect({width - buttonsLeading - trailing.width, buttonsTop}, trailing));
     };
+    // The controls make themselves anew for a new desktop layout before this reads their sizes.
+    Gtk::Settings::get_default()->property_gtk_decoration_layout().signal_changed().connect(
+        sigc::mem_fun(*this, &WindowBackdrop::showTheButtons));
     DisplaySettings::shared().redraws(*this);
     // The overlay itself is never under the pointer outside its views; the backdrop always is.
     auto motion = Gtk::EventControllerMotion::create();
@@ -84,7 +89,7 @@ WindowBackdrop::WindowBackdrop(Gtk::Widget& content) : content_(content), button
     add_controller(motion);
 }
 
-WindowBackdrop& WindowBackdrop::install(Gtk::Window& window, Gtk::Widget& content) {
+WindowBackdrop& WindowBackdrop::install(Gtk::Window& window, Gtk::Widget& content, bool placesTrailing) {
     if (const auto settings = Gtk::Settings::get_default())
         settings->property_gtk_application_prefer_dark_theme() = true;
     // A title bar of ours that takes no room: the window keeps drawing its own frame, and the
@@ -94,6 +99,7 @@ WindowBackdrop& WindowBackdrop::install(Gtk::Window& window, Gtk::Widget& conten
     window.set_titlebar(*titlebar);
     auto* backdrop = Gtk::make_managed<WindowBackdrop>(content);
     backdrop->window_ = &window;
+    backdrop->placesTrailing_ = placesTrailing;
     window.set_child(*backdrop);
     window.property_css_classes().signal_changed().connect(sigc::mem_fun(*backdrop, &WindowBackdrop::showTheButtons));
     backdrop->showTheButtons();
@@ -113,10 +119,20 @@ void WindowBackdrop::empty(Gtk::WindowControls& controls) { controls.set_decorat
 
 void WindowBackdrop::renew(Gtk::WindowControls& controls, const char* layout) {
     empty(controls);
-    controls.set_decoration_layout(layout);
+    if (layout == nullptr)
+        controls.unset_decoration_layout();
+    else
+        controls.set_decoration_layout(layout);
 }
 
-void WindowBackdrop::renewButtons() { renew(buttons_, buttonsLayout); }
+void WindowBackdrop::renewButtons() {
+    renew(buttons_);
+    renew(trailing_);
+}
+
+double WindowBackdrop::trailingRoom() {
+    return trailing_.get_visible() ? buttonsLeading + ManualLayout::fitting(trailing_).width : 0;
+}
 
 double WindowBackdrop::roomHeight(Gtk::Window& window) {
     const WindowBackdrop* backdrop = of(&window);
@@ -143,8 +159,13 @@ void WindowBackdrop::showTheButtons() {
     if (window_ == nullptr)
         return;
     const bool visible = (buttonsWanted_ || window_->is_fullscreen()) && framesItself(*window_);
-    if (visible != buttons_.get_visible())
-        buttons_.set_visible(visible);
+    const auto show = [](Gtk::WindowControls& controls, bool shown) {
+        shown = shown && !controls.get_empty();
+        if (shown != controls.get_visible())
+            controls.set_visible(shown);
+    };
+    show(buttons_, visible);
+    show(trailing_, visible && placesTrailing_);
     overlay_.queue_allocate();
     if (controlsMoved)
         controlsMoved();

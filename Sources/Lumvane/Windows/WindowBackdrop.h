@@ -31,15 +31,17 @@ protected:
 std::optional<Point> pointerInWindow(const Gtk::Widget& view);
 
 // Every window's root: the opaque pane-coloured ground (GTK cannot blur what lies behind a window),
-// the window's content, and the overlay above it, with the window buttons of our own title bar.
-// The buttons are ours to draw only while GTK frames the window itself; a window the window manager
-// frames has its buttons in that frame.
+// the window's content, and the overlay above it, with the window buttons of our own title bar: the
+// leading ones at the top left and the trailing ones at the top right, in the order and on the side
+// the desktop's decoration layout gives them. The buttons are ours to draw only while GTK frames
+// the window itself; a window the window manager frames has its buttons in that frame.
 class WindowBackdrop : public Gtk::Overlay {
 public:
     explicit WindowBackdrop(Gtk::Widget& content);
 
-    // Makes the backdrop the window's root: an empty title bar of ours, the dark style.
-    static WindowBackdrop& install(Gtk::Window& window, Gtk::Widget& content);
+    // Makes the backdrop the window's root: an empty title bar of ours, the dark style. A window
+    // that places the trailing buttons itself has the backdrop keep them hidden.
+    static WindowBackdrop& install(Gtk::Window& window, Gtk::Widget& content, bool placesTrailing = true);
     // The backdrop at a window's root, if it has one.
     static WindowBackdrop* of(Gtk::Window* window);
 
@@ -49,10 +51,10 @@ public:
     static void compact(Gtk::WindowControls& controls);
     // Takes every button out of a set of window controls, so that the next layout makes them anew.
     static void empty(Gtk::WindowControls& controls);
-    // Makes a set of window controls afresh in the layout, tied to its window's actions as the
-    // window stands now: GTK greys the buttons made before a window left the application and
-    // joined it again.
-    static void renew(Gtk::WindowControls& controls, const char* layout);
+    // Makes a set of window controls afresh in the layout (the desktop's when none is named), tied
+    // to its window's actions as the window stands now: GTK greys the buttons made before a window
+    // left the application and joined it again.
+    static void renew(Gtk::WindowControls& controls, const char* layout = nullptr);
 
     // Whether the window's owner wants the buttons shown where they stand (`WindowControls::show`).
     bool buttonsWanted() const { return buttonsWanted_; }
@@ -61,6 +63,10 @@ public:
 
     WindowOverlay& overlay() { return overlay_; }
     Gtk::WindowControls& buttons() { return buttons_; }
+    Gtk::WindowControls& trailingButtons() { return trailing_; }
+    // How far in from the window's right edge the trailing buttons reach, with their margin; 0
+    // while none are shown.
+    double trailingRoom();
     // Makes the window buttons afresh, tied to the window's actions as it stands now.
     void renewButtons();
     Gtk::Widget& content() { return content_; }
@@ -84,9 +90,11 @@ private:
 
     Gtk::Window* window_ = nullptr;
     bool buttonsWanted_ = true;
+    bool placesTrailing_ = true;
     Gtk::Widget& content_;
     WindowOverlay overlay_;
     Gtk::WindowControls buttons_;
+    Gtk::WindowControls trailing_;
 };
 
 // The window buttons of a window with a backdrop, moved sideways as a group or hidden, while the

@@ -1,6 +1,6 @@
-// The main window's controls while the session list is hidden, under a window manager: they stand
-// on the pane side's band where the desktop's decoration layout puts them, the menu button beside
-// them, clear of the strips; a click on them closes and minimises the window; a window that GTK
+// The main window's controls under a window manager: they stand where the desktop's decoration
+// layout puts them, on the pane side's band while the session list is hidden and the leading ones on
+// the list's header while it shows, the menu button beside them, clear of the strips; a click on them closes and minimises the window; a window that GTK
 // leaves for the window manager to frame gets none of ours.
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "Support/GtkLoop.h"
 #include "Support/MainWindowLaunch.h"
 #include "Support/PaneTreeBuilders.h"
+#include "Support/WindowButtons.h"
 
 namespace lumvane {
 namespace {
@@ -26,41 +27,20 @@ using lumvane::testing::id;
 using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 
-// The kinds of the buttons a set of window controls shows, in order.
-std::vector<std::string> kinds(Gtk::WindowControls& controls) {
-    std::vector<std::string> found;
-    for (Gtk::Widget* child = controls.get_first_child(); child != nullptr; child = child->get_next_sibling())
-        for (const char* kind : {"close", "minimize", "maximize"})
-            if (child->has_css_class(kind))
-                found.emplace_back(kind);
-    return found;
-}
-
+std::vector<std::string> kinds(Gtk::WindowControls& controls) { return lumvane::testing::buttonKinds(controls); }
 Gtk::Widget* button(Gtk::WindowControls& controls, const std::string& kind) {
-    for (Gtk::Widget* child = controls.get_first_child(); child != nullptr; child = child->get_next_sibling())
-        if (child->has_css_class(kind))
-            return child;
-    return nullptr;
+    return lumvane::testing::buttonOfKind(controls, kind);
 }
+Rect inWindow(Gtk::Widget& view, Gtk::Window& window) { return lumvane::testing::frameInWindow(view, window); }
 
-// A view's frame in the window, from its allocation.
-Rect inWindow(Gtk::Widget& view, Gtk::Window& window) {
-    double x = 0, y = 0;
-    static_cast<void>(view.translate_coordinates(window, 0, 0, x, y));
-    return {x, y, static_cast<double>(view.get_width()), static_cast<double>(view.get_height())};
-}
-
-double middle(const Rect& frame) { return frame.minY() + frame.height / 2; }
+double middle(const Rect& frame) { return lumvane::testing::middleOf(frame); }
 
 class MainWindowControlsWindowManagerTests : public lumvane::testing::MainWindowLaunch {
 protected:
     void TearDown() override {
-        settings()->property_gtk_decoration_layout() = layout_;
         lumvane::testing::xdotool("mousemove 1270 790");
         MainWindowLaunch::TearDown();
     }
-
-    static Glib::RefPtr<Gtk::Settings> settings() { return Gtk::Settings::get_default(); }
 
     // A window over two joined sessions with the list hidden and the menu button in its title bar;
     // without our title bar, GTK leaves the window's frame to the window manager.
@@ -83,30 +63,20 @@ protected:
 
     // The layout's controls have taken their places on the band.
     void layOut(const std::string& layout) {
-        settings()->property_gtk_decoration_layout() = layout;
+        layout_.use(layout);
         spinFor(300ms);
     }
 
     Gtk::MenuButton* menu_ = nullptr;
-    const Glib::ustring layout_ = settings()->property_gtk_decoration_layout().get_value();
+    lumvane::testing::DesktopButtonLayout layout_;
 };
 
 // Each layout's buttons, in its order, at its end of the band: the leading ones after the sidebar
 // toggle with the first title after them, the trailing ones at the right end with the menu button
 // before them and the right pane's split buttons before that; all on the toggle's line.
 TEST_F(MainWindowControlsWindowManagerTests, TheControlsStandOnThePaneBandAsTheDesktopLayoutSays) {
-    struct Case {
-        const char* layout;
-        std::vector<std::string> start;
-        std::vector<std::string> end;
-    };
-    const std::vector<Case> cases{
-        {"appmenu:close", {}, {"close"}},
-        {"menu:close", {}, {"close"}},
-        {"close,minimize,maximize:", {"close", "minimize", "maximize"}, {}},
-        {":minimize,maximize,close", {}, {"minimize", "maximize", "close"}},
-        {"close:maximize", {"close"}, {"maximize"}},
-    };
+    using Case = lumvane::testing::ButtonLayout;
+    const std::vector<Case>& cases = lumvane::testing::buttonLayouts();
     MainWindow& window = open();
     JoinedPaneView& joined = *window.pane().joined();
     ASSERT_TRUE(spinUntil([&] { return joined.frames() && joined.frames()->order().size() == 2; }, 5s));
@@ -145,18 +115,41 @@ TEST_F(MainWindowControlsWindowManagerTests, TheControlsStandOnThePaneBandAsTheD
         } else {
             EXPECT_GT(menuFrame.maxX(), window.get_width() - 40);
         }
-        lumvane::testing::displayShot(std::string("band-controls-") + c.layout);
+        lumvane::testing::displayShot("band-controls-" + lumvane::testing::shotName(c.layout));
     }
 
-    // With the list's column open the buttons ride on it again, and the band keeps only its strips.
+    // With the list's column open the leading buttons ride on its header in the layout's order,
+    // before the menu button; the trailing ones keep the band's right end, on the split buttons'
+    // line and clear of them.
     window.split().showTheList(true, false);
     ASSERT_TRUE(spinUntil([&] { return window.split().shownWidth() == 298; }, 5s));
-    spinFor(100ms);
-    EXPECT_TRUE(WindowBackdrop::of(&window)->buttons().get_mapped());
-    EXPECT_FALSE(window.bandStart().get_visible());
-    EXPECT_FALSE(window.bandEnd().get_visible());
-    EXPECT_LT(inWindow(menu, window).maxX(), window.split().shownWidth());
-    EXPECT_EQ(joined.leaf(right)->strip.titleBarTrailing(), 0);
+    Gtk::WindowControls& riding = WindowBackdrop::of(&window)->buttons();
+    const PaneStripView& rightStrip = joined.leaf(right)->strip;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("list shown, ") + c.layout);
+        layOut(c.layout);
+        EXPECT_EQ(riding.get_mapped(), !c.start.empty());
+        EXPECT_EQ(kinds(riding), c.start);
+        EXPECT_FALSE(window.bandStart().get_visible());
+        EXPECT_EQ(window.bandEnd().get_mapped(), !c.end.empty());
+        EXPECT_EQ(kinds(window.bandEnd()), c.end);
+        const Rect menuFrame = inWindow(menu, window);
+        EXPECT_LT(menuFrame.maxX(), window.split().shownWidth());
+        if (!c.start.empty()) {
+            EXPECT_LT(inWindow(riding, window).maxX(), menuFrame.minX());
+        }
+        const Rect split = inWindow(const_cast<PaneStripView&>(rightStrip).down(), window);
+        if (!c.end.empty()) {
+            const Rect end = inWindow(window.bandEnd(), window);
+            EXPECT_GT(end.minX(), split.maxX());
+            EXPECT_GT(end.maxX(), window.get_width() - 40);
+            EXPECT_NEAR(middle(end), middle(split), 1);
+            EXPECT_GT(rightStrip.titleBarTrailing(), 0);
+        } else {
+            EXPECT_EQ(rightStrip.titleBarTrailing(), 0);
+        }
+        lumvane::testing::displayShot("list-controls-" + lumvane::testing::shotName(c.layout));
+    }
     window.split().showTheList(false, false);
     ASSERT_TRUE(spinUntil([&] { return window.split().isCollapsed() && window.bandEnd().get_visible(); }, 5s));
 }
@@ -191,7 +184,7 @@ TEST_F(MainWindowControlsWindowManagerTests, TheBandsButtonsMinimiseAndCloseTheW
 // window then has none of our buttons, on the band or over the list, while the menu button stays
 // on the band.
 TEST_F(MainWindowControlsWindowManagerTests, AWindowTheWindowManagerFramesHasNoButtonsOfOurs) {
-    settings()->property_gtk_decoration_layout() = "close,minimize:maximize,close";
+    layout_.use("close,minimize:maximize,close");
     MainWindow& window = open(false);
     spinFor(300ms);
     EXPECT_FALSE(WindowBackdrop::framesItself(window));
