@@ -95,13 +95,7 @@ void SidebarLine::followThePill() { rail_.follow(pill(), bounds()); }
 void SidebarLine::placeExactly(Gtk::Widget& child, Rect frame) {
     if (!child.get_visible())
         return;
-    int ignored = 0;
-    child.measure(Gtk::Orientation::HORIZONTAL, -1, ignored, ignored, ignored, ignored);
-    child.measure(Gtk::Orientation::VERTICAL, static_cast<int>(frame.width), ignored, ignored, ignored, ignored);
-    const graphene_point_t origin = GRAPHENE_POINT_INIT(static_cast<float>(frame.x), static_cast<float>(frame.y));
-    GskTransform* at = gsk_transform_translate(nullptr, &origin);
-    gtk_widget_allocate(child.gobj(), static_cast<int>(std::lround(frame.width)),
-                        static_cast<int>(std::lround(frame.height)), -1, at);
+    allocate(child, {frame.x, frame.y}, static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
 }
 
 Size SidebarLine::placeTrailing(Gtk::Widget& child, double trailing, double height) {

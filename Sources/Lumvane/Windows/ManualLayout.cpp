@@ -18,6 +18,7 @@ ManualLayout::~ManualLayout() {
 void ManualLayout::add(Gtk::Widget& child) {
     if (child.get_parent() != nullptr)
         child.unparent();
+    placed_.erase(&child);
     gtk_widget_insert_before(child.gobj(), gobj(), nullptr);
 }
 
@@ -26,12 +27,14 @@ void ManualLayout::addBelow(Gtk::Widget& child, Gtk::Widget& sibling) {
         return;
     if (child.get_parent() != nullptr)
         child.unparent();
+    placed_.erase(&child);
     child.insert_before(*this, sibling);
 }
 
 void ManualLayout::remove(Gtk::Widget& child) {
     if (child.get_parent() == this) {
         clips_.erase(&child);
+        placed_.erase(&child);
         child.unparent();
         queue_allocate();
     }
@@ -48,9 +51,26 @@ void ManualLayout::place(Gtk::Widget& child, Rect frame) {
     const int width = std::max(static_cast<int>(std::lround(frame.width)), minimumWidth);
     child.measure(Gtk::Orientation::VERTICAL, width, minimumHeight, naturalHeight, ignored, ignored);
     const int height = std::max(static_cast<int>(std::lround(frame.height)), minimumHeight);
-    child.size_allocate(Gtk::Allocation(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
-                                        width, height),
-                        -1);
+    allocate(child, {static_cast<double>(std::lround(frame.x)), static_cast<double>(std::lround(frame.y))}, width, height);
+}
+
+void ManualLayout::allocate(Gtk::Widget& child, Point origin, int width, int height) {
+    auto* parent = dynamic_cast<ManualLayout*>(child.get_parent());
+    const Placed placed{origin, width, height, parent == nullptr ? 0 : parent->pass_};
+    allocateAt(child, placed);
+    if (parent != nullptr)
+        parent->placed_[&child] = placed;
+}
+
+// GTK asks for a measure before every allocation; a child is never allocated below its minimum.
+void ManualLayout::allocateAt(Gtk::Widget& child, const Placed& placed) {
+    int minimumWidth = 0, minimumHeight = 0, ignored = 0;
+    child.measure(Gtk::Orientation::HORIZONTAL, -1, minimumWidth, ignored, ignored, ignored);
+    const int width = std::max(placed.width, minimumWidth);
+    child.measure(Gtk::Orientation::VERTICAL, width, minimumHeight, ignored, ignored, ignored);
+    const graphene_point_t at = GRAPHENE_POINT_INIT(static_cast<float>(placed.origin.x), static_cast<float>(placed.origin.y));
+    gtk_widget_allocate(child.gobj(), width, std::max(placed.height, minimumHeight), -1,
+                        gsk_transform_translate(nullptr, &at));
 }
 
 void ManualLayout::clip(Gtk::Widget& child, std::optional<Rect> clip) {
@@ -96,12 +116,32 @@ void ManualLayout::layout(double width, double height) {
         onLayout(width, height);
 }
 
-void ManualLayout::size_allocate_vfunc(int width, int height, int) { layout(width, height); }
+void ManualLayout::size_allocate_vfunc(int width, int height, int) {
+    ++pass_;
+    layout(width, height);
+    keepUnplacedWhereTheyWere();
+}
+
+// A shown child's own change of size asks this widget for a pass, and a pass that places other
+// children only (the panes' frames still to come, say) would leave it without a current allocation.
+void ManualLayout::keepUnplacedWhereTheyWere() {
+    for (Gtk::Widget* child = get_first_child(); child != nullptr; child = child->get_next_sibling()) {
+        if (!child->get_visible() || !child->get_child_visible())
+            continue;
+        const auto found = placed_.find(child);
+        if (found != placed_.end() && found->second.pass != pass_) {
+            found->second.pass = pass_;
+            allocateAt(*child, found->second);
+        }
+    }
+}
 
 void ManualLayout::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) { snapshotChildren(snapshot); }
 
 void ManualLayout::snapshotChildren(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     for (Gtk::Widget* child = get_first_child(); child != nullptr; child = child->get_next_sibling()) {
+        if (!placed_.contains(child))
+            continue;
         const auto clip = clipOf(*child);
         if (clip) {
             const graphene_rect_t area = GRAPHENE_RECT_INIT(static_cast<float>(clip->x), static_cast<float>(clip->y),

@@ -13,7 +13,9 @@ namespace lumvane {
 // A widget whose children stand where its `layout` puts them, as the pane views place their parts by
 // hand: each pass of allocation calls `layout` with the widget's size (by default `onLayout`, the
 // owner's), and `place` gives a child its frame (y grows downward). Children are drawn in the order they were added, the first
-// at the bottom; a child may be clipped to a rectangle of its own.
+// at the bottom; a child may be clipped to a rectangle of its own. A shown child that a pass leaves
+// out keeps the frame it was last given, since GTK draws no child without a current allocation; one
+// never placed is not drawn until it is.
 class ManualLayout : public Gtk::Widget {
 public:
     ManualLayout();
@@ -52,9 +54,23 @@ protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
     // Draws the children, each inside its clip.
     void snapshotChildren(const Glib::RefPtr<Gtk::Snapshot>& snapshot);
+    // Gives a measured child its size at a point of this widget, which may fall between pixels.
+    static void allocate(Gtk::Widget& child, Point origin, int width, int height);
 
 private:
+    // The last allocation a child was given and the pass that gave it.
+    struct Placed {
+        Point origin;
+        int width = 0;
+        int height = 0;
+        unsigned pass = 0;
+    };
+    static void allocateAt(Gtk::Widget& child, const Placed& placed);
+    void keepUnplacedWhereTheyWere();
+
     std::unordered_map<const Gtk::Widget*, Rect> clips_;
+    std::unordered_map<const Gtk::Widget*, Placed> placed_;
+    unsigned pass_ = 0;
 };
 
 } // namespace lumvane
