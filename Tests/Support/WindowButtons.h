@@ -68,6 +68,7 @@ inline const std::vector<ButtonLayout>& buttonLayouts() {
 class DesktopButtonLayout {
 public:
     DesktopButtonLayout() : before_(settings()->property_gtk_decoration_layout().get_value()) {}
+    explicit DesktopButtonLayout(const std::string& layout) : DesktopButtonLayout() { use(layout); }
     ~DesktopButtonLayout() { settings()->property_gtk_decoration_layout() = before_; }
     DesktopButtonLayout(const DesktopButtonLayout&) = delete;
     DesktopButtonLayout& operator=(const DesktopButtonLayout&) = delete;

@@ -13,6 +13,7 @@
 #include "Support/GtkLoop.h"
 #include "Support/MainWindowLaunch.h"
 #include "Support/PaneTreeBuilders.h"
+#include "Support/WindowButtons.h"
 
 namespace lumvane {
 namespace {
@@ -27,6 +28,9 @@ using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 
 class MainWindowFullScreenWindowManagerTests : public lumvane::testing::MainWindowLaunch {
+    // The window buttons all stand at the leading edge, where they ride with the list.
+    lumvane::testing::DesktopButtonLayout leadingButtons_{"close,minimize,maximize:"};
+
 protected:
     void TearDown() override {
         lumvane::testing::xdotool("mousemove 1270 790");

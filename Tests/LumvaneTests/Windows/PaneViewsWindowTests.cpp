@@ -28,6 +28,7 @@
 #include "Support/TemporaryFolder.h"
 #include "Support/WidgetPicture.h"
 #include "Support/WidgetTree.h"
+#include "Support/WindowButtons.h"
 
 namespace lumvane {
 namespace {
@@ -37,6 +38,9 @@ using lumvane::testing::spinFor;
 using lumvane::testing::spinUntil;
 
 class PaneViewsWindowTests : public ::testing::Test {
+    // The window buttons all stand at the leading edge, where they ride with the list.
+    lumvane::testing::DesktopButtonLayout leadingButtons_{"close,minimize,maximize:"};
+
 protected:
     static void SetUpTestSuite() { lumvane::testing::startGtk(); }
 
@@ -184,7 +188,8 @@ TEST_F(PaneViewsWindowTests, CarriedButtonsGoBackHomeAndHide) {
     EXPECT_FALSE(buttons.get_visible());
     WindowControls::show(true, window_.get());
     EXPECT_TRUE(buttons.get_visible());
-    EXPECT_EQ(buttons.get_decoration_layout(), "close,minimize,maximize:");
+    EXPECT_EQ(lumvane::testing::buttonKinds(buttons), (std::vector<std::string>{"close", "minimize", "maximize"}))
+        << "in the desktop's order";
 }
 
 TEST_F(PaneViewsWindowTests, TheLockupAndMarkTakeTheirScaledSizes) {

@@ -20,6 +20,7 @@
 #include "Support/PaneTreeBuilders.h"
 #include "Support/ScreenPointer.h"
 #include "Support/WidgetTree.h"
+#include "Support/WindowButtons.h"
 
 // Last: Xlib's macros would break the C++ headers.
 #include <gdk/x11/gdkx.h>
@@ -38,6 +39,9 @@ using lumvane::testing::xdotool;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 class SidebarFloatHostPointerWindowTests : public lumvane::testing::MainWindowLaunch {
+    // The window buttons all stand at the leading edge, where they ride with the list.
+    lumvane::testing::DesktopButtonLayout leadingButtons_{"close,minimize,maximize:"};
+
 protected:
     void TearDown() override {
         setAnimations(true);
