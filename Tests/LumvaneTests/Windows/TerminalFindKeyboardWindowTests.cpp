@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include "Lumvane/SettingsWindow/InterfaceSize.h"
+#include "Lumvane/Windows/Surfaces.h"
 #include "Lumvane/Windows/TerminalFindController.h"
 #include "Support/JoinedPaneFixture.h"
 #include "Support/ScreenPointer.h"
@@ -55,6 +56,16 @@ protected:
 
     Status status() { return find().state()->status(); }
     std::string said() { return find().bar().status().get_text(); }
+    // The opacity the status is written in, from its label's attributes.
+    double statusOpacity() {
+        PangoAttrList* list = gtk_label_get_attributes(const_cast<GtkLabel*>(find().bar().status().gobj()));
+        PangoAttrIterator* at = list == nullptr ? nullptr : pango_attr_list_get_iterator(list);
+        const PangoAttribute* alpha = at == nullptr ? nullptr : pango_attr_iterator_get(at, PANGO_ATTR_FOREGROUND_ALPHA);
+        const double opacity = alpha == nullptr ? 1 : reinterpret_cast<const PangoAttrInt*>(alpha)->value / 65535.0;
+        if (at != nullptr)
+            pango_attr_iterator_destroy(at);
+        return opacity;
+    }
 
     // Whether the joined view, as its window renders it, draws anything but `ground`'s colour
     // inside the widget's frame: a widget left out of its parent's drawing shows the ground only.
@@ -110,6 +121,7 @@ TEST_F(TerminalFindKeyboardWindowTests, ReturnAndShiftReturnFindBothWaysAndOutpu
     EXPECT_EQ(status(), Status::edited);
     EXPECT_TRUE(find().bar().next().get_sensitive());
     EXPECT_EQ(said(), "Press Return to find.");
+    EXPECT_NEAR(statusOpacity(), Surfaces::label(1).get_alpha(), 0.001) << "in the secondary ink";
 
     type("Return");
     EXPECT_EQ(status(), Status::found);
