@@ -215,11 +215,8 @@ AppModel::SessionPointer AppModel::close(const SessionPointer& session, bool sel
 
 // New sessions.
 
-// A kind the user never chose is only the default: like the first session, a new one runs its
-// program only once the login shell has found it.
 void AppModel::whenKindIsKnown(SessionKind kind, std::function<void()> known) {
-    const bool unchosen = !lastKind_.remembered() && kind == lastKind_.kind();
-    if (const auto program = unchosen ? missing_.toAskUnchosen(kind) : missing_.toAskAgain(kind))
+    if (const auto program = missing_.toAskAgain(kind))
         askTheLoginShell(*program, [known = std::move(known)](bool) { known(); });
     else
         known();

@@ -140,8 +140,7 @@ public:
     SessionPointer close(const SessionPointer& session, bool selectingReplacement);
 
     // Runs `known` once the model knows what a new session of `kind` runs: at once, unless the
-    // login shell did not find the kind's program before (or, for the default kind the user never
-    // chose, has not found it yet in this run); then the shell is asked again on a
+    // login shell did not find the kind's program before; then the shell is asked again on a
     // thread of its own, as its search may take seconds, and `known` runs on the main loop once it
     // has answered, unless the model is gone by then.
     void whenKindIsKnown(SessionKind kind, std::function<void()> known);

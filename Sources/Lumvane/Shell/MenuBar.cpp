@@ -276,8 +276,13 @@ Gtk::MenuButton& MenuBar::mainMenuButton() {
     auto* button = Gtk::make_managed<Gtk::MenuButton>();
     button->set_icon_name("open-menu-symbolic");
     button->set_tooltip_text("Main Menu");
-    // The menu and its rows are built as it first opens, not before the window's first frame.
-    button->set_create_popup_func([this, button] { buildMainMenu(*button); });
+    button->set_menu_model(menu_);
+    if (auto* popover = dynamic_cast<Gtk::PopoverMenu*>(button->get_popover())) {
+        addRows(*popover);
+        // Judged afresh at the press that opens the menu.
+        popover->signal_show().connect([this] { revalidate(); });
+        startPagesAtTheTop(*popover);
+    }
     // F10 is the desktop's key for an application's menu; it is no chord of ours. It is taken on
     // the window before the focus widget or the window's own keys see it, as the desktop's
     // terminals do while their menu key is on.
@@ -300,23 +305,6 @@ Gtk::MenuButton& MenuBar::mainMenuButton() {
         window->add_controller(keys);
     });
     return *button;
-}
-
-Gtk::Popover& MenuBar::mainMenu(Gtk::MenuButton& button) {
-    buildMainMenu(button);
-    return *button.get_popover();
-}
-
-void MenuBar::buildMainMenu(Gtk::MenuButton& button) {
-    if (button.get_popover() != nullptr)
-        return;
-    button.set_menu_model(menu_);
-    if (auto* popover = dynamic_cast<Gtk::PopoverMenu*>(button.get_popover())) {
-        addRows(*popover);
-        // Judged afresh at the press that opens the menu.
-        popover->signal_show().connect([this] { revalidate(); });
-        startPagesAtTheTop(*popover);
-    }
 }
 
 void MenuBar::refreshKeyLabels() {

@@ -102,16 +102,13 @@ public:
     void addRows(Gtk::PopoverMenuBar& bar);
 
     // A new main-menu button (the desktop's "open menu" button) holding the six submenus; F10 opens
-    // it while its window is active. Its menu is built when it first opens.
+    // it while its window is active.
     Gtk::MenuButton& mainMenuButton();
-    // The menu of such a button, built now if it has not opened yet.
-    Gtk::Popover& mainMenu(Gtk::MenuButton& button);
 
     // Writes every row's chord again in the current layout.
     void refreshKeyLabels();
 
 private:
-    void buildMainMenu(Gtk::MenuButton& button);
     void addRows(const Glib::RefPtr<Gio::MenuModel>& model, const std::function<void(Gtk::Widget&, const Glib::ustring&)>& add);
 
     Glib::RefPtr<Gio::Menu> menu_;

@@ -21,13 +21,6 @@ std::optional<std::string_view> MissingPrograms::toAskAgain(SessionKind kind) co
     return program;
 }
 
-std::optional<std::string_view> MissingPrograms::toAskUnchosen(SessionKind kind) const {
-    const auto program = FirstSessionKind::program(kind);
-    if (!program || found_.contains(*program))
-        return std::nullopt;
-    return program;
-}
-
 FirstSessionKind::Choice MissingPrograms::choose(SessionKind kind) const {
     if (const auto program = toAskAgain(kind))
         return {SessionKind::terminal, program};
@@ -35,11 +28,12 @@ FirstSessionKind::Choice MissingPrograms::choose(SessionKind kind) const {
 }
 
 void MissingPrograms::heard(std::string_view program, bool found) {
-    auto& heardIn = found ? found_ : missing_;
-    auto& other = found ? missing_ : found_;
-    if (const auto known = other.find(program); known != other.end())
-        other.erase(known);
-    heardIn.emplace(program);
+    if (found) {
+        if (const auto known = missing_.find(program); known != missing_.end())
+            missing_.erase(known);
+    } else {
+        missing_.emplace(program);
+    }
 }
 
 std::string MissingPrograms::endedLine(std::string_view program) {

@@ -10,8 +10,7 @@
 
 namespace lumvane {
 
-// The agents' programs the user's login shell did not find (or found) when it was last asked, in
-// this run.
+// The agents' programs the user's login shell did not find when it was last asked, in this run.
 // An agent's session that ends as its shell ends when exec finds no such program has the login
 // shell asked; a program it does not find is remembered, and the session says so. A new session
 // of that kind has the login shell asked again first; while the program is still missing it is a
@@ -28,10 +27,6 @@ public:
     // The program the login shell is to be asked about again before a new session of `kind` is
     // made: the kind's program when the shell did not find it before; none otherwise.
     std::optional<std::string_view> toAskAgain(SessionKind kind) const;
-    // The same for a kind the user never chose (the default one): its program is asked about
-    // until the login shell has found it in this run, so that a session the user did not ask to
-    // run an agent is never one that ends at once.
-    std::optional<std::string_view> toAskUnchosen(SessionKind kind) const;
     // The kind a new session of `kind` runs, from what the login shell last answered, and the
     // program a plain terminal stands in for.
     FirstSessionKind::Choice choose(SessionKind kind) const;
@@ -44,7 +39,6 @@ public:
 
 private:
     std::set<std::string, std::less<>> missing_;
-    std::set<std::string, std::less<>> found_;
 };
 
 } // namespace lumvane

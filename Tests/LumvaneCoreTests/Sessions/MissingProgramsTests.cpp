@@ -32,46 +32,41 @@ TEST(MissingProgramsTests, OnlyAnAgentWhoseShellEndedAsIfExecFoundNothingHasTheL
 
 // A program found missing makes new sessions of its kind plain terminals, and only its kind, and
 // has the login shell asked about it again before each; found again, it runs and is not asked
-// about any more. A kind the user never chose has its program asked about until it is found, also
-// before anything was heard of it.
+// about any more.
 TEST(MissingProgramsTests, ANewSessionOfAMissingKindIsAPlainTerminalUntilTheProgramIsFound) {
     MissingPrograms missing;
     using Choice = FirstSessionKind::Choice;
     struct Expected {
         SessionKind kind;
         std::optional<std::string_view> asked;
-        std::optional<std::string_view> askedUnchosen;
         Choice choice;
     };
     const auto expect = [&](const char* stage, std::initializer_list<Expected> cases) {
         for (const Expected& c : cases) {
             SCOPED_TRACE(::testing::Message() << stage << ", kind " << static_cast<int>(c.kind));
             EXPECT_EQ(missing.toAskAgain(c.kind), c.asked);
-            EXPECT_EQ(missing.toAskUnchosen(c.kind), c.askedUnchosen);
             EXPECT_EQ(missing.choose(c.kind), c.choice);
         }
     };
-    expect("never asked", {{SessionKind::claude, std::nullopt, "claude", {SessionKind::claude, std::nullopt}},
-                           {SessionKind::terminal, std::nullopt, std::nullopt, {SessionKind::terminal, std::nullopt}}});
+    expect("never missed", {{SessionKind::claude, std::nullopt, {SessionKind::claude, std::nullopt}},
+                            {SessionKind::terminal, std::nullopt, {SessionKind::terminal, std::nullopt}}});
 
     missing.heard("claude", false);
-    expect("missing", {{SessionKind::claude, "claude", "claude", {SessionKind::terminal, "claude"}},
-                       {SessionKind::codex, std::nullopt, "codex", {SessionKind::codex, std::nullopt}},
-                       {SessionKind::terminal, std::nullopt, std::nullopt, {SessionKind::terminal, std::nullopt}}});
+    expect("missing", {{SessionKind::claude, "claude", {SessionKind::terminal, "claude"}},
+                       {SessionKind::codex, std::nullopt, {SessionKind::codex, std::nullopt}},
+                       {SessionKind::terminal, std::nullopt, {SessionKind::terminal, std::nullopt}}});
     missing.heard("claude", false);
-    expect("still missing", {{SessionKind::claude, "claude", "claude", {SessionKind::terminal, "claude"}}});
+    expect("still missing", {{SessionKind::claude, "claude", {SessionKind::terminal, "claude"}}});
     missing.heard("codex", true);
-    expect("another found", {{SessionKind::codex, std::nullopt, std::nullopt, {SessionKind::codex, std::nullopt}},
-                             {SessionKind::claude, "claude", "claude", {SessionKind::terminal, "claude"}}});
+    expect("another found", {{SessionKind::codex, std::nullopt, {SessionKind::codex, std::nullopt}},
+                             {SessionKind::claude, "claude", {SessionKind::terminal, "claude"}}});
 
     missing.heard("claude", true);
-    expect("found again", {{SessionKind::claude, std::nullopt, std::nullopt, {SessionKind::claude, std::nullopt}}});
-    missing.heard("claude", false);
-    expect("missing once more", {{SessionKind::claude, "claude", "claude", {SessionKind::terminal, "claude"}}});
+    expect("found again", {{SessionKind::claude, std::nullopt, {SessionKind::claude, std::nullopt}}});
 
     // What the first start's own search found missing counts the same.
     missing.heard("vorel", false);
-    expect("missing at the first start", {{SessionKind::vorel, "vorel", "vorel", {SessionKind::terminal, "vorel"}}});
+    expect("missing at the first start", {{SessionKind::vorel, "vorel", {SessionKind::terminal, "vorel"}}});
 }
 
 } // namespace

@@ -29,21 +29,16 @@ namespace {
 
 using namespace lumvane::testing;
 
-// New sessions are of the kind the fixture last chose in the kind sheet.
+// New sessions are of the kind the fixture last chose.
 template <SessionKind last>
 class LastKindHome : public HomeWithOneSession {
 protected:
     void SetUp() override {
         HomeWithOneSession::SetUp();
         LastSessionKind kind(LastSessionKind::defaultPath());
-        // The default kind is chosen as any other: the user picked it, so it is kept in the file.
-        if (last == LastSessionKind::defaultKind)
-            static_cast<void>(kind.choose(SessionKind::terminal));
-        static_cast<void>(kind.choose(last));
-        ASSERT_TRUE(kind.writeIfNeeded());
-        const LastSessionKind kept(LastSessionKind::defaultPath());
-        ASSERT_EQ(kept.kind(), last);
-        ASSERT_TRUE(kept.remembered());
+        static_cast<void>(kind.choose(last)); // the default kind needs no choosing
+        ASSERT_EQ(kind.kind(), last);
+        ASSERT_TRUE(!kind.needsWriting() || kind.writeIfNeeded());
     }
 };
 
@@ -51,8 +46,6 @@ protected:
 class SessionActionsKeyboardWindowTests : public LastKindHome<SessionKind::terminal> {};
 // New sessions run an agent the login shell may not find.
 class MissingAgentKeyboardWindowTests : public LastKindHome<SessionKind::claude> {};
-// The user never chose a kind: new sessions are of the default one, which runs an agent.
-class UnchosenKindKeyboardWindowTests : public HomeWithOneSession {};
 
 // What a person does, as xdotool keys or a menu item's name.
 struct Given {
@@ -173,35 +166,6 @@ TEST_F(MissingAgentKeyboardWindowTests, TheSessionEndsSayingSoAndTheNextIsAPlain
                   EXPECT_EQ(found->terminal()->screenText().find(MissingPrograms::insteadLine("claude")),
                             std::string::npos);
                   EXPECT_TRUE(found->terminal()->isRunning());
-                  delegate.window()->get_application()->quit();
-              }),
-              0);
-}
-
-// A start that restored a session never asked the login shell about the default kind's program:
-// a new session the user made without choosing a kind is a plain terminal that says why, not an
-// agent's session that ends at once; the session list stays the only one the user made.
-TEST_F(UnchosenKindKeyboardWindowTests, ANewSessionOfTheDefaultKindIsAPlainTerminalWhenItsProgramIsMissing) {
-    ASSERT_FALSE(LastSessionKind(LastSessionKind::defaultPath()).remembered());
-    ASSERT_EQ(LastSessionKind::defaultKind, SessionKind::claude);
-    if (FirstSessionKind::loginShellFinds("claude", ProcessEnvironment::own()))
-        GTEST_SKIP() << "the login shell finds claude here";
-    EXPECT_EQ(runDelegate([&](AppDelegate& delegate) {
-                  auto& model = delegate.model();
-                  ASSERT_TRUE(spinUntil([&] {
-                      return delegate.window()->is_active() && model.current() && model.current()->lastByteAt();
-                  }));
-                  Glib::spawn_command_line_sync("xdotool key super+t");
-                  ASSERT_TRUE(spinUntil([&] { return model.sessions().size() == 2; }));
-                  const auto made = model.current();
-                  EXPECT_EQ(made->session.kind, SessionKind::terminal);
-                  EXPECT_TRUE(spinUntil([&] {
-                      return made->terminal()->screenText().find(MissingPrograms::insteadLine("claude")) !=
-                             std::string::npos;
-                  }));
-                  ASSERT_TRUE(spinUntil([&] { return made->lastByteAt().has_value(); }));
-                  EXPECT_TRUE(made->terminal()->isRunning());
-                  EXPECT_FALSE(LastSessionKind(LastSessionKind::defaultPath()).remembered());
                   delegate.window()->get_application()->quit();
               }),
               0);

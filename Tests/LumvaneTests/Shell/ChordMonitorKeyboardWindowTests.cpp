@@ -254,7 +254,7 @@ TEST_F(ChordMonitorKeyboardWindowTests, AnOpenMenuTakesItsOwnKeys) {
     window_.set_child(button);
     ASSERT_TRUE(spinUntil([&] { return button.get_mapped() && window_.is_active(); }));
     button.popup();
-    ASSERT_TRUE(spinUntil([&] { return button.get_popover() != nullptr && button.get_popover()->get_mapped(); }));
+    ASSERT_TRUE(spinUntil([&] { return button.get_popover()->get_mapped(); }));
     spinFor(200ms);
     // From the first submenu's title down to the second, into it, past its title to its first row.
     xdotool("key --delay 120 Down Return Down Return");

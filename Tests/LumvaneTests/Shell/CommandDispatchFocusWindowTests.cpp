@@ -359,7 +359,6 @@ TEST_F(CommandDispatchFocusWindowTests, AMenuIsJudgedAfreshAsItOpens) {
     ASSERT_TRUE(spinUntil([&] { return button.get_mapped(); }));
     model_->selectProject(model_->projects().projects().front().id);
     button.popup();
-    ASSERT_NE(button.get_popover(), nullptr) << "the opening built the menu";
     bool retitled = false;
     for (auto* row : widgetsOfType<MenuBar::Row>(*button.get_popover()))
         if (row->action() == Action::closeSession)

@@ -42,9 +42,7 @@ protected:
 
     void TearDown() override { window_.destroy(); }
 
-    Gtk::Popover& popover() { return menuBar_.mainMenu(*button_); }
-    // Whether the button's own opening built its menu and shows it.
-    bool openedByItself() const { return button_->get_popover() != nullptr && button_->get_popover()->get_mapped(); }
+    Gtk::Popover& popover() { return *button_->get_popover(); }
 
     MenuBar::Row* row(Action action) {
         for (auto* row : testing::widgetsOfType<MenuBar::Row>(popover()))
@@ -123,9 +121,8 @@ TEST_F(MenuBarWindowTests, EveryRowWritesItsChordInTheLayoutsCapsAndSpeaksIt) {
 }
 
 TEST_F(MenuBarWindowTests, ChoosingARowPerformsItsActionAndClosesTheMenu) {
-    ASSERT_EQ(button_->get_popover(), nullptr) << "the menu is built when it first opens";
     button_->popup();
-    ASSERT_TRUE(testing::spinUntil([&] { return openedByItself(); }));
+    ASSERT_TRUE(testing::spinUntil([&] { return popover().get_mapped(); }));
     g_signal_emit_by_name(row(Action::newProject)->gobj(), "clicked");
     EXPECT_TRUE(testing::spinUntil([&] { return !popover().get_visible(); }, 2s));
     EXPECT_EQ(performed_, std::vector{Action::newProject});
@@ -173,9 +170,8 @@ TEST_F(MenuBarKeyboardWindowTests, F10OpensTheMainMenuAndArrowsWalkIt) {
     };
     Glib::spawn_command_line_sync("xdotool mousemove 300 300");
     ASSERT_TRUE(testing::spinUntil([&] { return window_.is_active(); }, 3s));
-    ASSERT_EQ(button_->get_popover(), nullptr) << "the menu is built when it first opens";
     press("F10");
-    ASSERT_TRUE(testing::spinUntil([&] { return openedByItself(); }, 3s));
+    ASSERT_TRUE(testing::spinUntil([&] { return popover().get_mapped(); }, 3s));
     // The first submenu starts lit.
     press("Down Return");
     ASSERT_TRUE(testing::spinUntil([&] { return row(Action::newSession)->get_mapped(); }, 3s));
