@@ -32,6 +32,7 @@
 #include "Support/CapturedErrors.h"
 #include "Support/DelegateRun.h"
 #include "Support/GtkLoop.h"
+#include "Support/WindowButtons.h"
 #include "Support/PaneTreeBuilders.h"
 #include "Support/ProcessTrees.h"
 #include "Support/ScreenPointer.h"
@@ -263,6 +264,9 @@ TEST_F(AppDelegateTimedWindowTests, ATerminateRequestEndsFiftySessionTreesWithin
 // Clicked with the real pointer: run alone.
 class AppDelegatePointerWindowTests : public AppDelegateWindowTests {
 protected:
+    // The window buttons all stand at the leading edge, where they ride with the list.
+    DesktopButtonLayout leadingButtons_{"close,minimize,maximize:"};
+
     static std::vector<Gtk::Button*> buttonsOf(Gtk::Widget& controls) {
         std::vector<Gtk::Button*> found;
         for (Gtk::Widget* child = controls.get_first_child(); child != nullptr; child = child->get_next_sibling())

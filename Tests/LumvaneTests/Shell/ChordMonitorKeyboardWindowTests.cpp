@@ -98,20 +98,25 @@ protected:
 
     std::string keys() const { return contents(folder_.path() / "keys"); }
 
+    // Bare Xvfb has no window manager to give the keyboard back to the window once another one
+    // hides: the test does as one does.
+    void backHome() {
+        window_.present();
+        xdotool("search --name chord-monitor-home windowfocus --sync");
+        ASSERT_TRUE(spinUntil([&] { return window_.is_active(); }));
+    }
+
     // Holds super+t into an unwatched sheet, lets it go there, and types t twice back home.
     void typedAfresh(bool hiddenWatchedWindow) {
         readKeys(2);
+        window_.set_title("chord-monitor-home");
         Gtk::Window settings;
         if (hiddenWatchedWindow) {
             monitor_->watch(settings);
             settings.present();
             ASSERT_TRUE(spinUntil([&] { return settings.is_active(); }));
             settings.hide();
-            // Bare Xvfb has no window manager to give the keyboard back: the test does as one does.
-            window_.set_title("chord-monitor-home");
-            window_.present();
-            xdotool("search --name chord-monitor-home windowfocus --sync");
-            ASSERT_TRUE(spinUntil([&] { return window_.is_active(); }));
+            backHome();
         }
         Gtk::Window sheet;
         Gtk::Entry entry;
@@ -125,8 +130,7 @@ protected:
         xdotool("keyup super+t key 1");
         ASSERT_TRUE(spinUntil([&] { return entry.get_text() == "1"; }));
         sheet.hide();
-        window_.present();
-        ASSERT_TRUE(spinUntil([&] { return window_.is_active(); }));
+        backHome();
         xdotool("key --delay 40 t t");
         EXPECT_TRUE(spinUntil([&] { return !view_->isRunning(); })) << "the shell read " << keys();
         EXPECT_EQ(keys(), "tt");
